@@ -1,0 +1,43 @@
+// The main window: five buttons, the droplet-size edit box and its label, and
+// the handlers that fill the layer column and paint its view and estimates.
+#pragma once
+
+#include "atmosphere/column.h"
+#include "platform/forms.h"
+
+namespace atmosphere {
+
+class TForm1 : public platform::TForm {
+public:
+    // `variant` chooses which layers start supersaturated (1, 2 or 3);
+    // numbers are read and written with `decimalSeparator`.
+    TForm1(int variant, char decimalSeparator);
+
+    platform::TButton* Button1;  // "Entrée données"
+    platform::TButton* Button2;  // "vue atmosphere"
+    platform::TButton* Button3;  // "tr. ondes lumineuses"
+    platform::TButton* Button4;  // "tr. ondes élec.-méc."
+    platform::TButton* Button5;  // "tr. ondes sonores"
+    platform::TEdit* Edit1;      // droplet diameter, mm
+    platform::TLabel* Label1;
+
+    void Button1Click(platform::TObject* Sender);  // fills the layer column
+    void Button2Click(platform::TObject* Sender);  // paints the column view
+    void Button3Click(platform::TObject* Sender);  // light-wave estimate
+    void Button4Click(platform::TObject* Sender);  // electromagnetic-wave estimate
+    void Button5Click(platform::TObject* Sender);  // sound-wave estimate
+
+    const LayerColumn& Column() const { return column_; }
+
+private:
+    double ReadDropletSize() const;
+
+    const int variant_;
+    const char decimalSeparator_;
+    LayerColumn column_;  // all zero until "Entrée données"
+};
+
+// The main form of the program.
+extern TForm1* Form1;
+
+}  // namespace atmosphere

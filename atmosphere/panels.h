@@ -1,0 +1,51 @@
+// The painting grid shared by the view and the estimates: the row of layer i
+// spans y 420 - 20 i to 439 - 20 i (layer 20 at the top), in columns 150
+// pixels wide from x 150; captions, titles and totals stand below the rows.
+#pragma once
+
+#include "atmosphere/column.h"
+#include "platform/canvas.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace atmosphere {
+
+inline constexpr int kColumnWidth = 150;
+inline constexpr int kTextInset = 5;
+inline constexpr int kCaptionTop = 420;
+inline constexpr int kCaptionBottom = 441;
+inline constexpr int kCaptionLineStep = 7;
+inline constexpr int kTotalTop = 448;
+inline constexpr char kPanelFont[] = "Arial Bold";
+inline constexpr int kPanelFontSize = 6;
+
+inline constexpr platform::TColor kPaleYellow = platform::RGB(255, 255, 125);
+
+constexpr int RowTop(int i) { return 420 - 20 * i; }
+constexpr int RowBottom(int i) { return 439 - 20 * i; }
+constexpr int PanelLeft(int panel) { return kColumnWidth * panel; }
+
+// The caption under a panel's rows: a white strip and up to four lines, the
+// fourth one below the strip.
+struct Caption {
+    int stripLeft;
+    int stripRight;
+    int textLeft;
+    std::vector<std::string_view> lines;
+};
+
+// The box of layer i in the column starting at x0, with its figure.
+void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColour, platform::TColor textColour,
+              std::string_view text);
+
+void PaintCaption(platform::TCanvas& canvas, const Caption& caption, platform::TColor textColour);
+
+// Black on white text under the panels (totals and titles).
+void PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text);
+
+// The column sum from layer 1 to layer 20, each partial sum stored.
+double ColumnSum(const LayerArray& values);
+
+}  // namespace atmosphere

@@ -1,0 +1,228 @@
+#include "platform/canvas.h"
+
+#include "platform/fpu.h"
+
+#include <array>
+#include <charconv>
+
+namespace platform {
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Appends " N" to a line being built.
+char* PutInt(char* out, char* end, int value)
+{
+    *out++ = ' ';
+    return std::to_chars(out, end, value).ptr;
+}
+
+constexpr std::string_view kBoldSuffix = " Bold";
+
+}  // namespace
+
+TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+int TCanvas::PointsToPixels(int points)
+{
+    // Rounded half away from zero, as the 96 dpi design did.
+    const int scaled = points * 96;
+    return scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72);
+}
+
+void TCanvas::Trace(const char* what, int a, int b, int c) const
+{
+    std::array<char, 64> line;
+    char* out = line.data();
+    char* end = line.data() + line.size();
+    for (const char* p = what; *p; ++p)
+        *out++ = *p;
+    out = PutInt(out, end, a);
+    out = PutInt(out, end, b);
+    out = PutInt(out, end, c);
+    trace_(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
+}
+
+void TCanvas::SetPenColor(TColor color)
+{
+    penColor_ = color;
+    if (trace_)
+        Trace("pen.color", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+void TCanvas::SetBrushColor(TColor color)
+{
+    brushColor_ = color;
+    brushSolid_ = true;
+    if (trace_)
+        Trace("brush.color", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+void TCanvas::SetBrushStyleClear()
+{
+    brushSolid_ = false;
+    if (trace_)
+        trace_("brush.style clear");
+}
+
+void TCanvas::SetFontName(std::string_view name)
+{
+    if (name != fontName_) {
+        fontName_ = name;
+        fontDirty_ = true;
+    }
+    if (trace_) {
+        std::string line = "font.name ";
+        line += name;
+        trace_(line);
+    }
+}
+
+void TCanvas::SetFontSize(int points)
+{
+    if (points != fontSize_) {
+        fontSize_ = points;
+        fontDirty_ = true;
+    }
+    if (trace_) {
+        std::array<char, 32> line;
+        constexpr std::string_view head = "font.size ";
+        char* out = std::copy(head.begin(), head.end(), line.data());
+        out = std::to_chars(out, line.data() + line.size(), points).ptr;
+        trace_(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
+    }
+}
+
+void TCanvas::SetFontColor(TColor color)
+{
+    fontColor_ = color;
+    if (trace_)
+        Trace("font.color", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+void TCanvas::SetDevicePixelRatio(qreal ratio)
+{
+    if (ratio <= 0 || ratio == ratio_)
+        return;
+    FpuFlagsGuard guard;
+    const bool painting = painter_.has_value();
+    painter_.reset();
+    ratio_ = ratio;
+    if (!surface_.isNull()) {
+        QImage resized(qRound(kMinWidth * ratio), qRound(kMinHeight * ratio),
+                       QImage::Format_ARGB32_Premultiplied);
+        resized.setDevicePixelRatio(ratio);
+        resized.fill(Qt::transparent);
+        QPainter p(&resized);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(0, 0, kMinWidth, kMinHeight), surface_);
+        p.end();
+        surface_ = std::move(resized);
+    }
+    fontDirty_ = true;
+    if (painting)
+        Painter();
+}
+
+QPainter& TCanvas::Painter()
+{
+    if (!painter_) {
+        if (surface_.isNull()) {
+            surface_ = QImage(qRound(kMinWidth * ratio_), qRound(kMinHeight * ratio_),
+                              QImage::Format_ARGB32_Premultiplied);
+            surface_.setDevicePixelRatio(ratio_);
+            surface_.fill(Qt::transparent);
+        }
+        painter_.emplace(&surface_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        fontDirty_ = true;
+    }
+    return *painter_;
+}
+
+void TCanvas::UpdateFont()
+{
+    if (!fontDirty_)
+        return;
+    std::string_view family = fontName_;
+    bool bold = false;
+    if (family.size() > kBoldSuffix.size() && family.ends_with(kBoldSuffix)) {
+        family.remove_suffix(kBoldSuffix.size());
+        bold = true;
+    }
+    font_ = QFont();
+    font_.setFamilies({QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()))});
+    font_.setStyleHint(QFont::SansSerif);
+    font_.setPixelSize(std::max(1, PointsToPixels(fontSize_)));
+    font_.setBold(bold);
+    painter_->setFont(font_);
+    metrics_.emplace(font_, &surface_);
+    fontDirty_ = false;
+}
+
+void TCanvas::EndPaint()
+{
+    FpuFlagsGuard guard;
+    painter_.reset();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (trace_) {
+        std::array<char, 80> line;
+        constexpr std::string_view head = "rectangle";
+        char* out = std::copy(head.begin(), head.end(), line.data());
+        char* end = line.data() + line.size();
+        out = PutInt(out, end, x1);
+        out = PutInt(out, end, y1);
+        out = PutInt(out, end, x2);
+        out = PutInt(out, end, y2);
+        trace_(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
+    }
+    const int w = x2 - x1;
+    const int h = y2 - y1;
+    if (w <= 0 || h <= 0)
+        return;
+    FpuFlagsGuard guard;
+    QPainter& p = Painter();
+    const QColor pen = ToQColor(penColor_);
+    // A one-pixel outline drawn as fills is the same pixels as a stroked pen.
+    if (brushSolid_ && w > 2 && h > 2) {
+        p.fillRect(QRect(x1, y1, w, h), pen);
+        p.fillRect(QRect(x1 + 1, y1 + 1, w - 2, h - 2), ToQColor(brushColor_));
+        return;
+    }
+    p.fillRect(QRect(x1, y1, w, 1), pen);
+    if (h > 1)
+        p.fillRect(QRect(x1, y2 - 1, w, 1), pen);
+    if (h > 2) {
+        p.fillRect(QRect(x1, y1 + 1, 1, h - 2), pen);
+        if (w > 1)
+            p.fillRect(QRect(x2 - 1, y1 + 1, 1, h - 2), pen);
+    }
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text)
+{
+    if (trace_) {
+        std::string line = "textout";
+        std::array<char, 32> nums;
+        char* out = PutInt(nums.data(), nums.data() + nums.size(), x);
+        out = PutInt(out, nums.data() + nums.size(), y);
+        line.append(nums.data(), out);
+        line += ' ';
+        line += text;
+        trace_(line);
+    }
+    FpuFlagsGuard guard;
+    QPainter& p = Painter();
+    UpdateFont();
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (brushSolid_)
+        p.fillRect(QRect(x, y, metrics_->horizontalAdvance(s), metrics_->height()), ToQColor(brushColor_));
+    p.setPen(ToQColor(fontColor_));
+    p.drawText(x, y + metrics_->ascent(), s);
+}
+
+}  // namespace platform

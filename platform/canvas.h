@@ -1,0 +1,85 @@
+// The drawing surface of a form: pen, brush and font settings, rectangles and
+// text. Everything is painted into a retained off-screen image that the form
+// shows, so nothing painted is lost when the window repaints. Each call can
+// also be recorded as one line of text (the canvas trace).
+#pragma once
+
+#include "platform/colors.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Receives one line of the canvas trace per call, without its newline.
+using TraceSink = std::function<void(std::string_view line)>;
+
+class TCanvas {
+public:
+    // Smallest surface: everything the handlers paint lies within it.
+    static constexpr int kMinWidth = 1050;
+    static constexpr int kMinHeight = 470;
+
+    TCanvas();
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    void SetPenColor(TColor color);
+    void SetBrushColor(TColor color);  // also makes the brush solid
+    void SetBrushStyleClear();
+    void SetFontName(std::string_view name);
+    void SetFontSize(int points);
+    void SetFontColor(TColor color);
+
+    // Outlines x1 <= x < x2, y1 <= y < y2 with a one-pixel line in the pen
+    // colour and fills the inside with the brush, if solid.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // Writes UTF-8 text with its top-left corner at (x, y), on the brush colour
+    // while the brush is solid.
+    void TextOut(int x, int y, std::string_view text);
+
+    // Records every following call, or stops recording (an empty sink).
+    void SetTrace(TraceSink sink) { trace_ = std::move(sink); }
+
+    // The retained surface, in device pixels of the given ratio. Allocated on
+    // first use; content is kept across a change of ratio.
+    const QImage& Surface() const { return surface_; }
+    void SetDevicePixelRatio(qreal ratio);
+    // Ends the painting of a click: the surface is complete and can be shown.
+    void EndPaint();
+
+    // Pixel size of a font of the given size in points, at 96 pixels per inch.
+    static int PointsToPixels(int points);
+
+private:
+    QPainter& Painter();
+    void UpdateFont();
+    void Trace(const char* what, int a, int b, int c) const;
+
+    QImage surface_;
+    std::optional<QPainter> painter_;
+    qreal ratio_ = 1.0;
+    TraceSink trace_;
+
+    TColor penColor_ = clBlack;
+    TColor brushColor_ = clWhite;
+    bool brushSolid_ = true;
+    std::string fontName_ = "Tahoma";
+    int fontSize_ = 8;
+    TColor fontColor_ = clBlack;
+
+    bool fontDirty_ = true;
+    QFont font_;
+    std::optional<QFontMetrics> metrics_;
+};
+
+}  // namespace platform

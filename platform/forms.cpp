@@ -1,0 +1,152 @@
+#include "platform/forms.h"
+
+#include "platform/fpu.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+ErrorHandler& CurrentErrorHandler()
+{
+    static ErrorHandler handler;
+    return handler;
+}
+
+// The designed form font: Tahoma with 11-pixel characters, or the nearest
+// sans-serif face.
+QFont FormFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    widget_->setGeometry(left, top, width, height);
+}
+
+TButton::TButton(TForm& owner) : TControl(new QPushButton(&owner))
+{
+    button_ = static_cast<QPushButton*>(Widget());
+    button_->setAutoDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, &owner, [this, &owner] { owner.RunHandler(OnClick, this); });
+}
+
+std::string TButton::Caption() const { return button_->text().toStdString(); }
+void TButton::SetCaption(std::string_view caption) { button_->setText(ToQString(caption)); }
+void TButton::Click() { button_->click(); }
+
+TEdit::TEdit(TForm& owner) : TControl(new QLineEdit(&owner))
+{
+    edit_ = static_cast<QLineEdit*>(Widget());
+}
+
+std::string TEdit::Text() const { return edit_->text().toStdString(); }
+void TEdit::SetText(std::string_view text) { edit_->setText(ToQString(text)); }
+
+TLabel::TLabel(TForm& owner) : TControl(new QLabel(&owner))
+{
+    label_ = static_cast<QLabel*>(Widget());
+}
+
+std::string TLabel::Caption() const { return label_->text().toStdString(); }
+void TLabel::SetCaption(std::string_view caption) { label_->setText(ToQString(caption)); }
+
+TForm::TForm()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFont(FormFont());
+}
+
+TForm::~TForm()
+{
+    // The controls' widgets are children of the form and go with it.
+    controls_.clear();
+}
+
+void TForm::SetCaption(std::string_view caption) { setWindowTitle(ToQString(caption)); }
+void TForm::SetClientSize(int width, int height) { resize(width, height); }
+
+void TForm::SetTabOrder(const std::vector<TControl*>& order)
+{
+    for (std::size_t k = 0; k + 1 < order.size(); ++k)
+        QWidget::setTabOrder(order[k]->Widget(), order[k + 1]->Widget());
+}
+
+void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
+{
+    std::optional<std::string> error;
+    {
+        FpuFlagsGuard outside;
+        ClearFpuFaults();
+        canvas_.SetDevicePixelRatio(devicePixelRatioF());
+        try {
+            if (handler)
+                handler(sender);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        canvas_.EndPaint();
+    }
+    update();
+    if (error)
+        ShowException(*error);
+}
+
+void TForm::paintEvent(QPaintEvent* event)
+{
+    canvas_.SetDevicePixelRatio(devicePixelRatioF());
+    const QImage& surface = canvas_.Surface();
+    if (surface.isNull())
+        return;
+    QPainter p(this);
+    const QRect area = event->rect().intersected(QRect(0, 0, TCanvas::kMinWidth, TCanvas::kMinHeight));
+    if (area.isEmpty())
+        return;
+    const qreal ratio = surface.devicePixelRatio();
+    const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
+    p.drawImage(QRectF(area), surface, source);
+}
+
+void SetErrorHandler(ErrorHandler handler) { CurrentErrorHandler() = std::move(handler); }
+
+void ShowException(const std::string& message)
+{
+    if (const ErrorHandler& handler = CurrentErrorHandler()) {
+        handler(message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+char SystemDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() < 0x80 && point[0].unicode() > 0x20)
+        return static_cast<char>(point[0].unicode());
+    return '.';
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+// A form with push buttons, edit boxes and labels, laid out in pixels, whose
+// buttons run click handlers. A handler's error ends the handler and goes to
+// the application's error box; the form stays usable.
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TForm;
+
+class TControl : public TObject {
+public:
+    QWidget* Widget() const { return widget_; }
+    void SetBounds(int left, int top, int width, int height);
+
+protected:
+    explicit TControl(QWidget* widget) : widget_(widget) {}
+
+private:
+    QWidget* widget_;  // owned by the form's widget tree
+};
+
+class TButton : public TControl {
+public:
+    explicit TButton(TForm& owner);
+    std::string Caption() const;
+    void SetCaption(std::string_view caption);
+    // Presses the button as a person would: its OnClick handler runs.
+    void Click();
+    TNotifyEvent OnClick;
+
+private:
+    QPushButton* button_;
+};
+
+class TEdit : public TControl {
+public:
+    explicit TEdit(TForm& owner);
+    std::string Text() const;
+    void SetText(std::string_view text);
+
+private:
+    QLineEdit* edit_;
+};
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TForm& owner);
+    std::string Caption() const;
+    void SetCaption(std::string_view caption);
+
+private:
+    QLabel* label_;
+};
+
+class TForm : public QWidget, public TObject {
+public:
+    TForm();
+    ~TForm() override;
+
+    TCanvas* Canvas() { return &canvas_; }
+    void SetCaption(std::string_view caption);
+    void SetClientSize(int width, int height);
+    // Keyboard focus moves through the controls in this order, and round.
+    void SetTabOrder(const std::vector<TControl*>& order);
+
+    // Creates a control owned by the form.
+    template <class Control>
+    Control* Create()
+    {
+        auto control = std::make_unique<Control>(*this);
+        Control* raw = control.get();
+        controls_.push_back(std::move(control));
+        return raw;
+    }
+
+    // Runs a click handler as one event: the floating-point fault flags start
+    // clear, an error ends the handler and is shown once painting is done.
+    void RunHandler(const TNotifyEvent& handler, TObject* sender);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TCanvas canvas_;
+    std::vector<std::unique_ptr<TControl>> controls_;
+};
+
+// Shows an error that escaped a handler. By default a modal error box titled
+// with the program's name; the handler can be replaced (the trace tool prints
+// the message instead).
+using ErrorHandler = std::function<void(const std::string& message)>;
+void SetErrorHandler(ErrorHandler handler);
+void ShowException(const std::string& message);
+
+// The user's decimal separator, when it is one ASCII character; '.' otherwise.
+char SystemDecimalSeparator();
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// Conversions between numbers and text, independent of the C locale: the
+// decimal separator is always passed in by the caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Largest number of significant digits the general format writes.
+inline constexpr int kGeneralPrecision = 15;
+
+// The general floating-point format: the value rounded to `precision`
+// significant digits (to nearest, halves to even), written in fixed notation
+// when that rounded value is at least 0.00001 and below 10^precision in
+// magnitude, otherwise as a mantissa, "E", a minus sign only for a negative
+// exponent and the exponent without leading zeros. Trailing zeros of the
+// fraction are dropped, and so is a separator left with no digit after it.
+//   289.155710012912   1111.11111111111   0.00001   1.2345E-6   1E15
+std::string FormatGeneral(long double value, int precision, char decimalSeparator);
+
+// The number text of a figure: the general format at 15 significant digits.
+inline std::string FloatToStr(long double value, char decimalSeparator)
+{
+    return FormatGeneral(value, kGeneralPrecision, decimalSeparator);
+}
+
+// An integer in plain decimal.
+std::string IntToStr(long long value);
+
+// Reads a floating-point number: blanks around the text are ignored, then an
+// optional sign, digits with at most one decimal separator and at least one
+// digit, and an optional exponent (E or e, an optional sign, at least one
+// digit). Anything else, or a value beyond the extended range, raises
+// EConvertError with the text as given in its message. A value too small for
+// the extended range reads as zero.
+long double StrToFloat(std::string_view text, char decimalSeparator);
+
+// The message of the conversion error for `text`.
+std::string ConvertErrorMessage(std::string_view text);
+
+}  // namespace platform

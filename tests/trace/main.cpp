@@ -1,0 +1,146 @@
+// skycalc-trace: drives a main form as a person would (typing into the edit
+// box, pressing buttons) and prints every canvas call of its handlers, one
+// line each, as it happens.
+//
+//   skycalc-trace --variant N [--decimal-separator C] ACTION...
+//   ACTION: click:N (N = 1..5) or type:TEXT
+#include "atmosphere/form.h"
+#include "platform/forms.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kBadCommandLine = 2;
+
+struct Action {
+    enum Kind { Click, Type } kind;
+    int button = 0;
+    std::string text;
+};
+
+struct CommandLine {
+    int variant = 0;
+    char decimalSeparator = '.';
+    std::vector<Action> actions;
+};
+
+void WriteLine(std::string_view line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+// A decimal separator is one ASCII character other than a digit, a sign, an
+// exponent mark, a blank or a control character.
+bool IsValidSeparator(std::string_view s)
+{
+    if (s.size() != 1)
+        return false;
+    const char c = s[0];
+    if (c <= ' ' || c >= 0x7f)
+        return false;
+    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E';
+}
+
+// Parses the whole command line before anything runs; an error names the
+// first fault.
+std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
+{
+    CommandLine cl;
+    bool variantSeen = false;
+    bool separatorSeen = false;
+    int k = 1;
+    for (; k < argc; ++k) {
+        const std::string_view arg = argv[k];
+        if (!arg.starts_with("--"))
+            break;
+        if (arg != "--variant" && arg != "--decimal-separator") {
+            error = "unknown option " + std::string(arg);
+            return std::nullopt;
+        }
+        if (k + 1 >= argc) {
+            error = "option " + std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++k];
+        if (arg == "--variant") {
+            if (variantSeen || !(value == "1" || value == "2" || value == "3")) {
+                error = variantSeen ? "--variant given twice" : "--variant must be 1, 2 or 3";
+                return std::nullopt;
+            }
+            variantSeen = true;
+            cl.variant = value[0] - '0';
+        } else {
+            if (separatorSeen || !IsValidSeparator(value)) {
+                error = separatorSeen ? "--decimal-separator given twice"
+                                      : "--decimal-separator must be one ASCII character other than a digit, "
+                                        "a sign, e, E or a blank";
+                return std::nullopt;
+            }
+            separatorSeen = true;
+            cl.decimalSeparator = value[0];
+        }
+    }
+    if (!variantSeen) {
+        error = "--variant N is required";
+        return std::nullopt;
+    }
+    for (; k < argc; ++k) {
+        const std::string_view arg = argv[k];
+        if (arg.starts_with("type:")) {
+            cl.actions.push_back({Action::Type, 0, std::string(arg.substr(5))});
+        } else if (arg.size() == 7 && arg.starts_with("click:") && arg[6] >= '1' && arg[6] <= '5') {
+            cl.actions.push_back({Action::Click, arg[6] - '0', {}});
+        } else {
+            error = "bad action " + std::string(arg) + " (expected click:1..5 or type:TEXT, after the options)";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    std::string error;
+    const std::optional<CommandLine> cl = Parse(argc, argv, error);
+    if (!cl) {
+        std::fprintf(stderr, "skycalc-trace: %s\n", error.c_str());
+        return kBadCommandLine;
+    }
+    if (cl->actions.empty())
+        return 0;
+
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+
+    atmosphere::TForm1 form(cl->variant, cl->decimalSeparator);
+    atmosphere::Form1 = &form;
+    form.Canvas()->SetTrace(WriteLine);
+    platform::SetErrorHandler([](const std::string& message) { WriteLine("error " + message); });
+
+    platform::TButton* const buttons[] = {form.Button1, form.Button2, form.Button3, form.Button4, form.Button5};
+    for (const Action& action : cl->actions) {
+        if (action.kind == Action::Type) {
+            WriteLine("type " + action.text);
+            form.Edit1->SetText(action.text);
+        } else {
+            WriteLine("click " + std::to_string(action.button));
+            buttons[action.button - 1]->Click();
+        }
+    }
+    std::fflush(stdout);
+    atmosphere::Form1 = nullptr;
+    return 0;
+}
