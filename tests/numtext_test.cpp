@@ -1,0 +1,159 @@
+// Number text and text-to-number conversion, in both decimal marks.
+#include "platform/errors.h"
+#include "platform/numtext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using platform::FloatToStr;
+using platform::FormatGeneral;
+using platform::StrToFloat;
+
+namespace {
+
+struct FormatCase {
+    long double value;
+    const char* text;
+};
+
+TEST(NumberText, GeneralFormatAt15Digits)
+{
+    const FormatCase cases[] = {
+        {0.0L, "0"},
+        {-0.0L, "0"},
+        {1.0L, "1"},
+        {-273.15L, "-273.15"},
+        {10000.0L / 9.0L, "1111.11111111111"},
+        {static_cast<double>(10000.0L / 9.0L), "1111.11111111111"},
+        {0.00001L, "0.00001"},
+        {0.000012345L, "0.000012345"},
+        {0.0000099999L, "9.9999E-6"},
+        {1.2345e-6L, "1.2345E-6"},
+        {100000000000000.0L, "100000000000000"},
+        {999999999999999.0L, "999999999999999"},
+        {1e15L, "1E15"},
+        {9999999999999995.0L, "1E16"},
+        {1.5e20L, "1.5E20"},
+        {2.9993266043e-29L, "2.9993266043E-29"},
+        {-1.5e-300L, "-1.5E-300"},
+        {123456789012345678.0L, "1.23456789012346E17"},
+        {0.1L, "0.1"},
+        {static_cast<double>(0.1L), "0.1"},
+        {2.0L / 3.0L, "0.666666666666667"},
+        {0.30403275771278186L, "0.304032757712782"},
+        {299462945.587181L, "299462945.587181"},
+        {std::numeric_limits<long double>::max(), "1.18973149535723E4932"},
+        {std::numeric_limits<long double>::denorm_min(), "3.64519953188247E-4951"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(FloatToStr(c.value, '.'), c.text) << static_cast<double>(c.value);
+}
+
+TEST(NumberText, RoundsTheExtendedValueNotItsDouble)
+{
+    // Values a hair either side of a 15-digit tie: rounding them to double
+    // first would land on the same double for both.
+    const long double tie = 0.1234567890123445L;
+    EXPECT_EQ(static_cast<double>(tie - 1e-19L), static_cast<double>(tie + 1e-19L));
+    EXPECT_EQ(FloatToStr(tie - 1e-19L, '.'), "0.123456789012344");
+    EXPECT_EQ(FloatToStr(tie + 1e-19L, '.'), "0.123456789012345");
+}
+
+TEST(NumberText, DecimalSeparatorIsPassedIn)
+{
+    EXPECT_EQ(FloatToStr(-273.15L, ','), "-273,15");
+    EXPECT_EQ(FloatToStr(2.9993266043e-29L, ','), "2,9993266043E-29");
+    EXPECT_EQ(FloatToStr(0.00001L, ','), "0,00001");
+    EXPECT_EQ(FloatToStr(42.0L, ','), "42");
+}
+
+TEST(NumberText, LowerPrecisionMovesTheExponentThreshold)
+{
+    EXPECT_EQ(FormatGeneral(12345678901.0L, 10, '.'), "1.23456789E10");
+    EXPECT_EQ(FormatGeneral(12345678901.0L, 6, '.'), "1.23457E10");
+    EXPECT_EQ(FormatGeneral(2.9993266043e-29L, 5, '.'), "2.9993E-29");
+    EXPECT_EQ(FormatGeneral(0.125L, 2, '.'), "0.12");  // exact ties go to even
+    EXPECT_EQ(FormatGeneral(0.375L, 2, '.'), "0.38");
+    EXPECT_EQ(FormatGeneral(999.96L, 4, '.'), "1000");
+}
+
+TEST(NumberText, NonFiniteValues)
+{
+    EXPECT_EQ(FloatToStr(std::numeric_limits<long double>::infinity(), '.'), "INF");
+    EXPECT_EQ(FloatToStr(-std::numeric_limits<long double>::infinity(), '.'), "-INF");
+    EXPECT_EQ(FloatToStr(std::numeric_limits<long double>::quiet_NaN(), '.'), "NAN");
+}
+
+TEST(NumberText, IntegersInPlainDecimal)
+{
+    EXPECT_EQ(platform::IntToStr(0), "0");
+    EXPECT_EQ(platform::IntToStr(20), "20");
+    EXPECT_EQ(platform::IntToStr(-7), "-7");
+}
+
+struct ReadCase {
+    const char* text;
+    char separator;
+    long double value;
+};
+
+TEST(TextToNumber, AcceptsTheGrammar)
+{
+    const ReadCase cases[] = {
+        {"0.5", '.', 0.5L},
+        {"0,5", ',', 0.5L},
+        {"  0.5  ", '.', 0.5L},
+        {"+2", '.', 2.0L},
+        {"-3.25", '.', -3.25L},
+        {"5.", '.', 5.0L},
+        {".5", '.', 0.5L},
+        {"1e3", '.', 1000.0L},
+        {"1E+3", '.', 1000.0L},
+        {"2.5e-3", '.', 0.0025L},
+        {"007", '.', 7.0L},
+        {"0.1", '.', 0.1L},
+        {"1e400", '.', 1e400L},
+        {"1e-5000", '.', 0.0L},
+        {"0.000000001e-4940", '.', 0.0L},
+        {"1.18973149535723176502e4932", '.', std::numeric_limits<long double>::max()},
+    };
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(StrToFloat(c.text, c.separator), c.value) << c.text;
+    EXPECT_TRUE(std::signbit(StrToFloat("-1e-5000", '.')));
+}
+
+TEST(TextToNumber, ReadsDecimalsExactlyRounded)
+{
+    // The nearest extended value of the decimal, as the compiler reads it.
+    EXPECT_EQ(StrToFloat("0.0001", '.'), 0.0001L);
+    EXPECT_EQ(StrToFloat("30403.275771278186", '.'), 30403.275771278186L);
+    EXPECT_EQ(StrToFloat("3.107e-10", '.'), 3.107e-10L);
+}
+
+TEST(TextToNumber, RejectsEverythingElseWithTheTextAsTyped)
+{
+    const struct {
+        const char* text;
+        char separator;
+    } cases[] = {
+        {"Edit1", '.'}, {"", '.'},       {"   ", '.'},    {"abc", '.'},     {"0,5", '.'},   {"0.5", ','},
+        {"1,000.5", '.'}, {"1 000", '.'}, {"inf", '.'},   {"-inf", '.'},    {"nan", '.'},   {"infinity", '.'},
+        {"1e", '.'},     {"1e+", '.'},    {"e5", '.'},    {".", '.'},       {"-", '.'},     {"+-1", '.'},
+        {"1.2.3", '.'},  {"0x10", '.'},   {"1e5000", '.'}, {"-1e5000", '.'}, {"1e5.5", '.'}, {"\t1", '.'},
+        {"1d", '.'},     {"١", '.'},
+    };
+    for (const auto& c : cases) {
+        try {
+            StrToFloat(c.text, c.separator);
+            ADD_FAILURE() << "accepted '" << c.text << "'";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("'") + c.text + "' n'est pas une valeur en virgule flottante correcte");
+        }
+    }
+}
+
+}  // namespace
