@@ -115,7 +115,6 @@ void TCanvas::SetDevicePixelRatio(qreal ratio)
         resized.setDevicePixelRatio(ratio);
         resized.fill(Qt::transparent);
         QPainter p(&resized);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(0, 0, kMinWidth, kMinHeight), surface_);
         p.end();
         surface_ = std::move(resized);

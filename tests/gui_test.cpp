@@ -1,0 +1,367 @@
+// The platform layer and the main form under Qt's offscreen platform: canvas
+// pixels, the window's layout, errors inside handlers, retained drawing.
+#include "atmosphere/form.h"
+#include "platform/canvas.h"
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using atmosphere::TForm1;
+using platform::TCanvas;
+
+namespace {
+
+QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
+bool Transparent(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) == 0; }
+
+// ---- Canvas ------------------------------------------------------------------
+
+TEST(Canvas, RectangleOutlineFillAndExclusiveEdges)
+{
+    TCanvas canvas;
+    canvas.SetPenColor(platform::clRed);
+    canvas.SetBrushColor(platform::clBlue);
+    canvas.Rectangle(10, 20, 30, 25);
+    canvas.EndPaint();
+    const QImage& s = canvas.Surface();
+    ASSERT_GE(s.width(), TCanvas::kMinWidth);
+    ASSERT_GE(s.height(), TCanvas::kMinHeight);
+    for (int x = 10; x < 30; ++x) {
+        EXPECT_EQ(Pixel(s, x, 20), Rgb(255, 0, 0)) << x;
+        EXPECT_EQ(Pixel(s, x, 24), Rgb(255, 0, 0)) << x;
+        EXPECT_TRUE(Transparent(s, x, 25)) << x;  // y2 is not painted
+        EXPECT_TRUE(Transparent(s, x, 19)) << x;
+    }
+    for (int y = 21; y < 24; ++y) {
+        EXPECT_EQ(Pixel(s, 10, y), Rgb(255, 0, 0));
+        EXPECT_EQ(Pixel(s, 29, y), Rgb(255, 0, 0));
+        EXPECT_TRUE(Transparent(s, 30, y));  // x2 is not painted
+        EXPECT_TRUE(Transparent(s, 9, y));
+        for (int x = 11; x < 29; ++x)
+            ASSERT_EQ(Pixel(s, x, y), Rgb(0, 0, 255)) << x << "," << y;
+    }
+}
+
+TEST(Canvas, ClearBrushDrawsOnlyTheOutlineAndSettingAColourMakesItSolid)
+{
+    TCanvas canvas;
+    canvas.SetPenColor(platform::clLime);
+    canvas.SetBrushStyleClear();
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.SetBrushColor(platform::clWhite);
+    canvas.Rectangle(20, 0, 30, 10);
+    canvas.EndPaint();
+    const QImage& s = canvas.Surface();
+    EXPECT_EQ(Pixel(s, 0, 5), Rgb(0, 255, 0));
+    EXPECT_TRUE(Transparent(s, 5, 5));
+    EXPECT_EQ(Pixel(s, 25, 5), Rgb(255, 255, 255));
+}
+
+// Pixels of the area with exactly the given colour.
+int CountPixels(const QImage& s, QRect area, QRgb colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += !Transparent(s, x, y) && Pixel(s, x, y) == colour;
+    return n;
+}
+
+// Opaque pixels of the area whose components all lie within [low, high]: the
+// antialiased glyphs of a text.
+int CountGlyphPixels(const QImage& s, QRect area, QRgb low, QRgb high)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = s.pixel(x, y);
+            n += qAlpha(p) == 255 && qRed(p) >= qRed(low) && qRed(p) <= qRed(high) && qGreen(p) >= qGreen(low) &&
+                 qGreen(p) <= qGreen(high) && qBlue(p) >= qBlue(low) && qBlue(p) <= qBlue(high);
+        }
+    }
+    return n;
+}
+
+TEST(Canvas, TextOnTheBrushColourWhileSolid)
+{
+    TCanvas canvas;
+    canvas.SetFontName("Arial Bold");
+    canvas.SetFontSize(6);
+    canvas.SetFontColor(platform::clBlack);
+    canvas.SetBrushColor(platform::clRed);
+    canvas.TextOut(10, 10, "0.123");
+    canvas.EndPaint();
+    const QImage& s = canvas.Surface();
+    // The cell's top-left corner is at (10, 10) and is filled with the brush.
+    EXPECT_EQ(Pixel(s, 10, 10), Rgb(255, 0, 0));
+    EXPECT_TRUE(Transparent(s, 9, 10));
+    EXPECT_TRUE(Transparent(s, 10, 9));
+    const QRect cell(10, 10, 40, 12);
+    EXPECT_GT(CountPixels(s, cell, Rgb(255, 0, 0)), 50);
+    EXPECT_GT(CountGlyphPixels(s, cell, qRgb(0, 0, 0), qRgb(60, 20, 20)), 5);  // the glyphs
+    EXPECT_EQ(CountGlyphPixels(s, QRect(10, 22, 40, 10), qRgb(0, 0, 0), qRgb(255, 255, 255)), 0);
+    EXPECT_EQ(TCanvas::PointsToPixels(6), 8);
+    EXPECT_EQ(TCanvas::PointsToPixels(8), 11);
+}
+
+TEST(Canvas, TextWithAClearBrushLeavesTheSurfaceAround)
+{
+    TCanvas canvas;
+    canvas.SetPenColor(platform::clBlue);
+    canvas.SetBrushColor(platform::clBlue);
+    canvas.Rectangle(0, 0, 100, 20);
+    canvas.SetBrushStyleClear();
+    canvas.SetFontName("Arial Bold");
+    canvas.SetFontSize(6);
+    canvas.SetFontColor(platform::clWhite);
+    canvas.TextOut(5, 5, "1.5");
+    canvas.EndPaint();
+    const QImage& s = canvas.Surface();
+    const QRect cell(5, 5, 20, 9);
+    EXPECT_GT(CountPixels(s, cell, Rgb(0, 0, 255)), 50);  // the band shows through
+    EXPECT_GT(CountGlyphPixels(s, cell, qRgb(160, 160, 255), qRgb(255, 255, 255)), 3);
+    EXPECT_EQ(Pixel(s, 5, 5), Rgb(0, 0, 255));
+}
+
+TEST(Canvas, RecordsEveryCallAsOneLine)
+{
+    TCanvas canvas;
+    std::vector<std::string> lines;
+    canvas.SetTrace([&](std::string_view line) { lines.emplace_back(line); });
+    canvas.SetPenColor(platform::RGB(1, 2, 3));
+    canvas.SetPenColor(platform::RGB(1, 2, 3));
+    canvas.SetBrushColor(platform::clLime);
+    canvas.SetBrushStyleClear();
+    canvas.SetFontName("Arial Bold");
+    canvas.SetFontSize(6);
+    canvas.SetFontColor(platform::RGB(255, 255, 125));
+    canvas.Rectangle(150, 20, 300, 39);
+    canvas.TextOut(155, 20, "egal à 1,5 l/m2");
+    canvas.TextOut(0, -3, "");
+    canvas.SetTrace({});
+    canvas.Rectangle(0, 0, 1, 1);
+    const std::vector<std::string> expected = {
+        "pen.color 1 2 3",       "pen.color 1 2 3",           "brush.color 0 255 0",
+        "brush.style clear",     "font.name Arial Bold",      "font.size 6",
+        "font.color 255 255 125", "rectangle 150 20 300 39",  "textout 155 20 egal à 1,5 l/m2",
+        "textout 0 -3 ",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(Canvas, SharperSurfaceOnHighDensityScreens)
+{
+    TCanvas canvas;
+    canvas.SetPenColor(platform::clRed);
+    canvas.SetBrushColor(platform::clRed);
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.EndPaint();
+    canvas.SetDevicePixelRatio(2.0);
+    const QImage& s = canvas.Surface();
+    EXPECT_EQ(s.width(), 2 * TCanvas::kMinWidth);
+    EXPECT_EQ(Pixel(s, 19, 19), Rgb(255, 0, 0));  // kept, scaled
+    EXPECT_TRUE(Transparent(s, 20, 20));
+}
+
+// ---- The main form ------------------------------------------------------------
+
+class Form : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetErrorHandler([this](const std::string& m) { errors.push_back(m); });
+    }
+    void TearDown() override { platform::SetErrorHandler({}); }
+    std::vector<std::string> errors;
+};
+
+TEST_F(Form, WindowLayoutAndTexts)
+{
+    TForm1 form(1, '.');
+    EXPECT_EQ(form.windowTitle(), "Form1");
+    EXPECT_EQ(form.size(), QSize(662, 439));
+    const struct {
+        platform::TButton* button;
+        QRect geometry;
+        const char* caption;
+    } buttons[] = {
+        {form.Button1, {24, 16, 105, 49}, "Entrée données"},
+        {form.Button2, {24, 88, 105, 49}, "vue atmosphere"},
+        {form.Button3, {24, 160, 105, 41}, "tr. ondes lumineuses"},
+        {form.Button4, {24, 224, 105, 41}, "tr. ondes élec.-méc."},
+        {form.Button5, {24, 288, 105, 41}, "tr. ondes sonores"},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->Widget()->geometry(), b.geometry) << b.caption;
+        EXPECT_EQ(b.button->Caption(), b.caption);
+        EXPECT_EQ(b.button->Widget()->parentWidget(), &form);
+    }
+    EXPECT_EQ(form.Edit1->Widget()->geometry(), QRect(272, 24, 105, 21));
+    EXPECT_EQ(form.Edit1->Text(), "Edit1");
+    EXPECT_EQ(form.Label1->Caption(), "taille goutte (mm)");
+    EXPECT_EQ(form.Label1->Widget()->pos(), QPoint(272, 8));
+    EXPECT_EQ(form.Label1->Widget()->height(), 13);
+    EXPECT_GE(form.Label1->Widget()->width(), 84);
+    EXPECT_EQ(form.font().pixelSize(), 11);
+    EXPECT_EQ(form.Edit1->Widget()->font().pixelSize(), 11);
+    EXPECT_EQ(form.Label1->Widget()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(Form, TabOrderRunsThroughTheButtonsThenTheEditBox)
+{
+    TForm1 form(1, '.');
+    form.show();
+    const std::vector<QWidget*> order = {form.Button1->Widget(), form.Button2->Widget(), form.Button3->Widget(),
+                                         form.Button4->Widget(), form.Button5->Widget(), form.Edit1->Widget()};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        QWidget* next = order[k]->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[(k + 1) % order.size()]) << k;
+    }
+}
+
+TEST_F(Form, EntreeDonneesFillsTheColumnAndPaintsNothing)
+{
+    TForm1 form(3, '.');
+    std::vector<std::string> lines;
+    form.Canvas()->SetTrace([&](std::string_view l) { lines.emplace_back(l); });
+    atmosphere::LayerColumn expected;
+    atmosphere::FillColumn(expected, 3);
+    form.Button1->Click();
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(form.Column().pi.values(), expected.pi.values());
+    EXPECT_EQ(form.Column().zetah2ols.values(), expected.zetah2ols.values());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Form, AnErrorEndsTheHandlerKeepsWhatWasPaintedAndTheFormStaysUsable)
+{
+    TForm1 form(3, '.');
+    std::vector<std::string> lines;
+    form.Canvas()->SetTrace([&](std::string_view l) { lines.emplace_back(l); });
+    form.Button1->Click();
+    form.Button3->Click();  // panels 1 and 4, then "Edit1" does not convert
+    ASSERT_EQ(errors, std::vector<std::string>{"'Edit1' n'est pas une valeur en virgule flottante correcte"});
+    EXPECT_EQ(lines.back(), "textout 605 448 " + lines.back().substr(16));
+    EXPECT_NE(lines.back().find(" W/m2 au capteur"), std::string::npos);
+    const QImage& s = form.Canvas()->Surface();
+    EXPECT_EQ(Pixel(s, 290, 25), Rgb(0, 0, 255));   // panel 1, layer 20
+    EXPECT_EQ(Pixel(s, 700, 405), Rgb(0, 0, 255));  // panel 4, layer 1
+    EXPECT_TRUE(Transparent(s, 350, 25));           // panel 2 not painted
+
+    form.Edit1->SetText("1e400");
+    lines.clear();
+    form.Button5->Click();
+    EXPECT_EQ(errors.back(), "Débordement en virgule flottante");
+    EXPECT_TRUE(lines.empty());
+
+    form.Edit1->SetText("0.5");
+    form.Button5->Click();
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(Pixel(form.Canvas()->Surface(), 290, 25), Rgb(255, 0, 0));
+}
+
+TEST_F(Form, RepeatedClicksPaintTheSameTrace)
+{
+    TForm1 form(3, ',');
+    std::vector<std::string> lines;
+    form.Canvas()->SetTrace([&](std::string_view l) { lines.emplace_back(l); });
+    form.Button1->Click();
+    form.Edit1->SetText("0,7");
+    for (platform::TButton* button : {form.Button2, form.Button3, form.Button4, form.Button5}) {
+        lines.clear();
+        button->Click();
+        const std::vector<std::string> first = lines;
+        lines.clear();
+        form.Button1->Click();
+        button->Click();
+        EXPECT_EQ(lines, first);
+        EXPECT_FALSE(first.empty());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The numbers written by one handler in the column starting at x0.
+std::vector<double> RowFigures(const std::vector<std::string>& lines, int x0)
+{
+    std::vector<double> figures;
+    for (const std::string& line : lines) {
+        int x = 0;
+        int y = 0;
+        char text[64] = {};
+        if (std::sscanf(line.c_str(), "textout %d %d %63s", &x, &y, text) == 3 && x == x0 + 5 && y < 420 &&
+            (y - 20) % 20 == 0)
+            figures.push_back(std::stod(text));
+    }
+    return figures;
+}
+
+TEST_F(Form, EstimateFiguresStayWithinTheirBounds)
+{
+    for (const char* size : {"0.01", "0.5", "2", "50"}) {
+        TForm1 form(3, '.');
+        std::vector<std::string> lines;
+        form.Canvas()->SetTrace([&](std::string_view l) { lines.emplace_back(l); });
+        form.Button1->Click();
+        form.Edit1->SetText(size);
+        form.Button3->Click();
+        const auto inRange = [&](int x0, double high) {
+            const std::vector<double> figures = RowFigures(lines, x0);
+            EXPECT_EQ(figures.size(), 20u) << x0;
+            for (double f : figures) {
+                EXPECT_GE(f, 0.0) << x0 << " " << size;
+                EXPECT_LE(f, high) << x0 << " " << size;
+            }
+        };
+        inRange(150, 1.0);
+        inRange(300, 1.0);
+        inRange(450, 0.25);
+        lines.clear();
+        form.Button4->Click();
+        inRange(150, 0.25);
+        inRange(300, 1.0);
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+TEST_F(Form, RetainedDrawingSurvivesRepaintsAndShowsBeyondTheDesignedArea)
+{
+    TForm1 form(1, '.');
+    form.show();
+    form.Button1->Click();
+    form.Edit1->SetText("1");
+    form.Button4->Click();  // lime panels up to x 1050, totals at y 448
+    QApplication::processEvents();
+    QImage shot = form.grab().toImage();
+    EXPECT_EQ(Pixel(shot, 420, 25), Rgb(0, 255, 0));
+    form.resize(1100, 500);
+    QApplication::processEvents();
+    shot = form.grab().toImage();
+    EXPECT_EQ(Pixel(shot, 1000, 405), Rgb(0, 255, 0));  // panel 6, layer 1
+    EXPECT_EQ(Pixel(shot, 1045, 422), Rgb(255, 255, 255)); // its caption strip
+    form.hide();
+    form.show();
+    QApplication::processEvents();
+    shot = form.grab().toImage();
+    EXPECT_EQ(Pixel(shot, 1000, 405), Rgb(0, 255, 0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
