@@ -323,15 +323,60 @@ TEST_F(Form, EstimateFiguresStayWithinTheirBounds)
                 EXPECT_LE(f, high) << x0 << " " << size;
             }
         };
+        // A total: the number that starts the text written at (x, 448).
+        const auto total = [&](int x) {
+            for (const std::string& line : lines) {
+                const std::string head = "textout " + std::to_string(x) + " 448 ";
+                if (line.starts_with(head))
+                    return std::stod(line.substr(head.size()));
+            }
+            ADD_FAILURE() << "no total at " << x;
+            return -1.0;
+        };
         inRange(150, 1.0);
         inRange(300, 1.0);
         inRange(450, 0.25);
+        EXPECT_GT(total(155), 0.0);
+        EXPECT_LE(total(155), 20.0);
+        EXPECT_GT(total(305), 0.0);
+        EXPECT_LE(total(305), 1.0);
+        EXPECT_GT(total(455), 0.0);
+        EXPECT_LE(total(455), 0.33);
         lines.clear();
         form.Button4->Click();
         inRange(150, 0.25);
         inRange(300, 1.0);
+        EXPECT_GT(total(155), 0.0);
+        EXPECT_LE(total(155), 0.33);
+        EXPECT_GT(total(305), 0.0);
+        EXPECT_LE(total(305), 1.0);
         EXPECT_TRUE(errors.empty());
     }
+}
+
+TEST_F(Form, ViewBandsAtTheirGridPositions)
+{
+    TForm1 form(2, '.');
+    form.Button1->Click();
+    form.Button2->Click();
+    const QImage& s = form.Canvas()->Surface();
+    const struct {
+        int x;
+        int layer;
+        QRgb colour;
+    } bands[] = {
+        {295, 1, Rgb(255, 242, 242)}, {445, 1, Rgb(255, 130, 88)},  {595, 1, Rgb(255, 117, 76)},
+        {445, 2, Rgb(255, 155, 122)}, {595, 3, Rgb(255, 167, 142)}, {445, 5, Rgb(255, 230, 222)},
+        {445, 6, Rgb(255, 255, 255)}, {595, 20, Rgb(255, 242, 242)},
+    };
+    for (const auto& b : bands) {
+        const int top = 420 - 20 * b.layer;
+        EXPECT_EQ(Pixel(s, b.x, top + 2), b.colour) << b.x << " layer " << b.layer;
+        EXPECT_EQ(Pixel(s, b.x, top + 18), b.colour) << b.x << " layer " << b.layer;
+        EXPECT_TRUE(Transparent(s, b.x, top + 19)) << "the row between layers stays unpainted";
+    }
+    EXPECT_TRUE(Transparent(s, 149, 405));
+    EXPECT_TRUE(Transparent(s, 600, 405));
 }
 
 TEST_F(Form, RetainedDrawingSurvivesRepaintsAndShowsBeyondTheDesignedArea)
