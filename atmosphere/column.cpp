@@ -80,6 +80,7 @@ std::optional<double> CondensationLimit(double T)
 
 void InitialiseColumn(LayerColumn& c, int variant)
 {
+    platform::ClearFpuFaults();
     // Thickness: ten layers share the first 100000/9 m, ten more of 1000 m.
     for (int i = 1; i <= 10; ++i)
         c.li[i] = Store(10000.0L / 9.0L);

@@ -2,6 +2,9 @@
 
 #include "platform/fpu.h"
 
+#include <QFontMetrics>
+#include <QtMath>
+
 #include <array>
 #include <charconv>
 
@@ -119,7 +122,6 @@ void TCanvas::SetDevicePixelRatio(qreal ratio)
         p.end();
         surface_ = std::move(resized);
     }
-    fontDirty_ = true;
     if (painting)
         Painter();
 }
@@ -135,29 +137,50 @@ QPainter& TCanvas::Painter()
         }
         painter_.emplace(&surface_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        fontDirty_ = true;
+        painterFontSet_ = false;
     }
     return *painter_;
 }
 
 void TCanvas::UpdateFont()
 {
-    if (!fontDirty_)
-        return;
-    std::string_view family = fontName_;
-    bool bold = false;
-    if (family.size() > kBoldSuffix.size() && family.ends_with(kBoldSuffix)) {
-        family.remove_suffix(kBoldSuffix.size());
-        bold = true;
+    if (fontDirty_) {
+        std::string_view family = fontName_;
+        bool bold = false;
+        if (family.size() > kBoldSuffix.size() && family.ends_with(kBoldSuffix)) {
+            family.remove_suffix(kBoldSuffix.size());
+            bold = true;
+        }
+        font_ = QFont();
+        font_.setFamilies({QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()))});
+        font_.setStyleHint(QFont::SansSerif);
+        font_.setPixelSize(std::max(1, PointsToPixels(fontSize_)));
+        font_.setBold(bold);
+        const QFontMetrics metrics(font_, &surface_);
+        lineHeight_ = metrics.ascent() + metrics.descent();
+        laidOut_.clear();
+        fontDirty_ = false;
+        painterFontSet_ = false;
     }
-    font_ = QFont();
-    font_.setFamilies({QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()))});
-    font_.setStyleHint(QFont::SansSerif);
-    font_.setPixelSize(std::max(1, PointsToPixels(fontSize_)));
-    font_.setBold(bold);
-    painter_->setFont(font_);
-    metrics_.emplace(font_, &surface_);
-    fontDirty_ = false;
+    if (!painterFontSet_) {
+        painter_->setFont(font_);
+        painterFontSet_ = true;
+    }
+}
+
+const QStaticText& TCanvas::LaidOut(std::string_view text)
+{
+    // The handlers write the same captions and many equal figures click after
+    // click: their layout is kept, up to a bound.
+    const auto found = laidOut_.find(text);
+    if (found != laidOut_.end())
+        return found->second;
+    if (laidOut_.size() >= kLaidOutTexts)
+        laidOut_.clear();
+    QStaticText laidOut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font_);
+    return laidOut_.emplace(std::string(text), std::move(laidOut)).first->second;
 }
 
 void TCanvas::EndPaint()
@@ -217,11 +240,13 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     FpuFlagsGuard guard;
     QPainter& p = Painter();
     UpdateFont();
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (brushSolid_)
-        p.fillRect(QRect(x, y, metrics_->horizontalAdvance(s), metrics_->height()), ToQColor(brushColor_));
+    const QStaticText& laidOut = LaidOut(text);
+    if (brushSolid_) {
+        const int width = qCeil(laidOut.size().width());
+        p.fillRect(QRect(x, y, width, lineHeight_), ToQColor(brushColor_));
+    }
     p.setPen(ToQColor(fontColor_));
-    p.drawText(x, y + metrics_->ascent(), s);
+    p.drawStaticText(x, y, laidOut);
 }
 
 }  // namespace platform

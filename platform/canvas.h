@@ -7,15 +7,16 @@
 #include "platform/colors.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform {
 
@@ -63,6 +64,7 @@ public:
 private:
     QPainter& Painter();
     void UpdateFont();
+    const QStaticText& LaidOut(std::string_view text);
     void Trace(const char* what, int a, int b, int c) const;
 
     QImage surface_;
@@ -77,9 +79,18 @@ private:
     int fontSize_ = 8;
     TColor fontColor_ = clBlack;
 
-    bool fontDirty_ = true;
+    bool fontDirty_ = true;        // the font settings changed since font_ was made
+    bool painterFontSet_ = false;  // the painter holds font_
     QFont font_;
-    std::optional<QFontMetrics> metrics_;
+    int lineHeight_ = 0;
+
+    // Laid-out texts of the current font.
+    static constexpr std::size_t kLaidOutTexts = 4096;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> laidOut_;
 };
 
 }  // namespace platform

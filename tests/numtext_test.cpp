@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
 #include <limits>
 #include <string>
 
@@ -152,6 +156,87 @@ TEST(TextToNumber, RejectsEverythingElseWithTheTextAsTyped)
         } catch (const platform::EConvertError& e) {
             EXPECT_EQ(std::string(e.what()),
                       std::string("'") + c.text + "' n'est pas une valeur en virgule flottante correcte");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The digits and exponent the standard library's exact conversion gives.
+std::string Reference(long double v, int precision)
+{
+    char buf[80];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
+    return std::string(buf, r.ptr);
+}
+
+// The same digits and exponent read back from the general format.
+std::string Scientific(long double v, int precision)
+{
+    const std::string text = FormatGeneral(v, precision, '.');
+    std::string digits;
+    int exponent = 0;
+    bool negative = false;
+    std::size_t k = 0;
+    if (text[k] == '-') {
+        negative = true;
+        ++k;
+    }
+    int pointAt = -1;
+    int firstNonzero = -1;
+    for (; k < text.size() && text[k] != 'E'; ++k) {
+        if (text[k] == '.') {
+            pointAt = static_cast<int>(digits.size());
+            continue;
+        }
+        if (firstNonzero < 0 && text[k] != '0')
+            firstNonzero = static_cast<int>(digits.size());
+        digits += text[k];
+    }
+    if (k < text.size())
+        exponent = std::stoi(text.substr(k + 1));
+    if (pointAt < 0)
+        pointAt = static_cast<int>(digits.size());
+    exponent += pointAt - firstNonzero - 1;
+    digits = digits.substr(static_cast<std::size_t>(firstNonzero));
+    digits.resize(static_cast<std::size_t>(precision), '0');
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    return (negative ? "-" : "") + digits.substr(0, 1) + (precision > 1 ? "." + digits.substr(1) : "") + buf;
+}
+
+TEST(NumberText, AgreesWithTheExactConversionEverywhere)
+{
+    // Values over the whole range, ties of every precision, and numbers just
+    // either side of powers of ten.
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<long double> values;
+    for (int k = 0; k < 20000; ++k) {
+        const long double mantissa = 1.0L + static_cast<long double>(next()) / 18446744073709551616.0L;
+        const int exponent = static_cast<int>(next() % 400) - 200;
+        values.push_back(ldexpl(mantissa, exponent) * ((next() & 1) ? 1 : -1));
+    }
+    for (int e = -40; e <= 40; ++e) {
+        const long double p = powl(10.0L, e);
+        values.push_back(p);
+        values.push_back(nextafterl(p, 0.0L));
+        values.push_back(nextafterl(p, 1e4000L));
+    }
+    for (long double tie : {0.5L, 2.5L, 0.125L, 0.375L, 1234567890.5L, 999999999999999.5L, 99999999999999.95L,
+                            9999999999999999.0L, 1e15L + 2.0L, 123456789012345.25L})
+        values.push_back(tie);
+    for (long double v : values) {
+        for (int precision : {1, 4, 10, 14, 15}) {
+            ASSERT_EQ(Scientific(v, precision), Reference(v, precision))
+                << FormatGeneral(v, precision, '.') << " at precision " << precision;
         }
     }
 }

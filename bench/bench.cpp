@@ -1,0 +1,180 @@
+// Speed of the handlers against the floor of plain QPainter drawing, and of
+// the number text and droplet conversion.
+//
+//   handler/ButtonNClick  the whole click after "Entrée données", droplets of
+//                         0.5 mm, trace off, into the retained surface
+//   floor/ButtonNClick    the same rectangles and texts (strings precomputed)
+//                         drawn with plain QPainter calls: a pen and drawRect,
+//                         drawText at the text's position
+//   text/number           the number text of one value
+//   text/droplet          the droplet size read from one text
+#include "atmosphere/droplets.h"
+#include "atmosphere/form.h"
+#include "platform/canvas.h"
+#include "platform/numtext.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A form after "Entrée données" with droplets of 0.5 mm: the session of the
+// handler benchmarks.
+atmosphere::TForm1& Session()
+{
+    static std::unique_ptr<atmosphere::TForm1> form = [] {
+        auto f = std::make_unique<atmosphere::TForm1>(3, '.');
+        f->Button1->Click();
+        f->Edit1->SetText("0.5");
+        return f;
+    }();
+    return *form;
+}
+
+platform::TButton* ButtonOf(atmosphere::TForm1& form, int n)
+{
+    platform::TButton* const buttons[] = {form.Button1, form.Button2, form.Button3, form.Button4, form.Button5};
+    return buttons[n - 1];
+}
+
+void Handler(benchmark::State& state, int n)
+{
+    atmosphere::TForm1& form = Session();
+    platform::TButton* button = ButtonOf(form, n);
+    for (auto _ : state)
+        button->Click();
+}
+
+// One drawing operation of a click, with everything it needs precomputed.
+struct FloorOp {
+    bool isText = false;
+    QRect rect;
+    QColor pen;
+    QColor brush;
+    bool solid = true;
+    QFont font;
+    QPoint baseline;
+    QString text;
+};
+
+// Records the canvas calls of button n in the session and turns them into
+// plain drawing operations.
+std::vector<FloorOp> FloorOps(int n)
+{
+    atmosphere::TForm1& form = Session();
+    std::vector<std::string> lines;
+    form.Canvas()->SetTrace([&](std::string_view l) { lines.emplace_back(l); });
+    ButtonOf(form, n)->Click();
+    form.Canvas()->SetTrace({});
+
+    std::vector<FloorOp> ops;
+    QColor pen, brush, fontColour;
+    bool solid = true;
+    QFont font;
+    for (const std::string& line : lines) {
+        int a = 0, b = 0, c = 0, d = 0, consumed = 0;
+        if (std::sscanf(line.c_str(), "pen.color %d %d %d", &a, &b, &c) == 3) {
+            pen = QColor(a, b, c);
+        } else if (std::sscanf(line.c_str(), "brush.color %d %d %d", &a, &b, &c) == 3) {
+            brush = QColor(a, b, c);
+            solid = true;
+        } else if (line == "brush.style clear") {
+            solid = false;
+        } else if (std::sscanf(line.c_str(), "font.color %d %d %d", &a, &b, &c) == 3) {
+            fontColour = QColor(a, b, c);
+        } else if (line.starts_with("font.")) {
+            font = QFont("Arial");
+            font.setBold(true);
+            font.setPixelSize(platform::TCanvas::PointsToPixels(6));
+        } else if (std::sscanf(line.c_str(), "rectangle %d %d %d %d", &a, &b, &c, &d) == 4) {
+            ops.push_back({false, QRect(a, b, c - a - 1, d - b - 1), pen, brush, solid, {}, {}, {}});
+        } else if (std::sscanf(line.c_str(), "textout %d %d %n", &a, &b, &consumed) == 2) {
+            const int ascent = QFontMetrics(font).ascent();
+            ops.push_back({true, {}, fontColour, brush, solid, font, QPoint(a, b + ascent),
+                           QString::fromStdString(line.substr(static_cast<std::size_t>(consumed)))});
+        }
+    }
+    return ops;
+}
+
+void Floor(benchmark::State& state, int n)
+{
+    const std::vector<FloorOp> ops = FloorOps(n);
+    QImage surface(platform::TCanvas::kMinWidth, platform::TCanvas::kMinHeight, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::transparent);
+    for (auto _ : state) {
+        QPainter p(&surface);
+        for (const FloorOp& op : ops) {
+            if (op.isText) {
+                p.setPen(op.pen);
+                p.setFont(op.font);
+                p.setBackgroundMode(op.solid ? Qt::OpaqueMode : Qt::TransparentMode);
+                p.setBackground(op.brush);
+                p.drawText(op.baseline, op.text);
+            } else {
+                p.setPen(op.pen);
+                p.setBrush(op.solid ? QBrush(op.brush) : QBrush(Qt::NoBrush));
+                p.drawRect(op.rect);
+            }
+        }
+    }
+    state.counters["operations"] = static_cast<double>(ops.size());
+}
+
+void NumberText(benchmark::State& state)
+{
+    const long double values[] = {0.0L, 289.155710012912L, -273.15L, 0.000123894512L, 2.9993266043e-29L,
+                                  299462945.587181L, 1.0121249453761L, 0.0139803224671638L};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::FloatToStr(values[k], '.'));
+        k = (k + 1) % std::size(values);
+    }
+}
+
+void DropletText(benchmark::State& state)
+{
+    const char* texts[] = {"0.5", "1.25", "0.05", "2", "1e-1", "  0.75 "};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(atmosphere::DropletSize(texts[k], '.'));
+        k = (k + 1) % std::size(texts);
+    }
+}
+
+void Register()
+{
+    benchmark::RegisterBenchmark("handler/Button1Click", Handler, 1);
+    for (int n = 2; n <= 5; ++n) {
+        const std::string name = "Button" + std::to_string(n) + "Click";
+        benchmark::RegisterBenchmark(("handler/" + name).c_str(), Handler, n);
+        benchmark::RegisterBenchmark(("floor/" + name).c_str(), Floor, n);
+    }
+    benchmark::RegisterBenchmark("text/number", NumberText);
+    benchmark::RegisterBenchmark("text/droplet", DropletText);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    Register();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
