@@ -9,6 +9,7 @@ namespace atmosphere {
 
 double DropletSize(std::string_view text, char decimalSeparator)
 {
+    platform::ClearFpuFaults();
     double tgoutte = Store(0.001L * platform::StrToFloat(text, decimalSeparator));
     if (tgoutte < kSmallestDroplet)
         tgoutte = Store(kSmallestDroplet);

@@ -2,14 +2,20 @@
 // the click and hands the message to the application's error box.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 namespace platform {
 
-class Exception : public std::runtime_error {
+class Exception : public std::exception {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    // The whole message, as the error box shows it.
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
 };
 
 // A text that does not read as a floating-point number.

@@ -103,6 +103,8 @@ void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
         try {
             if (handler)
                 handler(sender);
+        } catch (const Exception& e) {
+            error = e.Message();
         } catch (const std::exception& e) {
             error = e.what();
         }

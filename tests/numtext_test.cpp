@@ -154,7 +154,7 @@ TEST(TextToNumber, RejectsEverythingElseWithTheTextAsTyped)
             StrToFloat(c.text, c.separator);
             ADD_FAILURE() << "accepted '" << c.text << "'";
         } catch (const platform::EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()),
+            EXPECT_EQ(e.Message(),
                       std::string("'") + c.text + "' n'est pas une valeur en virgule flottante correcte");
         }
     }
