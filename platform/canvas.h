@@ -85,7 +85,7 @@ private:
     int lineHeight_ = 0;
 
     // Laid-out texts of the current font.
-    static constexpr std::size_t kLaidOutTexts = 4096;
+    static constexpr std::size_t kLaidOutTexts = 512;
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
