@@ -314,12 +314,21 @@ long double StrToFloat(std::string_view text, char decimalSeparator)
     bool anyDigit = false;
     bool anyNonzero = false;
     bool separatorSeen = false;
+    std::uint64_t significand = 0;  // the first 19 significant digits
+    int significantDigits = 0;
+    int fractionDigits = 0;         // of those, after the separator
     for (; i < end; ++i) {
         const char c = text[i];
         if (IsDigit(c)) {
             anyDigit = true;
             if (c != '0')
                 anyNonzero = true;
+            if (anyNonzero && ++significantDigits <= 19) {
+                significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+                fractionDigits += separatorSeen;
+            } else if (!anyNonzero) {
+                fractionDigits += separatorSeen;
+            }
             if (!separatorSeen && anyNonzero)
                 ++integerDigits;
             if (separatorSeen && !anyNonzero)
@@ -358,6 +367,17 @@ long double StrToFloat(std::string_view text, char decimalSeparator)
         }
         if (negativeExponent)
             exponent = -exponent;
+    }
+
+    // Few digits and a small power of ten: both are exact in the extended
+    // format, so one multiplication or division rounds correctly.
+    const long long scale = exponent - fractionDigits;
+    if (significantDigits <= 19 && scale >= -27 && scale <= 27) {
+        const long double digits = static_cast<long double>(significand);
+        const long double power = static_cast<long double>(kPow5[static_cast<std::size_t>(scale < 0 ? -scale : scale)]) *
+                                  static_cast<long double>(std::uint64_t{1} << (scale < 0 ? -scale : scale));
+        const long double magnitudeValue = scale < 0 ? digits / power : digits * power;
+        return negative ? -magnitudeValue : magnitudeValue;
     }
 
     long double value = 0;
