@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -399,6 +402,43 @@ TEST_F(Form, RetainedDrawingSurvivesRepaintsAndShowsBeyondTheDesignedArea)
     QApplication::processEvents();
     shot = form.grab().toImage();
     EXPECT_EQ(Pixel(shot, 1000, 405), Rgb(0, 255, 0));
+}
+
+TEST(ErrorBox, ModalErrorIconOkButtonAndTheProgramsName)
+{
+    platform::SetErrorHandler({});
+    const QString name = QCoreApplication::applicationName();
+    TForm1 form(1, '.');
+    form.show();
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        bool modal = false;
+    } seen;
+    // Reads the box once it is up and presses OK.
+    std::function<void()> inspect = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, inspect);
+            return;
+        }
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->isModal()};
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, inspect);
+    form.Button4->Click();  // "Edit1" is not a number
+    EXPECT_EQ(seen.title, name);
+    EXPECT_EQ(seen.text, "'Edit1' n'est pas une valeur en virgule flottante correcte");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_TRUE(seen.modal);
+    // The form goes on working after the box.
+    form.Edit1->SetText("1");
+    form.Button4->Click();
+    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr);
+    EXPECT_EQ(Pixel(form.Canvas()->Surface(), 290, 25), Rgb(0, 255, 0));
 }
 
 }  // namespace
