@@ -12,6 +12,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(SKYCALC_VERSION);
     atmosphere::TForm1 form(SKYCALC_VARIANT, platform::SystemDecimalSeparator());
     atmosphere::Form1 = &form;
     form.show();
