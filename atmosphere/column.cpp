@@ -85,7 +85,7 @@ void InitialiseColumn(LayerColumn& c, int variant)
     for (int i = 1; i <= 10; ++i)
         c.li[i] = Store(10000.0L / 9.0L);
     for (int i = 11; i <= kLayers; ++i)
-        c.li[i] = 1000.0;
+        c.li[i] = 1000;
 
     // Temperature: constant from layer 10 up, 2^(1/4) times warmer at the
     // ground, and between them in fixed steps.
@@ -102,7 +102,7 @@ void InitialiseColumn(LayerColumn& c, int variant)
     for (int i = 1; i <= kLayers; ++i)
         c.zetaco[i] = Store(0.00025L);
     for (int i = 1; i <= kLayers; ++i)
-        c.zetaco2[i] = 0.0;
+        c.zetaco2[i] = 0;
     c.zetaco2[1] = Store(0.005L);
     c.zetaco2[2] = Store(0.004L);
     c.zetaco2[3] = Store(0.003L);
@@ -114,13 +114,13 @@ void InitialiseColumn(LayerColumn& c, int variant)
     // Starting vapour: the saturation factor times the condensation limit.
     for (int i = 1; i <= kLayers; ++i) {
         const double T = c.tempi[i];
-        c.zetah2ovap[i] = IsSupersaturated(variant, i) ? Store(1.052L) : 1.0;
+        c.zetah2ovap[i] = IsSupersaturated(variant, i) ? Store(1.052L) : 1;
         if (T > kBoiling) {
             // the limit counts as 1: the vapour keeps its saturation factor
         } else if (const std::optional<double> conccondens = CondensationLimit(T)) {
             c.zetah2ovap[i] = Store(static_cast<long double>(c.zetah2ovap[i]) * *conccondens);
         } else if (T < kFreezing) {
-            c.zetah2ovap[i] = 0.0;
+            c.zetah2ovap[i] = 0;
         }
     }
 }
@@ -128,7 +128,7 @@ void InitialiseColumn(LayerColumn& c, int variant)
 void BalanceColumn(LayerColumn& c)
 {
     for (int i = 1; i <= kLayers; ++i)
-        c.zetah2ols[i] = 0.0;
+        c.zetah2ols[i] = 0;
     NitrogenRemainder(c);
 
     // The gas constant counts the vapour as it stands before condensation.
@@ -143,15 +143,15 @@ void BalanceColumn(LayerColumn& c)
         const double T = c.tempi[i];
         if (T > kBoiling) {
             c.zetah2ovap[i] = Store(static_cast<long double>(c.zetah2ols[i]) + c.zetah2ovap[i]);
-            c.zetah2ols[i] = 0.0;
+            c.zetah2ols[i] = 0;
         } else if (const std::optional<double> conccondens = CondensationLimit(T)) {
             if (c.zetah2ovap[i] > *conccondens) {
                 c.zetah2ols[i] = Store((static_cast<long double>(c.zetah2ovap[i]) - *conccondens) + c.zetah2ols[i]);
                 c.zetah2ovap[i] = *conccondens;
             }
         } else if (T < kFreezing) {
-            c.zetah2ols[i] = 0.0;
-            c.zetah2ovap[i] = 0.0;
+            c.zetah2ols[i] = 0;
+            c.zetah2ovap[i] = 0;
         }
     }
     NitrogenRemainder(c);

@@ -13,11 +13,11 @@ long double RadarDepth(const LayerColumn& c, int i, double tgoutte)
 {
     // Droplets met along a metre: the cube root of the count per cubic metre.
     double nbrgouttes = Store(DropletCount(c, i, tgoutte));
-    if (nbrgouttes > 1.0)
+    if (nbrgouttes > 1)
         nbrgouttes = Store(expl(logl(nbrgouttes) * (1.0L / 3.0L)));
     else
-        nbrgouttes = 0.0;
-    if (nbrgouttes == 0.0)
+        nbrgouttes = 0;
+    if (nbrgouttes == 0)
         return 0.0L;
     return DropletCount(c, i, tgoutte) * tgoutte / nbrgouttes * c.li[i] / nbrgouttes;
 }

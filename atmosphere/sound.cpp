@@ -16,9 +16,9 @@ constexpr long double kHeatCapacityRatio = 1.4L;
 double DropletsAcrossLayer(const LayerColumn& c, int i, double tgoutte)
 {
     const double nbrgouttes = Store(DropletCount(c, i, tgoutte));
-    if (nbrgouttes > 1.0)
+    if (nbrgouttes > 1)
         return Store(expl(logl(nbrgouttes) * (1.0L / 3.0L)) * c.li[i]);
-    return 0.0;
+    return 0;
 }
 
 long double SoundSpeed(const LayerColumn& c, int i)
@@ -29,7 +29,7 @@ long double SoundSpeed(const LayerColumn& c, int i)
 long double SoundAttenuation(const LayerColumn& c, int i, double tgoutte, double f)
 {
     const double nbrgouttes = DropletsAcrossLayer(c, i, tgoutte);
-    if (nbrgouttes == 0.0)
+    if (nbrgouttes == 0)
         return 0.0L;
     const long double speed = SoundSpeed(c, i);
     const long double X = kPi * nbrgouttes / 6.0L * tgoutte * tgoutte * tgoutte * 1000.0L * kPi * f /

@@ -38,7 +38,7 @@ platform::TColor LabelColour(const LayerColumn& c, int i)
 {
     const double T = c.tempi[i];
     platform::TColor colour;
-    if (c.zetah2ols[i] == 0.0)
+    if (c.zetah2ols[i] == 0)
         colour = T > 255.15L ? platform::RGB(0, 0, 125) : platform::clBlue;
     else
         colour = T > 273.15L ? platform::RGB(0, 0, 65) : platform::clWhite;
