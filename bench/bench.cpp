@@ -8,6 +8,8 @@
 //                         drawText at the text's position
 //   text/number           the number text of one value
 //   text/droplet          the droplet size read from one text
+//   startup/TForm1        creating the main form; floor/startup creates the
+//                         same widgets with plain Qt calls
 #include "atmosphere/droplets.h"
 #include "atmosphere/form.h"
 #include "platform/canvas.h"
@@ -16,6 +18,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -130,6 +135,40 @@ void Floor(benchmark::State& state, int n)
     state.counters["operations"] = static_cast<double>(ops.size());
 }
 
+// Start-up: creating the main form, beside creating the same widgets with
+// plain Qt calls.
+void StartForm(benchmark::State& state)
+{
+    for (auto _ : state) {
+        atmosphere::TForm1 form(1, '.');
+        benchmark::DoNotOptimize(&form);
+    }
+}
+
+void StartFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget form;
+        form.setWindowTitle("Form1");
+        form.resize(662, 439);
+        QFont font("Tahoma");
+        font.setPixelSize(11);
+        form.setFont(font);
+        auto* label = new QLabel("taille goutte (mm)", &form);
+        label->setGeometry(272, 8, 84, 13);
+        const char* captions[] = {"Entrée données", "vue atmosphere", "tr. ondes lumineuses", "tr. ondes élec.-méc.",
+                                  "tr. ondes sonores"};
+        const int tops[] = {16, 88, 160, 224, 288};
+        for (int k = 0; k < 5; ++k) {
+            auto* button = new QPushButton(QString::fromUtf8(captions[k]), &form);
+            button->setGeometry(24, tops[k], 105, k < 2 ? 49 : 41);
+        }
+        auto* edit = new QLineEdit("Edit1", &form);
+        edit->setGeometry(272, 24, 105, 21);
+        benchmark::DoNotOptimize(&form);
+    }
+}
+
 void NumberText(benchmark::State& state)
 {
     const long double values[] = {0.0L, 289.155710012912L, -273.15L, 0.000123894512L, 2.9993266043e-29L,
@@ -159,6 +198,8 @@ void Register()
         benchmark::RegisterBenchmark(("handler/" + name).c_str(), Handler, n);
         benchmark::RegisterBenchmark(("floor/" + name).c_str(), Floor, n);
     }
+    benchmark::RegisterBenchmark("startup/TForm1", StartForm);
+    benchmark::RegisterBenchmark("floor/startup", StartFloor);
     benchmark::RegisterBenchmark("text/number", NumberText);
     benchmark::RegisterBenchmark("text/droplet", DropletText);
 }

@@ -219,6 +219,23 @@ TEST_F(Form, WindowLayoutAndTexts)
     EXPECT_EQ(form.Label1->Widget()->focusPolicy(), Qt::NoFocus);
 }
 
+TEST_F(Form, TheSurfaceIsAllocatedOnceAtTheFirstClick)
+{
+    TForm1 form(1, '.');
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.Canvas()->Surface().isNull());  // nothing done before the window shows
+    form.Button1->Click();
+    form.Button2->Click();
+    const uchar* bits = form.Canvas()->Surface().constBits();
+    ASSERT_NE(bits, nullptr);
+    form.Button2->Click();
+    form.resize(1200, 600);
+    QApplication::processEvents();
+    form.Button2->Click();
+    EXPECT_EQ(form.Canvas()->Surface().constBits(), bits);
+}
+
 TEST_F(Form, TabOrderRunsThroughTheButtonsThenTheEditBox)
 {
     TForm1 form(1, '.');
