@@ -12,7 +12,6 @@
 #include <QStaticText>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
