@@ -8,8 +8,6 @@
 #include "platform/fpu.h"
 #include "platform/numtext.h"
 
-#include <cmath>
-
 using platform::Store;
 
 namespace atmosphere {
@@ -34,8 +32,6 @@ void PaintLightBox(platform::TCanvas& canvas, int panel, int i, double value, ch
     PaintBox(canvas, PanelLeft(panel), i, platform::clBlue, kPaleYellow, LightRowText(value, sep));
 }
 
-long double Attenuated(double depth) { return 1.0L - expl(-static_cast<long double>(depth)); }
-
 }  // namespace
 
 void TForm1::Button3Click(platform::TObject* /*Sender*/)
@@ -50,7 +46,7 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/)
     PaintCaption(canvas, kAbsorptionCaption, platform::clBlue);
     for (int i = kLayers; i >= 1; --i) {
         absor[i] = Store(AtomicOpticalDepth(c, i));
-        absor[i] = Store(Attenuated(absor[i]));
+        absor[i] = Store(AttenuatedFraction(absor[i]));
         PaintLightBox(canvas, 1, i, absor[i], sep);
     }
     double absortotal = ColumnSum(absor);
@@ -73,11 +69,11 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/)
     PaintCaption(canvas, kDirectCaption, platform::clBlue);
     for (int i = kLayers; i >= 1; --i) {
         absor[i] = Store(ScatteringDepth(c, i, tgoutte, kDirectScattering));
-        absorp[i] = Store(Attenuated(absor[i]));
+        absorp[i] = Store(AttenuatedFraction(absor[i]));
         PaintLightBox(canvas, 2, i, absorp[i], sep);
     }
     absortotal = ColumnSum(absor);
-    absortotal = Store(Attenuated(absortotal));
+    absortotal = Store(AttenuatedFraction(absortotal));
     PaintTotal(canvas, 305, kTotalTop, platform::FloatToStr(absortotal, sep) + kFractionUnit);
     double lm2 = 0;
     for (int i = 1; i <= kLayers; ++i)
@@ -88,11 +84,11 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/)
     PaintCaption(canvas, kIndirectCaption, platform::clBlue);
     for (int i = kLayers; i >= 1; --i) {
         absor[i] = Store(ScatteringDepth(c, i, tgoutte, kIndirectScattering));
-        absorp[i] = Store(Attenuated(absor[i]) * PowerOf(kLayerReflection, 1));
+        absorp[i] = Store(AttenuatedFraction(absor[i]) * PowerOf(kLayerReflection, 1));
         PaintLightBox(canvas, 3, i, absorp[i], sep);
     }
     absortotal = ColumnSum(absor);
-    absortotal = Store(Attenuated(absortotal) * PowerOf(kColumnReflection, 1));
+    absortotal = Store(AttenuatedFraction(absortotal) * PowerOf(kColumnReflection, 1));
     PaintTotal(canvas, 455, kTotalTop, platform::FloatToStr(absortotal, sep) + kFractionUnit);
 
     // Panels 5 and 6: the carbon dioxide and monoxide of each layer.

@@ -7,8 +7,6 @@
 #include "platform/fpu.h"
 #include "platform/numtext.h"
 
-#include <cmath>
-
 using platform::Store;
 
 namespace atmosphere {
@@ -38,8 +36,6 @@ void PaintRadioBox(platform::TCanvas& canvas, int x0, int i, double value, char 
     PaintBox(canvas, x0, i, platform::clLime, kPaleYellow, platform::FloatToStr(value, sep));
 }
 
-long double Attenuated(double depth) { return 1.0L - expl(-static_cast<long double>(depth)); }
-
 }  // namespace
 
 void TForm1::Button4Click(platform::TObject* /*Sender*/)
@@ -55,21 +51,21 @@ void TForm1::Button4Click(platform::TObject* /*Sender*/)
     // Panel 1: radar waves reflected and scattered by clouds.
     for (int i = kLayers; i >= 1; --i) {
         absor[i] = Store(RadarDepth(c, i, tgoutte));
-        absorp[i] = Store(Attenuated(absor[i]) * 0.25L);
+        absorp[i] = Store(AttenuatedFraction(absor[i]) * 0.25L);
         PaintRadioBox(canvas, PanelLeft(1), i, absorp[i], sep);
     }
     double absortotal = ColumnSum(absor);
-    absortotal = Store(Attenuated(absortotal) * 0.33L);
+    absortotal = Store(AttenuatedFraction(absortotal) * 0.33L);
     PaintTotal(canvas, 155, kTotalTop, platform::FloatToStr(absortotal, sep) + " W/m2 / W/m2");
 
     // Panel 2: small attenuation by droplets below 1 GHz.
     for (int i = kLayers; i >= 1; --i) {
         absor[i] = Store(LowFrequencyDepth(c, i, tgoutte, constants));
-        absorp[i] = Store(Attenuated(absor[i]) * 1.0L);
+        absorp[i] = Store(AttenuatedFraction(absor[i]) * 1.0L);
         PaintRadioBox(canvas, PanelLeft(2), i, absorp[i], sep);
     }
     absortotal = ColumnSum(absor);
-    absortotal = Store(Attenuated(absortotal) * 1.0L);
+    absortotal = Store(AttenuatedFraction(absortotal) * 1.0L);
     PaintTotal(canvas, 305, kTotalTop, platform::FloatToStr(absortotal, sep) + " W/m2 / W/m2 (f<1GHz)");
 
     PaintCaption(canvas, kRadarCaption, platform::clBlue);

@@ -2,6 +2,8 @@
 
 #include "platform/fpu.h"
 
+#include <cmath>
+
 namespace atmosphere {
 
 void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColour, platform::TColor textColour,
@@ -44,6 +46,11 @@ double ColumnSum(const LayerArray& values)
     for (int i = 1; i <= kLayers; ++i)
         total = platform::Store(static_cast<long double>(total) + values[i]);
     return total;
+}
+
+long double AttenuatedFraction(double depth)
+{
+    return 1.0L - expl(-static_cast<long double>(depth));
 }
 
 }  // namespace atmosphere

@@ -48,4 +48,7 @@ void PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text);
 // The column sum from layer 1 to layer 20, each partial sum stored.
 double ColumnSum(const LayerArray& values);
 
+// The fraction of a wave taken out across an optical depth: 1 - exp(-depth).
+long double AttenuatedFraction(double depth);
+
 }  // namespace atmosphere
