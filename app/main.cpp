@@ -1,6 +1,6 @@
 // Start-up of one of the three programs: the application, the main form, and
 // the event loop until the window is closed.
-#include "atmosphere/form.h"
+#include "atmosphere/window/form.h"
 #include "platform/forms.h"
 
 #include <QApplication>

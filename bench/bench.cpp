@@ -10,10 +10,10 @@
 //   text/droplet          the droplet size read from one text
 //   startup/TForm1        creating the main form; floor/startup creates the
 //                         same widgets with plain Qt calls
-#include "atmosphere/droplets.h"
-#include "atmosphere/form.h"
+#include "atmosphere/model/droplets.h"
+#include "atmosphere/window/form.h"
 #include "platform/canvas.h"
-#include "platform/numtext.h"
+#include "numeric/numtext.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -175,7 +175,7 @@ void NumberText(benchmark::State& state)
                                   299462945.587181L, 1.0121249453761L, 0.0139803224671638L};
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::FloatToStr(values[k], '.'));
+        benchmark::DoNotOptimize(numeric::FloatToStr(values[k], '.'));
         k = (k + 1) % std::size(values);
     }
 }

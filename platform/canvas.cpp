@@ -1,6 +1,6 @@
 #include "platform/canvas.h"
 
-#include "platform/fpu.h"
+#include "numeric/faults.h"
 
 #include <QFontMetrics>
 #include <QtMath>
@@ -108,7 +108,7 @@ void TCanvas::SetDevicePixelRatio(qreal ratio)
 {
     if (ratio <= 0 || ratio == ratio_)
         return;
-    FpuFlagsGuard guard;
+    numeric::FpuFlagsGuard guard;
     const bool painting = painter_.has_value();
     painter_.reset();
     ratio_ = ratio;
@@ -185,7 +185,7 @@ const QStaticText& TCanvas::LaidOut(std::string_view text)
 
 void TCanvas::EndPaint()
 {
-    FpuFlagsGuard guard;
+    numeric::FpuFlagsGuard guard;
     painter_.reset();
 }
 
@@ -206,7 +206,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const int h = y2 - y1;
     if (w <= 0 || h <= 0)
         return;
-    FpuFlagsGuard guard;
+    numeric::FpuFlagsGuard guard;
     QPainter& p = Painter();
     const QColor pen = ToQColor(penColor_);
     // A one-pixel outline drawn as fills is the same pixels as a stroked pen.
@@ -237,7 +237,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
         line += text;
         trace_(line);
     }
-    FpuFlagsGuard guard;
+    numeric::FpuFlagsGuard guard;
     QPainter& p = Painter();
     UpdateFont();
     const QStaticText& laidOut = LaidOut(text);

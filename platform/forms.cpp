@@ -1,6 +1,6 @@
 #include "platform/forms.h"
 
-#include "platform/fpu.h"
+#include "numeric/faults.h"
 
 #include <QApplication>
 #include <QFont>
@@ -97,13 +97,13 @@ void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
 {
     std::optional<std::string> error;
     {
-        FpuFlagsGuard outside;
-        ClearFpuFaults();
+        numeric::FpuFlagsGuard outside;
+        numeric::ClearFpuFaults();
         canvas_.SetDevicePixelRatio(devicePixelRatioF());
         try {
             if (handler)
                 handler(sender);
-        } catch (const Exception& e) {
+        } catch (const numeric::Exception& e) {
             error = e.Message();
         } catch (const std::exception& e) {
             error = e.what();

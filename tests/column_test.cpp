@@ -1,6 +1,6 @@
 // The layer column after "Entrée données", per build variant.
-#include "atmosphere/column.h"
-#include "platform/numtext.h"
+#include "atmosphere/model/column.h"
+#include "numeric/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST_P(EveryVariant, ThicknessAndTemperatureProfile)
         EXPECT_EQ(c.li[i], 1111.111111111111) << i;
     for (int i = 11; i <= kLayers; ++i)
         EXPECT_EQ(c.li[i], 1000.0) << i;
-    EXPECT_EQ(platform::FloatToStr(c.tempi[1], '.'), "289.155710012912");
+    EXPECT_EQ(numeric::FloatToStr(c.tempi[1], '.'), "289.155710012912");
     for (int i = 10; i <= kLayers; ++i)
         EXPECT_EQ(c.tempi[i], 243.15) << i;
     for (int i = 2; i <= 9; ++i) {

@@ -1,6 +1,6 @@
 // The platform layer and the main form under Qt's offscreen platform: canvas
 // pixels, the window's layout, errors inside handlers, retained drawing.
-#include "atmosphere/form.h"
+#include "atmosphere/window/form.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
 

@@ -1,6 +1,6 @@
 // Number text and text-to-number conversion, in both decimal marks.
-#include "platform/errors.h"
-#include "platform/numtext.h"
+#include "numeric/errors.h"
+#include "numeric/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <limits>
 #include <string>
 
-using platform::FloatToStr;
-using platform::FormatGeneral;
-using platform::StrToFloat;
+using numeric::FloatToStr;
+using numeric::FormatGeneral;
+using numeric::StrToFloat;
 
 namespace {
 
@@ -93,9 +93,9 @@ TEST(NumberText, NonFiniteValues)
 
 TEST(NumberText, IntegersInPlainDecimal)
 {
-    EXPECT_EQ(platform::IntToStr(0), "0");
-    EXPECT_EQ(platform::IntToStr(20), "20");
-    EXPECT_EQ(platform::IntToStr(-7), "-7");
+    EXPECT_EQ(numeric::IntToStr(0), "0");
+    EXPECT_EQ(numeric::IntToStr(20), "20");
+    EXPECT_EQ(numeric::IntToStr(-7), "-7");
 }
 
 struct ReadCase {
@@ -153,7 +153,7 @@ TEST(TextToNumber, RejectsEverythingElseWithTheTextAsTyped)
         try {
             StrToFloat(c.text, c.separator);
             ADD_FAILURE() << "accepted '" << c.text << "'";
-        } catch (const platform::EConvertError& e) {
+        } catch (const numeric::EConvertError& e) {
             EXPECT_EQ(e.Message(),
                       std::string("'") + c.text + "' n'est pas une valeur en virgule flottante correcte");
         }

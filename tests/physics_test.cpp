@@ -1,13 +1,13 @@
 // The per-layer physics of the view and the three estimates, on the filled
 // column and on small hand-made columns.
-#include "atmosphere/column.h"
-#include "atmosphere/droplets.h"
-#include "atmosphere/light.h"
-#include "atmosphere/radio.h"
-#include "atmosphere/sound.h"
-#include "atmosphere/view.h"
-#include "platform/errors.h"
-#include "platform/numtext.h"
+#include "atmosphere/model/column.h"
+#include "atmosphere/model/droplets.h"
+#include "atmosphere/model/light.h"
+#include "atmosphere/model/radio.h"
+#include "atmosphere/model/sound.h"
+#include "atmosphere/model/view.h"
+#include "numeric/errors.h"
+#include "numeric/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(View, ColourComponentRoundsHalvesToEvenAndKeepsTheLowByte)
                  {-0.5L, 0},    {511.6L, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ColourComponent(c.v), c.component) << static_cast<double>(c.v);
-    EXPECT_THROW(ColourComponent(1e30L), platform::EInvalidOp);
+    EXPECT_THROW(ColourComponent(1e30L), numeric::EInvalidOp);
 }
 
 TEST(View, BandColoursOfTheFilledColumn)
@@ -121,11 +121,11 @@ TEST(Droplets, SizeIsReadInMillimetresAndClamped)
 
 TEST(Droplets, SizeErrors)
 {
-    EXPECT_THROW(DropletSize("Edit1", '.'), platform::EConvertError);
-    EXPECT_THROW(DropletSize("0.5", ','), platform::EConvertError);
+    EXPECT_THROW(DropletSize("Edit1", '.'), numeric::EConvertError);
+    EXPECT_THROW(DropletSize("0.5", ','), numeric::EConvertError);
     // Its thousandth does not fit a double.
-    EXPECT_THROW(DropletSize("1e400", '.'), platform::EOverflow);
-    EXPECT_THROW(DropletSize("-1e400", '.'), platform::EOverflow);
+    EXPECT_THROW(DropletSize("1e400", '.'), numeric::EOverflow);
+    EXPECT_THROW(DropletSize("-1e400", '.'), numeric::EOverflow);
     EXPECT_EQ(DropletSize("1e310", '.'), 0.002);  // 1e307 fits, then clamps
 }
 
@@ -133,7 +133,7 @@ TEST(Droplets, MoleculeVolumeIsTheExtendedProduct)
 {
     volatile long double side = 3.107e-10L;
     EXPECT_EQ(kMoleculeVolume, side * side * side);
-    EXPECT_EQ(platform::FloatToStr(kMoleculeVolume, '.'), "2.9993266043E-29");
+    EXPECT_EQ(numeric::FloatToStr(kMoleculeVolume, '.'), "2.9993266043E-29");
 }
 
 TEST(Droplets, CountOfOneLayer)

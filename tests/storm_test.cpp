@@ -1,9 +1,9 @@
 // A storm of random actions on one form, trace off: every invalid droplet
 // text gives exactly its error, "Entrée données" always gives the same
 // column, and memory does not grow.
-#include "atmosphere/form.h"
+#include "atmosphere/window/form.h"
 #include "platform/forms.h"
-#include "platform/numtext.h"
+#include "numeric/numtext.h"
 
 #include <QApplication>
 
@@ -68,7 +68,7 @@ TEST(Storm, TenThousandRandomActions)
             if (random() % 3 == 0) {
                 // A random valid size, written with the form's separator.
                 const long double mm = static_cast<long double>(random() % 100000) / 10000.0L;
-                current = {platform::FloatToStr(mm, ','), Outcome::Ok};
+                current = {numeric::FloatToStr(mm, ','), Outcome::Ok};
             } else {
                 current = kTexts[random() % kTexts.size()];
             }
@@ -91,7 +91,7 @@ TEST(Storm, TenThousandRandomActions)
             ASSERT_EQ(errors.size(), errorsBefore + 1) << "action " << action;
             const std::string expected = current.outcome == Outcome::Overflow
                                              ? "Débordement en virgule flottante"
-                                             : platform::ConvertErrorMessage(current.text);
+                                             : numeric::ConvertErrorMessage(current.text);
             ASSERT_EQ(errors.back(), expected) << "action " << action;
             ++checkedErrors;
         }

@@ -4,9 +4,9 @@
 // digits with at most one separator and at least one digit; an optional
 // exponent), and what it accepts reads as the standard library reads the
 // same number written with '.'.
-#include "atmosphere/droplets.h"
-#include "platform/errors.h"
-#include "platform/numtext.h"
+#include "atmosphere/model/droplets.h"
+#include "numeric/errors.h"
+#include "numeric/numtext.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -105,11 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     try {
-        const long double value = platform::StrToFloat(text, sep);
+        const long double value = numeric::StrToFloat(text, sep);
         if (!accept || !SameValue(value, expected))
             std::abort();
-    } catch (const platform::EConvertError& e) {
-        if (accept || e.Message() != platform::ConvertErrorMessage(text))
+    } catch (const numeric::EConvertError& e) {
+        if (accept || e.Message() != numeric::ConvertErrorMessage(text))
             std::abort();
     }
 
@@ -120,10 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A thousandth beyond the double range must have been refused.
         if (std::fabs(expected) * 0.001L > 1.0001L * DBL_MAX)
             std::abort();
-    } catch (const platform::EConvertError&) {
+    } catch (const numeric::EConvertError&) {
         if (accept)
             std::abort();
-    } catch (const platform::EOverflow&) {
+    } catch (const numeric::EOverflow&) {
         if (!accept || std::fabs(expected) * 0.001L < 0.9999L * DBL_MAX)
             std::abort();
     }

@@ -2,8 +2,8 @@
 // characters; read back with the same separator it gives the value rounded
 // to 15 significant digits (zero for a value too small for the extended
 // range); a light panel's row text never exceeds 10 characters.
-#include "atmosphere/light.h"
-#include "platform/numtext.h"
+#include "atmosphere/model/light.h"
+#include "numeric/numtext.h"
 
 #include <cfloat>
 #include <charconv>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const char sep = (data[10] & 1) ? ',' : '.';
 
-    const std::string text = platform::FloatToStr(value, sep);
+    const std::string text = numeric::FloatToStr(value, sep);
     if (text.size() > 24 || text.empty())
         std::abort();
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::fabs(rounded) < LDBL_MIN)
         rounded = 0;
 
-    const long double back = platform::StrToFloat(text, sep);
+    const long double back = numeric::StrToFloat(text, sep);
     if (back != rounded)
         std::abort();
 

@@ -4,7 +4,7 @@
 //
 //   skycalc-trace --variant N [--decimal-separator C] ACTION...
 //   ACTION: click:N (N = 1..5) or type:TEXT
-#include "atmosphere/form.h"
+#include "atmosphere/window/form.h"
 #include "platform/forms.h"
 
 #include <QApplication>

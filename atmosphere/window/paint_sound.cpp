@@ -1,13 +1,13 @@
 // "tr. ondes sonores": three columns of red bands: sound attenuation by
 // droplets at 100 Hz and at 10 000 Hz with their decibel totals, and the
 // speed of sound of each layer.
-#include "atmosphere/form.h"
-#include "atmosphere/panels.h"
-#include "atmosphere/sound.h"
-#include "platform/fpu.h"
-#include "platform/numtext.h"
+#include "atmosphere/window/form.h"
+#include "atmosphere/window/panels.h"
+#include "atmosphere/model/sound.h"
+#include "numeric/faults.h"
+#include "numeric/numtext.h"
 
-using platform::Store;
+using numeric::Store;
 
 namespace atmosphere {
 namespace {
@@ -20,7 +20,7 @@ struct AttenuationPass {
 
 void PaintSoundBand(platform::TCanvas& canvas, int x0, int i, double value, char sep)
 {
-    PaintBox(canvas, x0, i, platform::clRed, platform::clWhite, platform::FloatToStr(value, sep));
+    PaintBox(canvas, x0, i, platform::clRed, platform::clWhite, numeric::FloatToStr(value, sep));
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void TForm1::Button5Click(platform::TObject* /*Sender*/)
             PaintSoundBand(canvas, pass.x0, i, absorp[i], sep);
         }
         const double absortotal = ColumnSum(absor);
-        PaintTotal(canvas, pass.x0 + kTextInset, kTotalTop, platform::FloatToStr(absortotal, sep) + " dB ");
+        PaintTotal(canvas, pass.x0 + kTextInset, kTotalTop, numeric::FloatToStr(absortotal, sep) + " dB ");
         canvas.TextOut(pass.x0 + kTextInset, 434, pass.title);
     }
 

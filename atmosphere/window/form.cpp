@@ -1,6 +1,6 @@
-#include "atmosphere/form.h"
+#include "atmosphere/window/form.h"
 
-#include "atmosphere/droplets.h"
+#include "atmosphere/model/droplets.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // "vue atmosphere": each layer as three shaded bands with its altitude,
 // pressure, temperature and cloud-water labels, from layer 20 down to layer 1.
-#include "atmosphere/form.h"
-#include "atmosphere/panels.h"
-#include "atmosphere/view.h"
-#include "platform/numtext.h"
+#include "atmosphere/window/form.h"
+#include "atmosphere/window/panels.h"
+#include "atmosphere/model/view.h"
+#include "numeric/numtext.h"
 
 namespace atmosphere {
 
@@ -27,17 +27,17 @@ void TForm1::Button2Click(platform::TObject* /*Sender*/)
             const int textLeft = x0 + kTextInset;
             switch (band) {
             case 1:
-                canvas.TextOut(textLeft, labelTop, "altitude : 1000 m * " + platform::IntToStr(i));
+                canvas.TextOut(textLeft, labelTop, "altitude : 1000 m * " + numeric::IntToStr(i));
                 break;
             case 2:
                 canvas.TextOut(textLeft, labelTop,
-                               "pression : bar * " + platform::FloatToStr(c.pi[i] / 100000.0L, sep));
+                               "pression : bar * " + numeric::FloatToStr(c.pi[i] / 100000.0L, sep));
                 break;
             default:
                 canvas.TextOut(textLeft, labelTop,
-                               "temperature :°C * " + platform::FloatToStr(c.tempi[i] - 273.15L, sep));
+                               "temperature :°C * " + numeric::FloatToStr(c.tempi[i] - 273.15L, sep));
                 canvas.TextOut(PanelLeft(4) + kTextInset, labelTop,
-                               "conc nuage : " + platform::FloatToStr(c.zetah2ols[i], sep));
+                               "conc nuage : " + numeric::FloatToStr(c.zetah2ols[i], sep));
                 break;
             }
         }

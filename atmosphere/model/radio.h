@@ -3,7 +3,7 @@
 // and field ratio of each layer's mixture of gas and water.
 #pragma once
 
-#include "atmosphere/column.h"
+#include "atmosphere/model/column.h"
 
 namespace atmosphere {
 

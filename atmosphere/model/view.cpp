@@ -1,6 +1,6 @@
-#include "atmosphere/view.h"
+#include "atmosphere/model/view.h"
 
-#include "platform/errors.h"
+#include "numeric/errors.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +12,7 @@ int ColourComponent(long double v)
     const long double rounded = nearbyintl(v);  // to nearest, halves to even
     // Outside the integer range rounding is an invalid operation.
     if (!(rounded >= -9223372036854775808.0L && rounded < 9223372036854775808.0L))
-        throw platform::EInvalidOp();
+        throw numeric::EInvalidOp();
     return static_cast<int>(static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded)) & 0xFF);
 }
 

@@ -2,7 +2,7 @@
 // the handlers that fill the layer column and paint its view and estimates.
 #pragma once
 
-#include "atmosphere/column.h"
+#include "atmosphere/model/column.h"
 #include "platform/forms.h"
 
 namespace atmosphere {

@@ -1,6 +1,6 @@
-#include "atmosphere/panels.h"
+#include "atmosphere/window/panels.h"
 
-#include "platform/fpu.h"
+#include "numeric/faults.h"
 
 #include <cmath>
 
@@ -44,7 +44,7 @@ double ColumnSum(const LayerArray& values)
 {
     double total = 0;
     for (int i = 1; i <= kLayers; ++i)
-        total = platform::Store(static_cast<long double>(total) + values[i]);
+        total = numeric::Store(static_cast<long double>(total) + values[i]);
     return total;
 }
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-namespace platform {
+namespace numeric {
 
 class Exception : public std::exception {
 public:
@@ -40,4 +40,4 @@ public:
     EOverflow() : Exception("Débordement en virgule flottante") {}
 };
 
-}  // namespace platform
+}  // namespace numeric

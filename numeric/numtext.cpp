@@ -1,7 +1,7 @@
-#include "platform/numtext.h"
+#include "numeric/numtext.h"
 
-#include "platform/errors.h"
-#include "platform/fpu.h"
+#include "numeric/errors.h"
+#include "numeric/faults.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-namespace platform {
+namespace numeric {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -400,4 +400,4 @@ long double StrToFloat(std::string_view text, char decimalSeparator)
     return fail();
 }
 
-}  // namespace platform
+}  // namespace numeric

@@ -3,7 +3,7 @@
 // colour tells how cold the layer is and whether it holds cloud water.
 #pragma once
 
-#include "atmosphere/column.h"
+#include "atmosphere/model/column.h"
 #include "platform/colors.h"
 
 namespace atmosphere {

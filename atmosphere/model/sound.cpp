@@ -1,11 +1,11 @@
-#include "atmosphere/sound.h"
+#include "atmosphere/model/sound.h"
 
-#include "atmosphere/droplets.h"
-#include "platform/fpu.h"
+#include "atmosphere/model/droplets.h"
+#include "numeric/faults.h"
 
 #include <cmath>
 
-using platform::Store;
+using numeric::Store;
 
 namespace atmosphere {
 namespace {

@@ -2,7 +2,7 @@
 // emission of the layers, and scattering by cloud droplets.
 #pragma once
 
-#include "atmosphere/column.h"
+#include "atmosphere/model/column.h"
 
 #include <string>
 

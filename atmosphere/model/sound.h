@@ -2,7 +2,7 @@
 // frequency, in decibels, and the speed of sound of each layer.
 #pragma once
 
-#include "atmosphere/column.h"
+#include "atmosphere/model/column.h"
 
 namespace atmosphere {
 

@@ -1,14 +1,14 @@
 // "tr. ondes lumineuses": six panels of blue boxes, atomic absorption and
 // infrared first, then, once the droplet size is read, direct and indirect
 // scattering by droplets and the carbon dioxide and monoxide of each layer.
-#include "atmosphere/droplets.h"
-#include "atmosphere/form.h"
-#include "atmosphere/light.h"
-#include "atmosphere/panels.h"
-#include "platform/fpu.h"
-#include "platform/numtext.h"
+#include "atmosphere/model/droplets.h"
+#include "atmosphere/window/form.h"
+#include "atmosphere/model/light.h"
+#include "atmosphere/window/panels.h"
+#include "numeric/faults.h"
+#include "numeric/numtext.h"
 
-using platform::Store;
+using numeric::Store;
 
 namespace atmosphere {
 namespace {
@@ -50,7 +50,7 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/)
         PaintLightBox(canvas, 1, i, absor[i], sep);
     }
     double absortotal = ColumnSum(absor);
-    PaintTotal(canvas, 155, kTotalTop, platform::FloatToStr(absortotal, sep) + kFractionUnit);
+    PaintTotal(canvas, 155, kTotalTop, numeric::FloatToStr(absortotal, sep) + kFractionUnit);
 
     // Panel 4: infrared emitted per radian, and received by a flat sensor.
     PaintCaption(canvas, kInfraredCaption, platform::clBlue);
@@ -61,7 +61,7 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/)
     absortotal = 0;
     for (int i = 1; i <= kLayers; ++i)
         absortotal = Store(3.1416L * absor[i] + absortotal);
-    PaintTotal(canvas, 605, kTotalTop, platform::FloatToStr(absortotal, sep) + " W/m2 au capteur");
+    PaintTotal(canvas, 605, kTotalTop, numeric::FloatToStr(absortotal, sep) + " W/m2 au capteur");
 
     const double tgoutte = ReadDropletSize();
 
@@ -74,11 +74,11 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/)
     }
     absortotal = ColumnSum(absor);
     absortotal = Store(AttenuatedFraction(absortotal));
-    PaintTotal(canvas, 305, kTotalTop, platform::FloatToStr(absortotal, sep) + kFractionUnit);
+    PaintTotal(canvas, 305, kTotalTop, numeric::FloatToStr(absortotal, sep) + kFractionUnit);
     double lm2 = 0;
     for (int i = 1; i <= kLayers; ++i)
         lm2 = Store(static_cast<long double>(c.zetah2ols[i]) * c.li[i] + lm2);
-    canvas.TextOut(305, 458, "egal à " + platform::FloatToStr(lm2, sep) + " l/m2 ou mm H2O");
+    canvas.TextOut(305, 458, "egal à " + numeric::FloatToStr(lm2, sep) + " l/m2 ou mm H2O");
 
     // Panel 3: light sent back by the droplets.
     PaintCaption(canvas, kIndirectCaption, platform::clBlue);
@@ -89,7 +89,7 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/)
     }
     absortotal = ColumnSum(absor);
     absortotal = Store(AttenuatedFraction(absortotal) * PowerOf(kColumnReflection, 1));
-    PaintTotal(canvas, 455, kTotalTop, platform::FloatToStr(absortotal, sep) + kFractionUnit);
+    PaintTotal(canvas, 455, kTotalTop, numeric::FloatToStr(absortotal, sep) + kFractionUnit);
 
     // Panels 5 and 6: the carbon dioxide and monoxide of each layer.
     PaintCaption(canvas, kCarbonDioxideCaption, platform::clBlue);

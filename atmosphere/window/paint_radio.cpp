@@ -1,13 +1,13 @@
 // "tr. ondes élec.-méc.": six panels of lime boxes: radar and below-1-GHz
 // attenuation by droplets with their totals, then the wave speed, dielectric
 // constant, permeability and field ratio of each layer.
-#include "atmosphere/form.h"
-#include "atmosphere/panels.h"
-#include "atmosphere/radio.h"
-#include "platform/fpu.h"
-#include "platform/numtext.h"
+#include "atmosphere/window/form.h"
+#include "atmosphere/window/panels.h"
+#include "atmosphere/model/radio.h"
+#include "numeric/faults.h"
+#include "numeric/numtext.h"
 
-using platform::Store;
+using numeric::Store;
 
 namespace atmosphere {
 namespace {
@@ -33,7 +33,7 @@ const PropertyPanel kPropertyPanels[] = {
 
 void PaintRadioBox(platform::TCanvas& canvas, int x0, int i, double value, char sep)
 {
-    PaintBox(canvas, x0, i, platform::clLime, kPaleYellow, platform::FloatToStr(value, sep));
+    PaintBox(canvas, x0, i, platform::clLime, kPaleYellow, numeric::FloatToStr(value, sep));
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void TForm1::Button4Click(platform::TObject* /*Sender*/)
     }
     double absortotal = ColumnSum(absor);
     absortotal = Store(AttenuatedFraction(absortotal) * 0.33L);
-    PaintTotal(canvas, 155, kTotalTop, platform::FloatToStr(absortotal, sep) + " W/m2 / W/m2");
+    PaintTotal(canvas, 155, kTotalTop, numeric::FloatToStr(absortotal, sep) + " W/m2 / W/m2");
 
     // Panel 2: small attenuation by droplets below 1 GHz.
     for (int i = kLayers; i >= 1; --i) {
@@ -66,7 +66,7 @@ void TForm1::Button4Click(platform::TObject* /*Sender*/)
     }
     absortotal = ColumnSum(absor);
     absortotal = Store(AttenuatedFraction(absortotal) * 1.0L);
-    PaintTotal(canvas, 305, kTotalTop, platform::FloatToStr(absortotal, sep) + " W/m2 / W/m2 (f<1GHz)");
+    PaintTotal(canvas, 305, kTotalTop, numeric::FloatToStr(absortotal, sep) + " W/m2 / W/m2 (f<1GHz)");
 
     PaintCaption(canvas, kRadarCaption, platform::clBlue);
     PaintCaption(canvas, kLowFrequencyCaption, platform::clBlue);

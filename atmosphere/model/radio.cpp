@@ -1,11 +1,11 @@
-#include "atmosphere/radio.h"
+#include "atmosphere/model/radio.h"
 
-#include "atmosphere/droplets.h"
-#include "platform/fpu.h"
+#include "atmosphere/model/droplets.h"
+#include "numeric/faults.h"
 
 #include <cmath>
 
-using platform::Store;
+using numeric::Store;
 
 namespace atmosphere {
 

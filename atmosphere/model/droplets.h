@@ -2,7 +2,7 @@
 // droplets per cubic metre of a layer.
 #pragma once
 
-#include "atmosphere/column.h"
+#include "atmosphere/model/column.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
-#include "atmosphere/column.h"
+#include "atmosphere/model/column.h"
 
-#include "platform/fpu.h"
+#include "numeric/faults.h"
 
 #include <cmath>
 
-using platform::Store;
+using numeric::Store;
 
 namespace atmosphere {
 namespace {
@@ -80,7 +80,7 @@ std::optional<double> CondensationLimit(double T)
 
 void InitialiseColumn(LayerColumn& c, int variant)
 {
-    platform::ClearFpuFaults();
+    numeric::ClearFpuFaults();
     // Thickness: ten layers share the first 100000/9 m, ten more of 1000 m.
     for (int i = 1; i <= 10; ++i)
         c.li[i] = Store(10000.0L / 9.0L);

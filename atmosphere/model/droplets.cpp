@@ -1,16 +1,16 @@
-#include "atmosphere/droplets.h"
+#include "atmosphere/model/droplets.h"
 
-#include "platform/fpu.h"
-#include "platform/numtext.h"
+#include "numeric/faults.h"
+#include "numeric/numtext.h"
 
-using platform::Store;
+using numeric::Store;
 
 namespace atmosphere {
 
 double DropletSize(std::string_view text, char decimalSeparator)
 {
-    platform::ClearFpuFaults();
-    double tgoutte = Store(0.001L * platform::StrToFloat(text, decimalSeparator));
+    numeric::ClearFpuFaults();
+    double tgoutte = Store(0.001L * numeric::StrToFloat(text, decimalSeparator));
     if (tgoutte < kSmallestDroplet)
         tgoutte = Store(kSmallestDroplet);
     if (tgoutte > kLargestDroplet)

@@ -7,11 +7,11 @@
 // flags clear, and every store checks them.
 #pragma once
 
-#include "platform/errors.h"
+#include "numeric/errors.h"
 
 #include <cfenv>
 
-namespace platform {
+namespace numeric {
 
 inline void ClearFpuFaults() { std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
 
@@ -53,4 +53,4 @@ private:
     std::fexcept_t saved_{};
 };
 
-}  // namespace platform
+}  // namespace numeric

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace numeric {
 
 // Largest number of significant digits the general format writes.
 inline constexpr int kGeneralPrecision = 15;
@@ -39,4 +39,4 @@ long double StrToFloat(std::string_view text, char decimalSeparator);
 // The message of the conversion error for `text`.
 std::string ConvertErrorMessage(std::string_view text);
 
-}  // namespace platform
+}  // namespace numeric

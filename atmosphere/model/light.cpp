@@ -1,7 +1,7 @@
-#include "atmosphere/light.h"
+#include "atmosphere/model/light.h"
 
-#include "atmosphere/droplets.h"
-#include "platform/numtext.h"
+#include "atmosphere/model/droplets.h"
+#include "numeric/numtext.h"
 
 #include <cmath>
 
@@ -49,7 +49,7 @@ long double PowerOf(long double base, int k)
 
 std::string LightRowText(long double value, char decimalSeparator)
 {
-    std::string text = platform::FloatToStr(value, decimalSeparator);
+    std::string text = numeric::FloatToStr(value, decimalSeparator);
     if (text.size() <= kRowTextWidth)
         return text;
     const std::size_t separator = text.find(decimalSeparator);
@@ -57,12 +57,12 @@ std::string LightRowText(long double value, char decimalSeparator)
         text.resize(kRowTextWidth);
         return text;
     }
-    for (int precision = platform::kGeneralPrecision - 1; precision > 1; --precision) {
-        text = platform::FormatGeneral(value, precision, decimalSeparator);
+    for (int precision = numeric::kGeneralPrecision - 1; precision > 1; --precision) {
+        text = numeric::FormatGeneral(value, precision, decimalSeparator);
         if (text.size() <= kRowTextWidth)
             return text;
     }
-    return platform::FormatGeneral(value, 1, decimalSeparator);
+    return numeric::FormatGeneral(value, 1, decimalSeparator);
 }
 
 }  // namespace atmosphere

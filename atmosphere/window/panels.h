@@ -3,7 +3,7 @@
 // pixels wide from x 150; captions, titles and totals stand below the rows.
 #pragma once
 
-#include "atmosphere/column.h"
+#include "atmosphere/model/column.h"
 #include "platform/canvas.h"
 
 #include <string>
