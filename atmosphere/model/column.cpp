@@ -169,4 +169,17 @@ void BalanceColumn(LayerColumn& c)
     }
 }
 
+double ColumnSum(const LayerArray& values)
+{
+    double total = 0;
+    for (int i = 1; i <= kLayers; ++i)
+        total = Store(static_cast<long double>(total) + values[i]);
+    return total;
+}
+
+long double AttenuatedFraction(double depth)
+{
+    return 1.0L - expl(-static_cast<long double>(depth));
+}
+
 }  // namespace atmosphere

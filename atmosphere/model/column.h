@@ -70,4 +70,10 @@ inline void FillColumn(LayerColumn& column, int variant)
     BalanceColumn(column);
 }
 
+// The column sum from layer 1 to layer 20, each partial sum stored.
+double ColumnSum(const LayerArray& values);
+
+// The fraction of a wave taken out across an optical depth: 1 - exp(-depth).
+long double AttenuatedFraction(double depth);
+
 }  // namespace atmosphere

@@ -1,6 +1,7 @@
 #include "atmosphere/window/form.h"
 
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/window/painters.h"
 
 #include <algorithm>
 
@@ -59,9 +60,43 @@ void TForm1::Button1Click(platform::TObject* /*Sender*/)
     FillColumn(column_, variant_);
 }
 
+void TForm1::Button2Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::View); }
+void TForm1::Button3Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Light); }
+void TForm1::Button4Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Radio); }
+void TForm1::Button5Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Sound); }
+
 double TForm1::ReadDropletSize() const
 {
     return DropletSize(Edit1->Text(), decimalSeparator_);
+}
+
+std::unique_ptr<FigureSink> MakePainter(Estimate estimate, platform::TCanvas& canvas, char decimalSeparator)
+{
+    switch (estimate) {
+    case Estimate::View: return MakeViewPainter(canvas, decimalSeparator);
+    case Estimate::Light: return MakeLightPainter(canvas, decimalSeparator);
+    case Estimate::Radio: return MakeRadioPainter(canvas, decimalSeparator);
+    case Estimate::Sound: return MakeSoundPainter(canvas, decimalSeparator);
+    }
+    return nullptr;
+}
+
+void TForm1::PaintFigures(Estimate estimate)
+{
+    FigureTable figures(estimate);
+    const std::unique_ptr<FigureSink> painter = MakePainter(estimate, *Canvas(), decimalSeparator_);
+    TeeSink sink(figures, *painter);
+    // What was painted before an error is kept, and so are its figures.
+    struct KeepFigures {
+        TForm1& form;
+        FigureTable& figures;
+        ~KeepFigures()
+        {
+            if (!figures.Empty())
+                form.lastFigures_ = std::move(figures);
+        }
+    } keep{*this, figures};
+    Compute(estimate, column_, [this] { return ReadDropletSize(); }, sink);
 }
 
 }  // namespace atmosphere

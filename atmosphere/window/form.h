@@ -3,7 +3,10 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
+#include "atmosphere/model/figures.h"
 #include "platform/forms.h"
+
+#include <optional>
 
 namespace atmosphere {
 
@@ -28,13 +31,19 @@ public:
     void Button5Click(platform::TObject* Sender);  // sound-wave estimate
 
     const LayerColumn& Column() const { return column_; }
+    // The figures of the last click that painted any, up to its error if it
+    // had one; empty before the first.
+    const std::optional<FigureTable>& LastFigures() const { return lastFigures_; }
 
 private:
     double ReadDropletSize() const;
+    // Computes a click's figures and paints them as they come.
+    void PaintFigures(Estimate estimate);
 
     const int variant_;
     const char decimalSeparator_;
     LayerColumn column_;  // all zero until "Entrée données"
+    std::optional<FigureTable> lastFigures_;
 };
 
 // The main form of the program.

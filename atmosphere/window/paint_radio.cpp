@@ -1,84 +1,56 @@
 // "tr. ondes élec.-méc.": six panels of lime boxes: radar and below-1-GHz
-// attenuation by droplets with their totals, then the wave speed, dielectric
-// constant, permeability and field ratio of each layer.
-#include "atmosphere/window/form.h"
+// attenuation by droplets with their totals and blue captions, then the wave
+// speed, dielectric constant, permeability and field ratio of each layer.
+#include "atmosphere/window/painters.h"
 #include "atmosphere/window/panels.h"
-#include "atmosphere/model/radio.h"
-#include "numeric/faults.h"
 #include "numeric/numtext.h"
-
-using numeric::Store;
 
 namespace atmosphere {
 namespace {
 
-const Caption kRadarCaption{
-    150, 300, 155, {"reflexion et diffusion", "des ondes electro-magnétiques", "(radar % nuages)"}};
-const Caption kLowFrequencyCaption{
-    300, 450, 305, {"petite attenuation", "des ondes electro-magnétiques", "(gouttelettes)"}};
+constexpr CaptionPlace Place(int panel) { return {PanelLeft(panel), PanelLeft(panel) + kColumnWidth, PanelLeft(panel) + kTextInset}; }
 
-using LayerProperty = long double (*)(const LayerColumn&, int, const ElectromagneticConstants&);
+class RadioPainter : public FigureSink {
+public:
+    RadioPainter(platform::TCanvas& canvas, char sep) : canvas_(canvas), sep_(sep) {}
 
-struct PropertyPanel {
-    LayerProperty value;
-    Caption caption;
+    void Layer(int panel, int i, Figure f) override
+    {
+        PaintBox(canvas_, PanelLeft(panel), i, platform::clLime, kPaleYellow, numeric::FloatToStr(f.value, sep_));
+    }
+
+    void Total(int panel, Figure f) override
+    {
+        PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
+                   numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalUnit));
+    }
+
+    // The two attenuation panels get their captions once both are painted;
+    // each property panel right after its boxes.
+    void PanelEnd(int panel) override
+    {
+        if (panel == 1)
+            return;
+        if (panel == 2) {
+            PaintCaption(canvas_, Place(1), Info(1).caption, platform::clBlue);
+            PaintCaption(canvas_, Place(2), Info(2).caption, platform::clBlue);
+            return;
+        }
+        PaintCaption(canvas_, Place(panel), Info(panel).caption, platform::clLime);
+    }
+
+private:
+    static const PanelInfo& Info(int panel) { return Panels(Estimate::Radio)[static_cast<std::size_t>(panel - 1)]; }
+
+    platform::TCanvas& canvas_;
+    const char sep_;
 };
-
-const PropertyPanel kPropertyPanels[] = {
-    {WaveSpeed, {450, 600, 455, {"vitesse des", "ondes électro-magnétiques", "(m/s)"}}},
-    {DielectricConstant, {600, 750, 605, {"constante", "diélectrique", "(A s/V m)"}}},
-    {Permeability, {750, 900, 755, {"constante de", "perméabilité magnétique", "(V s/A m)"}}},
-    {FieldRatio, {900, 1050, 905, {"importance relative H/E des", "ondes électro-magnétiques", "(A/V)"}}},
-};
-
-void PaintRadioBox(platform::TCanvas& canvas, int x0, int i, double value, char sep)
-{
-    PaintBox(canvas, x0, i, platform::clLime, kPaleYellow, numeric::FloatToStr(value, sep));
-}
 
 }  // namespace
 
-void TForm1::Button4Click(platform::TObject* /*Sender*/)
+std::unique_ptr<FigureSink> MakeRadioPainter(platform::TCanvas& canvas, char decimalSeparator)
 {
-    const double tgoutte = ReadDropletSize();
-    const ElectromagneticConstants constants;
-    platform::TCanvas& canvas = *Canvas();
-    const LayerColumn& c = column_;
-    const char sep = decimalSeparator_;
-    LayerArray absor;
-    LayerArray absorp;
-
-    // Panel 1: radar waves reflected and scattered by clouds.
-    for (int i = kLayers; i >= 1; --i) {
-        absor[i] = Store(RadarDepth(c, i, tgoutte));
-        absorp[i] = Store(AttenuatedFraction(absor[i]) * 0.25L);
-        PaintRadioBox(canvas, PanelLeft(1), i, absorp[i], sep);
-    }
-    double absortotal = ColumnSum(absor);
-    absortotal = Store(AttenuatedFraction(absortotal) * 0.33L);
-    PaintTotal(canvas, 155, kTotalTop, numeric::FloatToStr(absortotal, sep) + " W/m2 / W/m2");
-
-    // Panel 2: small attenuation by droplets below 1 GHz.
-    for (int i = kLayers; i >= 1; --i) {
-        absor[i] = Store(LowFrequencyDepth(c, i, tgoutte, constants));
-        absorp[i] = Store(AttenuatedFraction(absor[i]) * 1.0L);
-        PaintRadioBox(canvas, PanelLeft(2), i, absorp[i], sep);
-    }
-    absortotal = ColumnSum(absor);
-    absortotal = Store(AttenuatedFraction(absortotal) * 1.0L);
-    PaintTotal(canvas, 305, kTotalTop, numeric::FloatToStr(absortotal, sep) + " W/m2 / W/m2 (f<1GHz)");
-
-    PaintCaption(canvas, kRadarCaption, platform::clBlue);
-    PaintCaption(canvas, kLowFrequencyCaption, platform::clBlue);
-
-    // Panels 3 to 6: what the layer's mixture of gas and water is for a wave.
-    for (const PropertyPanel& panel : kPropertyPanels) {
-        for (int i = kLayers; i >= 1; --i) {
-            absor[i] = Store(panel.value(c, i, constants));
-            PaintRadioBox(canvas, panel.caption.stripLeft, i, absor[i], sep);
-        }
-        PaintCaption(canvas, panel.caption, platform::clLime);
-    }
+    return std::make_unique<RadioPainter>(canvas, decimalSeparator);
 }
 
 }  // namespace atmosphere

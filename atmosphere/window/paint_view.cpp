@@ -1,47 +1,57 @@
 // "vue atmosphere": each layer as three shaded bands with its altitude,
 // pressure, temperature and cloud-water labels, from layer 20 down to layer 1.
-#include "atmosphere/window/form.h"
+#include "atmosphere/window/painters.h"
 #include "atmosphere/window/panels.h"
-#include "atmosphere/model/view.h"
 #include "numeric/numtext.h"
 
 namespace atmosphere {
+namespace {
 
-void TForm1::Button2Click(platform::TObject* /*Sender*/)
-{
-    platform::TCanvas& canvas = *Canvas();
-    const LayerColumn& c = column_;
-    const char sep = decimalSeparator_;
-    for (int i = kLayers; i >= 1; --i) {
+class ViewPainter : public FigureSink {
+public:
+    ViewPainter(platform::TCanvas& canvas, char sep) : canvas_(canvas), sep_(sep) {}
+
+    void ViewLayer(int /*i*/, const ViewRow& row) override { row_ = row; }
+
+    void ViewBand(int i, int band, platform::TColor colour) override
+    {
         const int labelTop = 427 - 20 * i;
-        for (int band = 1; band <= 3; ++band) {
-            const platform::TColor colour = BandColour(c, i, band);
-            const int x0 = PanelLeft(band);
-            canvas.SetPenColor(colour);
-            canvas.SetBrushColor(colour);
-            canvas.Rectangle(x0, RowTop(i), x0 + kColumnWidth, RowBottom(i));
-            canvas.SetFontName(kPanelFont);
-            canvas.SetFontSize(kPanelFontSize);
-            canvas.SetFontColor(LabelColour(c, i));
-            canvas.SetBrushStyleClear();
-            const int textLeft = x0 + kTextInset;
-            switch (band) {
-            case 1:
-                canvas.TextOut(textLeft, labelTop, "altitude : 1000 m * " + numeric::IntToStr(i));
-                break;
-            case 2:
-                canvas.TextOut(textLeft, labelTop,
-                               "pression : bar * " + numeric::FloatToStr(c.pi[i] / 100000.0L, sep));
-                break;
-            default:
-                canvas.TextOut(textLeft, labelTop,
-                               "temperature :°C * " + numeric::FloatToStr(c.tempi[i] - 273.15L, sep));
-                canvas.TextOut(PanelLeft(4) + kTextInset, labelTop,
-                               "conc nuage : " + numeric::FloatToStr(c.zetah2ols[i], sep));
-                break;
-            }
+        const int x0 = PanelLeft(band);
+        canvas_.SetPenColor(colour);
+        canvas_.SetBrushColor(colour);
+        canvas_.Rectangle(x0, RowTop(i), x0 + kColumnWidth, RowBottom(i));
+        canvas_.SetFontName(kPanelFont);
+        canvas_.SetFontSize(kPanelFontSize);
+        canvas_.SetFontColor(row_.labelColour);
+        canvas_.SetBrushStyleClear();
+        const int textLeft = x0 + kTextInset;
+        switch (band) {
+        case 1:
+            canvas_.TextOut(textLeft, labelTop, "altitude : 1000 m * " + numeric::IntToStr(row_.altitude));
+            break;
+        case 2:
+            canvas_.TextOut(textLeft, labelTop, "pression : bar * " + numeric::FloatToStr(row_.pressure.value, sep_));
+            break;
+        default:
+            canvas_.TextOut(textLeft, labelTop,
+                            "temperature :°C * " + numeric::FloatToStr(row_.temperature.value, sep_));
+            canvas_.TextOut(PanelLeft(4) + kTextInset, labelTop,
+                            "conc nuage : " + numeric::FloatToStr(row_.cloud.value, sep_));
+            break;
         }
     }
+
+private:
+    platform::TCanvas& canvas_;
+    const char sep_;
+    ViewRow row_;
+};
+
+}  // namespace
+
+std::unique_ptr<FigureSink> MakeViewPainter(platform::TCanvas& canvas, char decimalSeparator)
+{
+    return std::make_unique<ViewPainter>(canvas, decimalSeparator);
 }
 
 }  // namespace atmosphere

@@ -1,9 +1,5 @@
 #include "atmosphere/window/panels.h"
 
-#include "numeric/faults.h"
-
-#include <cmath>
-
 namespace atmosphere {
 
 void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColour, platform::TColor textColour,
@@ -18,17 +14,18 @@ void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColo
     canvas.TextOut(x0 + kTextInset, RowTop(i), text);
 }
 
-void PaintCaption(platform::TCanvas& canvas, const Caption& caption, platform::TColor textColour)
+void PaintCaption(platform::TCanvas& canvas, const CaptionPlace& place, std::span<const std::string_view> lines,
+                  platform::TColor textColour)
 {
     canvas.SetPenColor(platform::clWhite);
     canvas.SetBrushColor(platform::clWhite);
-    canvas.Rectangle(caption.stripLeft, kCaptionTop, caption.stripRight, kCaptionBottom);
+    canvas.Rectangle(place.stripLeft, kCaptionTop, place.stripRight, kCaptionBottom);
     canvas.SetFontName(kPanelFont);
     canvas.SetFontSize(kPanelFontSize);
     canvas.SetFontColor(textColour);
     int y = kCaptionTop;
-    for (std::string_view line : caption.lines) {
-        canvas.TextOut(caption.textLeft, y, line);
+    for (std::string_view line : lines) {
+        canvas.TextOut(place.textLeft, y, line);
         y += kCaptionLineStep;
     }
 }
@@ -38,19 +35,6 @@ void PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text)
     canvas.SetBrushColor(platform::clWhite);
     canvas.SetFontColor(platform::clBlack);
     canvas.TextOut(x, y, text);
-}
-
-double ColumnSum(const LayerArray& values)
-{
-    double total = 0;
-    for (int i = 1; i <= kLayers; ++i)
-        total = numeric::Store(static_cast<long double>(total) + values[i]);
-    return total;
-}
-
-long double AttenuatedFraction(double depth)
-{
-    return 1.0L - expl(-static_cast<long double>(depth));
 }
 
 }  // namespace atmosphere

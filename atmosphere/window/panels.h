@@ -6,9 +6,8 @@
 #include "atmosphere/model/column.h"
 #include "platform/canvas.h"
 
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace atmosphere {
 
@@ -27,28 +26,22 @@ constexpr int RowTop(int i) { return 420 - 20 * i; }
 constexpr int RowBottom(int i) { return 439 - 20 * i; }
 constexpr int PanelLeft(int panel) { return kColumnWidth * panel; }
 
-// The caption under a panel's rows: a white strip and up to four lines, the
-// fourth one below the strip.
-struct Caption {
+// Where a panel's caption goes: a white strip under its rows, and its lines
+// from textLeft down, the fourth one below the strip.
+struct CaptionPlace {
     int stripLeft;
     int stripRight;
     int textLeft;
-    std::vector<std::string_view> lines;
 };
 
 // The box of layer i in the column starting at x0, with its figure.
 void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColour, platform::TColor textColour,
               std::string_view text);
 
-void PaintCaption(platform::TCanvas& canvas, const Caption& caption, platform::TColor textColour);
+void PaintCaption(platform::TCanvas& canvas, const CaptionPlace& place, std::span<const std::string_view> lines,
+                  platform::TColor textColour);
 
 // Black on white text under the panels (totals and titles).
 void PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text);
-
-// The column sum from layer 1 to layer 20, each partial sum stored.
-double ColumnSum(const LayerArray& values);
-
-// The fraction of a wave taken out across an optical depth: 1 - exp(-depth).
-long double AttenuatedFraction(double depth);
 
 }  // namespace atmosphere
