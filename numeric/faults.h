@@ -1,17 +1,21 @@
-// Floating-point fault checks for extended-precision arithmetic.
+// Floating-point fault checks for the extended arithmetic.
 //
-// The model computes in long double and rounds to double where it stores a
+// The model computes in Extended and rounds to double where it stores a
 // value. Invalid operations, division by zero and overflow must stop the click
 // with the matching error; underflow and inexact results pass silently. The
-// processor records those faults in its status flags: a click starts with the
-// flags clear, and every store checks them.
+// x87 type records those faults in the processor's status flags, the software
+// type in its own per-thread flags: a click starts with the flags clear, and
+// every store checks them.
 #pragma once
 
 #include "numeric/errors.h"
+#include "numeric/extended.h"
 
 #include <cfenv>
 
 namespace numeric {
+
+#if SKYCALC_NATIVE_EXTENDED
 
 inline void ClearFpuFaults() { std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
 
@@ -32,7 +36,7 @@ inline void CheckFpuFaults()
 // Rounds an extended value to the double it is stored as, raising the fault
 // of anything computed since the last check (overflow of the rounding itself
 // included).
-inline double Store(long double value)
+inline double Store(Extended value)
 {
     // The volatile store makes the rounding happen before the flags are read.
     volatile double stored = static_cast<double>(value);
@@ -52,5 +56,48 @@ public:
 private:
     std::fexcept_t saved_{};
 };
+
+#else
+
+inline void ClearFpuFaults() { SetSoftFaults(0); }
+
+// Raises the error of a recorded fault, if any, and clears the flags.
+inline void CheckFpuFaults()
+{
+    const unsigned raised = SoftFaults();
+    if (raised == 0) [[likely]]
+        return;
+    ClearFpuFaults();
+    if (raised & kSoftInvalid)
+        throw EInvalidOp();
+    if (raised & kSoftZeroDivide)
+        throw EZeroDivide();
+    throw EOverflow();
+}
+
+// Rounds an extended value to the double it is stored as, raising the fault
+// of anything computed since the last check (overflow of the rounding itself
+// included).
+inline double Store(Extended value)
+{
+    const double stored = static_cast<double>(value);
+    CheckFpuFaults();
+    return stored;
+}
+
+// Keeps the fault flags of the model's arithmetic out of reach of whatever
+// else computes in between, and the other way round.
+class FpuFlagsGuard {
+public:
+    FpuFlagsGuard() : saved_(SoftFaults()) {}
+    ~FpuFlagsGuard() { SetSoftFaults(saved_); }
+    FpuFlagsGuard(const FpuFlagsGuard&) = delete;
+    FpuFlagsGuard& operator=(const FpuFlagsGuard&) = delete;
+
+private:
+    unsigned saved_;
+};
+
+#endif
 
 }  // namespace numeric

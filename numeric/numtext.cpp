@@ -2,16 +2,15 @@
 
 #include "numeric/errors.h"
 #include "numeric/faults.h"
+#include "numeric/mpfr_glue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
-#include <system_error>
 
 namespace numeric {
 namespace {
@@ -27,36 +26,31 @@ struct Decimal {
     bool negative = false;
 };
 
-// The general, slower path: the standard library's exact conversion.
-Decimal RoundToDigitsExactly(long double value, int precision)
+// Digits of a finite nonzero value correctly rounded (halves to even) by
+// MPFR: `count` digits (1 to 32), exponent of the first.
+Decimal MpfrDigits(ExtendedBits value, int count, mpfr_rnd_t rounding = MPFR_RNDN)
 {
     Decimal d;
-    // "-d.ddddde-xxxx" fits in 64 characters for precision up to 32.
-    std::array<char, 64> buf;
-    const FpuFlagsGuard guard;  // the conversion's own arithmetic is not the model's
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                   std::chars_format::scientific, precision - 1);
+    MPFR_DECL_INIT(x, 64);
+    detail::SetMpfr(x, value);
+    std::array<char, 40> buf;  // sign, 32 digits, terminator
+    mpfr_exp_t exponent = 0;
+    mpfr_get_str(buf.data(), &exponent, 10, static_cast<std::size_t>(count), x, rounding);
     const char* p = buf.data();
-    const char* end = res.ptr;
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
-    for (; p != end && *p != 'e'; ++p)
-        if (IsDigit(*p))
-            d.digits[d.count++] = *p;
-    int exponent = 0;
-    if (p != end) {
-        ++p;  // 'e'
-        const bool negativeExponent = *p == '-';
-        ++p;  // the exponent's sign is always written
-        for (; p != end; ++p)
-            exponent = exponent * 10 + (*p - '0');
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    d.exponent = exponent;
+    for (; *p != '\0'; ++p)
+        d.digits[static_cast<std::size_t>(d.count++)] = *p;
+    d.exponent = static_cast<int>(exponent) - 1;  // MPFR's digits stand for 0.ddd * 10^exponent
     return d;
+}
+
+// The general, slower path: MPFR's exact conversion.
+Decimal RoundToDigitsExactly(Extended value, int precision)
+{
+    return MpfrDigits(BitsOf(value), precision);
 }
 
 using u128 = unsigned __int128;
@@ -150,26 +144,22 @@ std::optional<u128> ScaledRounded(std::uint64_t m, int e, int scale)
 
 // The common case without the general conversion: a normal value whose
 // digits come out of 128-bit integer arithmetic exactly.
-std::optional<Decimal> RoundToDigitsFast(long double value, int precision)
+std::optional<Decimal> RoundToDigitsFast(Extended value, int precision)
 {
     if (precision > 19)
         return std::nullopt;
-    struct {
-        std::uint64_t mantissa;
-        std::uint16_t signExponent;
-    } bits{};
-    static_assert(sizeof(long double) >= 10);
-    std::memcpy(&bits, &value, 10);
-    const int biased = bits.signExponent & 0x7FFF;
-    if (biased == 0 || biased == 0x7FFF || !(bits.mantissa >> 63))
+    const ExtendedBits bits = BitsOf(value);
+    const int biased = static_cast<int>(bits.biasedExponent);
+    if (biased == 0 || biased == 0x7FFF || !(bits.significand >> 63))
         return std::nullopt;  // zero, subnormal, infinite or not a number
     const int e = biased - 16383 - 63;
-    // Decimal exponent of the value, possibly one too small.
-    int d = static_cast<int>(std::floor((biased - 16383) * 0.30102999566398119521L));
+    // Decimal exponent of the value, floor((biased - 16383) * log10(2)) give
+    // or take one: 78913 / 2^18 is log10(2) within 8e-7.
+    int d = ((biased - 16383) * 78913) >> 18;
     const u128 low = kPow10[static_cast<std::size_t>(precision - 1)];
     const u128 high = kPow10[static_cast<std::size_t>(precision)];
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::optional<u128> q = ScaledRounded(bits.mantissa, e, precision - 1 - d);
+        const std::optional<u128> q = ScaledRounded(bits.significand, e, precision - 1 - d);
         if (!q)
             return std::nullopt;
         u128 digits = *q;
@@ -187,7 +177,7 @@ std::optional<Decimal> RoundToDigitsFast(long double value, int precision)
         }
         auto digits64 = static_cast<std::uint64_t>(digits);  // below 10^19
         Decimal out;
-        out.negative = (bits.signExponent & 0x8000) != 0;
+        out.negative = bits.negative;
         out.exponent = d;
         out.count = precision;
         for (int k = precision - 1; k >= 0; --k) {
@@ -201,7 +191,7 @@ std::optional<Decimal> RoundToDigitsFast(long double value, int precision)
 
 // Decimal digits of a finite value rounded to `precision` significant
 // digits, without trailing zeros.
-Decimal RoundToDigits(long double value, int precision)
+Decimal RoundToDigits(Extended value, int precision)
 {
     Decimal d;
     if (value == 0)
@@ -217,14 +207,98 @@ Decimal RoundToDigits(long double value, int precision)
     return d;
 }
 
+// Reads a decimal text in MPFR's form ("-12.5e-3"), correctly rounded to the
+// extended format; nothing when it lies beyond the largest value, zero (with
+// the sign) below the smallest normal.
+std::optional<ExtendedBits> ReadDecimal(const char* text)
+{
+    MPFR_DECL_INIT(x, 64);
+    mpfr_strtofr(x, text, nullptr, 10, MPFR_RNDN);
+    if (mpfr_inf_p(x) || (!mpfr_zero_p(x) && mpfr_get_exp(x) > 16384))
+        return std::nullopt;
+    if (mpfr_zero_p(x) || mpfr_get_exp(x) < -16381)
+        return ExtendedBits{mpfr_signbit(x) != 0, 0, 0};
+    return detail::GetMpfr(x);
+}
+
+// The decimal's text in MPFR's form.
+std::string MpfrText(const Decimal& d)
+{
+    std::string text;
+    if (d.negative)
+        text += '-';
+    text.append(d.digits.data(), static_cast<std::size_t>(d.count));
+    text += 'e';
+    text += std::to_string(d.exponent - (d.count - 1));
+    return text;
+}
+
+bool ReadsBackAs(const Decimal& d, ExtendedBits bits)
+{
+    MPFR_DECL_INIT(x, 64);
+    const detail::ExtendedExponentRange range;
+    const int inexact = mpfr_strtofr(x, MpfrText(d).c_str(), nullptr, 10, MPFR_RNDN);
+    mpfr_subnormalize(x, inexact, MPFR_RNDN);
+    return !mpfr_inf_p(x) && !mpfr_zero_p(x) && detail::GetMpfr(x) == bits;
+}
+
+// Whether the decimal lies below the value in magnitude.
+bool DigitsBelow(const Decimal& d, ExtendedBits bits)
+{
+    MPFR_DECL_INIT(x, 64);
+    MPFR_DECL_INIT(decimal, 128);
+    detail::SetMpfr(x, bits);
+    mpfr_strtofr(decimal, MpfrText(d).c_str(), nullptr, 10, MPFR_RNDN);
+    return mpfr_cmpabs(decimal, x) < 0;
+}
+
+// The form std::to_chars gives without a format: plain decimal unless the
+// scientific form is shorter.
+std::string ShortestForm(const Decimal& d)
+{
+    const int n = d.count;
+    const int e = d.exponent;
+    const int exponentDigits = std::max(2, static_cast<int>(std::to_string(e < 0 ? -e : e).size()));
+    const int scientificLength = 1 + (n > 1 ? n : 0) + 2 + exponentDigits;
+    const int plainLength = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : 2 + (-e - 1) + n;
+    std::string out = d.negative ? "-" : "";
+    const auto digits = [&](int from, int to) { out.append(d.digits.data() + from, static_cast<std::size_t>(to - from)); };
+    if (plainLength <= scientificLength) {
+        if (e < 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-e - 1), '0');
+            digits(0, n);
+        } else if (n <= e + 1) {
+            digits(0, n);
+            out.append(static_cast<std::size_t>(e + 1 - n), '0');
+        } else {
+            digits(0, e + 1);
+            out += '.';
+            digits(e + 1, n);
+        }
+        return out;
+    }
+    digits(0, 1);
+    if (n > 1) {
+        out += '.';
+        digits(1, n);
+    }
+    out += e < 0 ? "e-" : "e+";
+    const std::string exponent = std::to_string(e < 0 ? -e : e);
+    if (exponent.size() < 2)
+        out += '0';
+    out += exponent;
+    return out;
+}
+
 }  // namespace
 
-std::string FormatGeneral(long double value, int precision, char decimalSeparator)
+std::string FormatGeneral(Extended value, int precision, char decimalSeparator)
 {
-    if (std::isnan(value))
+    if (IsNaN(value))
         return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+    if (IsInf(value))
+        return BitsOf(value).negative ? "-INF" : "INF";
     if (precision < 1)
         precision = 1;
     if (precision > 32)
@@ -286,9 +360,9 @@ std::string ConvertErrorMessage(std::string_view text)
     return message;
 }
 
-long double StrToFloat(std::string_view text, char decimalSeparator)
+Extended StrToFloat(std::string_view text, char decimalSeparator)
 {
-    const auto fail = [&]() -> long double { throw EConvertError(ConvertErrorMessage(text)); };
+    const auto fail = [&]() -> Extended { throw EConvertError(ConvertErrorMessage(text)); };
 
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -297,7 +371,7 @@ long double StrToFloat(std::string_view text, char decimalSeparator)
     while (end > begin && text[end - 1] == ' ')
         --end;
 
-    // Check the grammar and copy the number in the form from_chars reads:
+    // Check the grammar and copy the number in the form MPFR reads:
     // no leading '+', '.' as the separator.
     std::string normal;
     normal.reserve(end - begin);
@@ -309,8 +383,6 @@ long double StrToFloat(std::string_view text, char decimalSeparator)
             normal += '-';
         ++i;
     }
-    int integerDigits = 0;   // significant digits before the separator
-    int leadingZeros = 0;    // zeros after the separator before the first nonzero digit
     bool anyDigit = false;
     bool anyNonzero = false;
     bool separatorSeen = false;
@@ -329,10 +401,6 @@ long double StrToFloat(std::string_view text, char decimalSeparator)
             } else if (!anyNonzero) {
                 fractionDigits += separatorSeen;
             }
-            if (!separatorSeen && anyNonzero)
-                ++integerDigits;
-            if (separatorSeen && !anyNonzero)
-                ++leadingZeros;
             normal += c;
         } else if (c == decimalSeparator && !separatorSeen) {
             separatorSeen = true;
@@ -344,7 +412,7 @@ long double StrToFloat(std::string_view text, char decimalSeparator)
     if (!anyDigit)
         return fail();
 
-    long long exponent = 0;  // saturated: only its sign and size matter
+    long long exponent = 0;  // saturated: beyond 10^9 only its sign matters
     if (i < end) {
         if (text[i] != 'e' && text[i] != 'E')
             return fail();
@@ -373,31 +441,58 @@ long double StrToFloat(std::string_view text, char decimalSeparator)
     // format, so one multiplication or division rounds correctly.
     const long long scale = exponent - fractionDigits;
     if (significantDigits <= 19 && scale >= -27 && scale <= 27) {
-        const long double digits = static_cast<long double>(significand);
-        const long double power = static_cast<long double>(kPow5[static_cast<std::size_t>(scale < 0 ? -scale : scale)]) *
-                                  static_cast<long double>(std::uint64_t{1} << (scale < 0 ? -scale : scale));
-        const long double magnitudeValue = scale < 0 ? digits / power : digits * power;
+        const std::size_t k = static_cast<std::size_t>(scale < 0 ? -scale : scale);
+        const Extended digits = Extended(significand);
+        const Extended power = Extended(kPow5[k]) * Extended(std::uint64_t{1} << k);
+        const Extended magnitudeValue = scale < 0 ? digits / power : digits * power;
         return negative ? -magnitudeValue : magnitudeValue;
     }
 
-    long double value = 0;
-    std::from_chars_result res;
-    {
-        // An out-of-range text is reported below, not as a floating-point fault.
-        const FpuFlagsGuard guard;
-        res = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    }
-    if (res.ec == std::errc() && res.ptr == normal.data() + normal.size())
-        return value;
-    if (res.ec != std::errc::result_out_of_range)
+    if (!anyNonzero)
+        return negative ? -Extended(0) : Extended(0);
+    // Too large is an error; too small for a normal value reads as zero.
+    const std::optional<ExtendedBits> value = ReadDecimal(normal.c_str());
+    if (!value)
         return fail();
-    // Out of range: too small reads as zero, too large is an error. The first
-    // significant digit stands at 10^magnitude.
-    const long long magnitude =
-        (integerDigits > 0 ? integerDigits - 1 : -(leadingZeros + 1)) + exponent;
-    if (!anyNonzero || magnitude < 0)
-        return negative ? -0.0L : 0.0L;
-    return fail();
+    return ExtendedFromBits(*value);
 }
+
+std::string ShortestText(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    std::array<char, 32> buf;
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string ShortestText(SoftExtended value)
+{
+    const ExtendedBits bits = BitsOf(value);
+    if (value.IsNaN())
+        return "nan";
+    if (value.IsInf())
+        return bits.negative ? "-inf" : "inf";
+    if (value.IsZero())
+        return bits.negative ? "-0" : "0";
+    // The nearest decimal of k digits, or the other one bracketing the value
+    // (just inside the round trip where the gap below is half the gap above).
+    Decimal d;
+    for (int count = 1; count <= 21; ++count) {
+        d = MpfrDigits(bits, count);
+        if (ReadsBackAs(d, bits))
+            break;
+        const Decimal other = MpfrDigits(bits, count, DigitsBelow(d, bits) ? MPFR_RNDA : MPFR_RNDZ);
+        if (ReadsBackAs(other, bits)) {
+            d = other;
+            break;
+        }
+    }
+    while (d.count > 1 && d.digits[static_cast<std::size_t>(d.count - 1)] == '0')
+        --d.count;
+    return ShortestForm(d);
+}
+
+std::string ShortestText(long double value) { return ShortestText(SoftExtended(value)); }
 
 }  // namespace numeric

@@ -2,6 +2,8 @@
 // decimal separator is always passed in by the caller.
 #pragma once
 
+#include "numeric/extended.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,10 +19,10 @@ inline constexpr int kGeneralPrecision = 15;
 // exponent and the exponent without leading zeros. Trailing zeros of the
 // fraction are dropped, and so is a separator left with no digit after it.
 //   289.155710012912   1111.11111111111   0.00001   1.2345E-6   1E15
-std::string FormatGeneral(long double value, int precision, char decimalSeparator);
+std::string FormatGeneral(Extended value, int precision, char decimalSeparator);
 
 // The number text of a figure: the general format at 15 significant digits.
-inline std::string FloatToStr(long double value, char decimalSeparator)
+inline std::string FloatToStr(Extended value, char decimalSeparator)
 {
     return FormatGeneral(value, kGeneralPrecision, decimalSeparator);
 }
@@ -33,8 +35,18 @@ std::string IntToStr(long long value);
 // digit, and an optional exponent (E or e, an optional sign, at least one
 // digit). Anything else, or a value beyond the extended range, raises
 // EConvertError with the text as given in its message. A value too small for
-// the extended range reads as zero.
-long double StrToFloat(std::string_view text, char decimalSeparator);
+// the extended format's normal range reads as zero, its sign kept.
+Extended StrToFloat(std::string_view text, char decimalSeparator);
+
+// The shortest decimal text that reads back as exactly `value`, with '.' as
+// the decimal mark, in the form of std::to_chars: plain decimal ("0.001",
+// "123.5", "100") unless the scientific form, a mantissa, "e", the exponent's
+// sign and at least two exponent digits ("1e-05", "-2.5e+30"), is shorter.
+// Both are JSON and CSV numbers. A negative zero reads "-0"; infinities and
+// NaNs, which have no number text, read "inf", "-inf" and "nan".
+std::string ShortestText(double value);
+std::string ShortestText(SoftExtended value);
+std::string ShortestText(long double value);  // the value as an Extended
 
 // The message of the conversion error for `text`.
 std::string ConvertErrorMessage(std::string_view text);

@@ -1,5 +1,6 @@
 // Number text and text-to-number conversion, in both decimal marks.
 #include "numeric/errors.h"
+#include "numeric/extended.h"
 #include "numeric/numtext.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,19 @@
 #include <limits>
 #include <string>
 
+using numeric::Extended;
+using numeric::ExtendedFromBits;
 using numeric::FloatToStr;
 using numeric::FormatGeneral;
 using numeric::StrToFloat;
 
 namespace {
 
+const Extended kLargest = ExtendedFromBits(numeric::kLargestBits);
+const Extended kSmallestSubnormal = ExtendedFromBits(numeric::kSmallestSubnormalBits);
+
 struct FormatCase {
-    long double value;
+    Extended value;
     const char* text;
 };
 
@@ -30,8 +36,8 @@ TEST(NumberText, GeneralFormatAt15Digits)
         {-0.0L, "0"},
         {1.0L, "1"},
         {-273.15L, "-273.15"},
-        {10000.0L / 9.0L, "1111.11111111111"},
-        {static_cast<double>(10000.0L / 9.0L), "1111.11111111111"},
+        {Extended(10000.0L) / 9.0L, "1111.11111111111"},
+        {static_cast<double>(Extended(10000.0L) / 9.0L), "1111.11111111111"},
         {0.00001L, "0.00001"},
         {0.000012345L, "0.000012345"},
         {0.0000099999L, "9.9999E-6"},
@@ -46,11 +52,11 @@ TEST(NumberText, GeneralFormatAt15Digits)
         {123456789012345678.0L, "1.23456789012346E17"},
         {0.1L, "0.1"},
         {static_cast<double>(0.1L), "0.1"},
-        {2.0L / 3.0L, "0.666666666666667"},
+        {Extended(2.0L) / 3.0L, "0.666666666666667"},
         {0.30403275771278186L, "0.304032757712782"},
         {299462945.587181L, "299462945.587181"},
-        {std::numeric_limits<long double>::max(), "1.18973149535723E4932"},
-        {std::numeric_limits<long double>::denorm_min(), "3.64519953188247E-4951"},
+        {kLargest, "1.18973149535723E4932"},
+        {kSmallestSubnormal, "3.64519953188247E-4951"},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(FloatToStr(c.value, '.'), c.text) << static_cast<double>(c.value);
@@ -60,7 +66,7 @@ TEST(NumberText, RoundsTheExtendedValueNotItsDouble)
 {
     // Values a hair either side of a 15-digit tie: rounding them to double
     // first would land on the same double for both.
-    const long double tie = 0.1234567890123445L;
+    const Extended tie = 0.1234567890123445L;
     EXPECT_EQ(static_cast<double>(tie - 1e-19L), static_cast<double>(tie + 1e-19L));
     EXPECT_EQ(FloatToStr(tie - 1e-19L, '.'), "0.123456789012344");
     EXPECT_EQ(FloatToStr(tie + 1e-19L, '.'), "0.123456789012345");
@@ -86,9 +92,10 @@ TEST(NumberText, LowerPrecisionMovesTheExponentThreshold)
 
 TEST(NumberText, NonFiniteValues)
 {
-    EXPECT_EQ(FloatToStr(std::numeric_limits<long double>::infinity(), '.'), "INF");
-    EXPECT_EQ(FloatToStr(-std::numeric_limits<long double>::infinity(), '.'), "-INF");
-    EXPECT_EQ(FloatToStr(std::numeric_limits<long double>::quiet_NaN(), '.'), "NAN");
+    const Extended infinity = ExtendedFromBits({false, 0x7FFF, std::uint64_t{1} << 63});
+    EXPECT_EQ(FloatToStr(infinity, '.'), "INF");
+    EXPECT_EQ(FloatToStr(-infinity, '.'), "-INF");
+    EXPECT_EQ(FloatToStr(ExtendedFromBits({false, 0x7FFF, std::uint64_t{3} << 62}), '.'), "NAN");
 }
 
 TEST(NumberText, IntegersInPlainDecimal)
@@ -101,8 +108,11 @@ TEST(NumberText, IntegersInPlainDecimal)
 struct ReadCase {
     const char* text;
     char separator;
-    long double value;
+    Extended value;
 };
+
+// The same bits, zeros' signs included.
+bool Same(Extended a, Extended b) { return numeric::BitsOf(a) == numeric::BitsOf(b); }
 
 TEST(TextToNumber, AcceptsTheGrammar)
 {
@@ -122,11 +132,17 @@ TEST(TextToNumber, AcceptsTheGrammar)
         {"1e400", '.', 1e400L},
         {"1e-5000", '.', 0.0L},
         {"0.000000001e-4940", '.', 0.0L},
-        {"1.18973149535723176502e4932", '.', std::numeric_limits<long double>::max()},
+        {"1.18973149535723176502e4932", '.', kLargest},
+        // Below the smallest normal (3.36e-4932) reads as zero.
+        {"3.6e-4951", '.', 0.0L},
+        {"-1e-4940", '.', -0.0L},
+        {"3.3621031431120935062e-4932", '.', ExtendedFromBits(numeric::kSmallestNormalBits)},
+        {"0e999999999999", '.', 0.0L},
+        {"-0", '.', -0.0L},
     };
     for (const ReadCase& c : cases)
-        EXPECT_EQ(StrToFloat(c.text, c.separator), c.value) << c.text;
-    EXPECT_TRUE(std::signbit(StrToFloat("-1e-5000", '.')));
+        EXPECT_TRUE(Same(StrToFloat(c.text, c.separator), c.value)) << c.text;
+    EXPECT_TRUE(Same(StrToFloat("-1e-5000", '.'), -0.0L));
 }
 
 TEST(TextToNumber, ReadsDecimalsExactlyRounded)
@@ -147,7 +163,7 @@ TEST(TextToNumber, RejectsEverythingElseWithTheTextAsTyped)
         {"1,000.5", '.'}, {"1 000", '.'}, {"inf", '.'},   {"-inf", '.'},    {"nan", '.'},   {"infinity", '.'},
         {"1e", '.'},     {"1e+", '.'},    {"e5", '.'},    {".", '.'},       {"-", '.'},     {"+-1", '.'},
         {"1.2.3", '.'},  {"0x10", '.'},   {"1e5000", '.'}, {"-1e5000", '.'}, {"1e5.5", '.'}, {"\t1", '.'},
-        {"1d", '.'},     {"١", '.'},
+        {"1d", '.'},     {"١", '.'},      {"1.18973149535723176506e4932", '.'}, {"1e999999999999", '.'},
     };
     for (const auto& c : cases) {
         try {
@@ -164,16 +180,19 @@ TEST(TextToNumber, RejectsEverythingElseWithTheTextAsTyped)
 
 namespace {
 
-// The digits and exponent the standard library's exact conversion gives.
-std::string Reference(long double v, int precision)
+// The digits and exponent the standard library's exact conversion gives (of
+// the compiler's long double, which holds every extended value exactly where
+// it is the x87 format or binary128).
+std::string Reference(Extended v, int precision)
 {
     char buf[80];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long double>(v),
+                                 std::chars_format::scientific, precision - 1);
     return std::string(buf, r.ptr);
 }
 
 // The same digits and exponent read back from the general format.
-std::string Scientific(long double v, int precision)
+std::string Scientific(Extended v, int precision)
 {
     const std::string text = FormatGeneral(v, precision, '.');
     std::string digits;
@@ -218,22 +237,28 @@ TEST(NumberText, AgreesWithTheExactConversionEverywhere)
         state ^= state << 17;
         return state;
     };
-    std::vector<long double> values;
+    std::vector<Extended> values;
     for (int k = 0; k < 20000; ++k) {
-        const long double mantissa = 1.0L + static_cast<long double>(next()) / 18446744073709551616.0L;
-        const int exponent = static_cast<int>(next() % 400) - 200;
-        values.push_back(ldexpl(mantissa, exponent) * ((next() & 1) ? 1 : -1));
+        const auto biased = static_cast<unsigned>(16383 + static_cast<int>(next() % 400) - 200);
+        values.push_back(ExtendedFromBits({(next() & 1) != 0, biased, next() | (std::uint64_t{1} << 63)}));
     }
     for (int e = -40; e <= 40; ++e) {
-        const long double p = powl(10.0L, e);
-        values.push_back(p);
-        values.push_back(nextafterl(p, 0.0L));
-        values.push_back(nextafterl(p, 1e4000L));
+        const numeric::ExtendedBits p = numeric::BitsOf(StrToFloat("1e" + std::to_string(e), '.'));
+        values.push_back(ExtendedFromBits(p));
+        for (const std::uint64_t s : {p.significand - 1, p.significand + 1})
+            if (s >> 63)
+                values.push_back(ExtendedFromBits({false, p.biasedExponent, s}));
     }
     for (long double tie : {0.5L, 2.5L, 0.125L, 0.375L, 1234567890.5L, 999999999999999.5L, 99999999999999.95L,
                             9999999999999999.0L, 1e15L + 2.0L, 123456789012345.25L})
         values.push_back(tie);
-    for (long double v : values) {
+    // Subnormals and the ends of the range take the exact path.
+    for (int k = 0; k < 2000; ++k) {
+        const int shift = 1 + static_cast<int>(next() % 63);
+        values.push_back(ExtendedFromBits({false, 0, (next() >> shift) | 1}));
+        values.push_back(ExtendedFromBits({true, 0x7FFEu - static_cast<unsigned>(k % 4), next() | (std::uint64_t{1} << 63)}));
+    }
+    for (Extended v : values) {
         for (int precision : {1, 4, 10, 14, 15}) {
             ASSERT_EQ(Scientific(v, precision), Reference(v, precision))
                 << FormatGeneral(v, precision, '.') << " at precision " << precision;

@@ -1,0 +1,103 @@
+// The model's number type: the 80-bit extended format, the same bits on
+// every processor.
+//
+// On x86-64 with GCC or Clang it is the processor's own x87 long double.
+// Everywhere else, or when the build sets SKYCALC_SOFTWARE_EXTENDED, it is
+// SoftExtended, the same format computed with integers. Exp and Ln are
+// correctly rounded on both, so no figure depends on the C library.
+//
+// Writing the model's expressions: every operation must have an Extended
+// operand, or it is done in the compiler's own types. `Extended(x) * 1000.0L`
+// is an extended product on every processor; `x * 1000.0L` with a double x is
+// a long double product, which is not the x87 format on arm64.
+#pragma once
+
+#include "numeric/soft_extended.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#if !defined(SKYCALC_SOFTWARE_EXTENDED) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    LDBL_MANT_DIG == 64
+#define SKYCALC_NATIVE_EXTENDED 1
+#else
+#define SKYCALC_NATIVE_EXTENDED 0
+#endif
+
+namespace numeric {
+
+#if SKYCALC_NATIVE_EXTENDED
+using Extended = long double;
+#else
+using Extended = SoftExtended;
+#endif
+inline constexpr bool kNativeExtended = SKYCALC_NATIVE_EXTENDED;
+
+// The fields of an extended value: sign, biased exponent (0 for zero and the
+// subnormals, 0x7FFF for infinities and NaNs) and the 64-bit significand with
+// its explicit integer bit.
+struct ExtendedBits {
+    bool negative = false;
+    unsigned biasedExponent = 0;
+    std::uint64_t significand = 0;
+    friend constexpr bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
+};
+
+constexpr ExtendedBits BitsOf(SoftExtended x) { return {x.Negative(), x.BiasedExponent(), x.Significand()}; }
+constexpr SoftExtended SoftFromBits(ExtendedBits b)
+{
+    return SoftExtended::FromBits(b.negative, b.biasedExponent, b.significand);
+}
+
+// Exp and Ln of the software type: correctly rounded, faults in SoftFaults.
+SoftExtended Exp(SoftExtended x);
+SoftExtended Ln(SoftExtended x);
+constexpr bool IsNaN(SoftExtended x) { return x.IsNaN(); }
+constexpr bool IsInf(SoftExtended x) { return x.IsInf(); }
+
+#if SKYCALC_NATIVE_EXTENDED
+namespace detail {
+struct X87Layout {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    unsigned char padding[sizeof(long double) - 10];
+};
+}  // namespace detail
+
+constexpr ExtendedBits BitsOf(long double x)
+{
+    const auto v = std::bit_cast<detail::X87Layout>(x);
+    return {(v.signExponent & 0x8000u) != 0, v.signExponent & 0x7FFFu, v.significand};
+}
+
+// Exp and Ln of the x87 type: correctly rounded, faults in the processor's
+// flags, as the C library raises them.
+long double Exp(long double x);
+long double Ln(long double x);
+inline long double Sqrt(long double x) { return __builtin_sqrtl(x); }
+inline long double NearbyInt(long double x) { return __builtin_nearbyintl(x); }
+inline bool IsNaN(long double x) { return __builtin_isnan(x); }
+inline bool IsInf(long double x) { return __builtin_isinf(x); }
+#endif
+
+// An extended value from its fields.
+constexpr Extended ExtendedFromBits(ExtendedBits b)
+{
+#if SKYCALC_NATIVE_EXTENDED
+    detail::X87Layout v{};
+    v.significand = b.significand;
+    v.signExponent = static_cast<std::uint16_t>((b.negative ? 0x8000u : 0u) | (b.biasedExponent & 0x7FFFu));
+    return std::bit_cast<long double>(v);
+#else
+    return SoftFromBits(b);
+#endif
+}
+
+// The largest finite value, the smallest normal and the smallest subnormal.
+inline constexpr ExtendedBits kLargestBits{false, 0x7FFE, ~std::uint64_t{0}};
+inline constexpr ExtendedBits kSmallestNormalBits{false, 1, std::uint64_t{1} << 63};
+inline constexpr ExtendedBits kSmallestSubnormalBits{false, 0, 1};
+
+}  // namespace numeric

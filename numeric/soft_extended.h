@@ -1,0 +1,702 @@
+// The 80-bit extended format computed with integers: a sign, a 15-bit
+// exponent and a 64-bit significand with an explicit integer bit, gradual
+// underflow, rounding to nearest with halves to even. Every operation gives
+// the bits the x87 unit gives at its default 64-bit precision, NaN results
+// and signed zeros included, so the model's figures do not depend on the
+// processor that computes them.
+//
+// Invalid operations, division by zero and overflow are recorded in sticky
+// per-thread fault flags (SoftFaults); underflow and inexact results pass
+// silently. A fault inside a constant expression stops the compilation.
+#pragma once
+
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace numeric {
+
+// The fault flags of the software arithmetic.
+enum : unsigned {
+    kSoftInvalid = 1u,
+    kSoftZeroDivide = 2u,
+    kSoftOverflow = 4u,
+};
+
+inline thread_local unsigned tSoftFaults = 0;
+
+inline unsigned SoftFaults() noexcept { return tSoftFaults; }
+inline void SetSoftFaults(unsigned faults) noexcept { tSoftFaults = faults; }
+
+namespace soft {
+
+using u128 = unsigned __int128;
+
+constexpr int kBias = 16383;
+constexpr unsigned kMaxBiased = 0x7FFF;
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+// The unit of the last significand place of the subnormals and of the
+// smallest normal binade: 2^(1 - 16383 - 63).
+constexpr int kMinUnitExponent = 1 - kBias - 63;
+
+inline void Record(unsigned faults) noexcept { tSoftFaults |= faults; }
+
+constexpr void Raise(unsigned faults)
+{
+    if (faults == 0)
+        return;
+    if (std::is_constant_evaluated())
+        throw "floating-point fault in a constant expression";
+    Record(faults);
+}
+
+constexpr int Clz128(u128 v)
+{
+    const auto hi = static_cast<std::uint64_t>(v >> 64);
+    return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
+}
+
+}  // namespace soft
+
+class SoftExtended {
+public:
+    constexpr SoftExtended() = default;
+
+    // Integers of up to 64 bits are exact.
+    template <class T>
+        requires std::is_integral_v<T>
+    constexpr SoftExtended(T value)
+    {
+        if constexpr (std::is_signed_v<T>) {
+            const auto v = static_cast<long long>(value);
+            const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            *this = FromUnsigned(v < 0, magnitude);
+        } else {
+            *this = FromUnsigned(false, static_cast<std::uint64_t>(value));
+        }
+    }
+
+    // Exact; a signalling NaN is made quiet, which is an invalid operation.
+    constexpr SoftExtended(double value) { *this = FromDouble(value); }
+    constexpr SoftExtended(float value) : SoftExtended(static_cast<double>(value)) {}
+
+    // The compiler's long double: the same bits where it is the x87 format,
+    // correctly rounded where it is IEEE binary128, exact where it is double.
+    constexpr SoftExtended(long double value) { *this = FromLongDouble(value); }
+
+    static constexpr SoftExtended FromBits(bool negative, unsigned biasedExponent, std::uint64_t significand)
+    {
+        SoftExtended r;
+        r.significand_ = significand;
+        r.signExponent_ = static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | (biasedExponent & soft::kMaxBiased));
+        return r;
+    }
+
+    // IEEE binary128 bits, correctly rounded to the extended format.
+    static constexpr SoftExtended FromBinary128(std::uint64_t high, std::uint64_t low);
+
+    constexpr bool Negative() const { return (signExponent_ & 0x8000u) != 0; }
+    constexpr unsigned BiasedExponent() const { return signExponent_ & soft::kMaxBiased; }
+    constexpr std::uint64_t Significand() const { return significand_; }
+
+    constexpr bool IsNaN() const
+    {
+        return BiasedExponent() == soft::kMaxBiased && (significand_ << 1) != 0;
+    }
+    constexpr bool IsInf() const
+    {
+        return BiasedExponent() == soft::kMaxBiased && significand_ == soft::kIntegerBit;
+    }
+    constexpr bool IsZero() const { return significand_ == 0 && BiasedExponent() == 0; }
+
+    // The nearest double (halves to even); beyond its range an infinity and
+    // the overflow fault.
+    explicit constexpr operator double() const;
+    explicit constexpr operator float() const { return static_cast<float>(static_cast<double>(*this)); }
+    // The compiler's long double: exact unless it is a plain double.
+    explicit constexpr operator long double() const;
+    // Truncation towards zero; out of range or NaN: the smallest integer of
+    // the type and the invalid fault, as the x87 integer store gives.
+    explicit constexpr operator long long() const { return ToInteger(63); }
+    explicit constexpr operator long() const { return static_cast<long>(ToInteger(63)); }
+    explicit constexpr operator int() const { return static_cast<int>(ToInteger(31)); }
+
+    constexpr SoftExtended operator-() const
+    {
+        SoftExtended r = *this;
+        r.signExponent_ ^= 0x8000u;
+        return r;
+    }
+    constexpr SoftExtended operator+() const { return *this; }
+
+    friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
+    friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
+    friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) { return Multiply(a, b); }
+    friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) { return Divide(a, b); }
+    constexpr SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
+    constexpr SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
+    constexpr SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
+    constexpr SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
+
+    // == and != are quiet (only a signalling NaN is invalid); the ordered
+    // comparisons with a NaN are invalid operations, as on the x87 unit.
+    friend constexpr bool operator==(SoftExtended a, SoftExtended b) { return Compare(a, b, false) == kEqual; }
+    friend constexpr bool operator<(SoftExtended a, SoftExtended b) { return Compare(a, b, true) == kLess; }
+    friend constexpr bool operator>(SoftExtended a, SoftExtended b) { return Compare(a, b, true) == kGreater; }
+    friend constexpr bool operator<=(SoftExtended a, SoftExtended b)
+    {
+        const int c = Compare(a, b, true);
+        return c == kLess || c == kEqual;
+    }
+    friend constexpr bool operator>=(SoftExtended a, SoftExtended b)
+    {
+        const int c = Compare(a, b, true);
+        return c == kGreater || c == kEqual;
+    }
+
+    // Correctly rounded; the square root of a negative number is invalid.
+    friend constexpr SoftExtended Sqrt(SoftExtended x);
+    // The nearest integer, halves to even, the sign of zero kept.
+    friend constexpr SoftExtended NearbyInt(SoftExtended x);
+
+    // The NaN an invalid operation gives: negative, quiet, no payload.
+    static constexpr SoftExtended DefaultNaN() { return FromBits(true, soft::kMaxBiased, 0xC000000000000000u); }
+    static constexpr SoftExtended Infinity(bool negative) { return FromBits(negative, soft::kMaxBiased, soft::kIntegerBit); }
+    static constexpr SoftExtended Zero(bool negative) { return FromBits(negative, 0, 0); }
+
+    // Rounds (-1)^negative * s * 2^e to the format, s nonzero, `sticky` set
+    // when nonzero bits lie below s. Exposed for the conversions.
+    static constexpr SoftExtended Round(bool negative, int e, soft::u128 s, bool sticky);
+
+private:
+    enum { kLess, kEqual, kGreater, kUnordered };
+
+    // A finite nonzero value as s * 2^unit with the integer bit of s set
+    // (subnormals normalised).
+    struct Unpacked {
+        std::uint64_t s;
+        int unit;
+    };
+    constexpr Unpacked Normalised() const
+    {
+        if (BiasedExponent() == 0) {
+            const int shift = std::countl_zero(significand_);
+            return {significand_ << shift, soft::kMinUnitExponent - shift};
+        }
+        return {significand_, static_cast<int>(BiasedExponent()) - soft::kBias - 63};
+    }
+    // Encodings no arithmetic produces: unnormals, pseudo-NaNs and
+    // pseudo-infinities. The x87 unit treats them as invalid operands.
+    constexpr bool IsUnsupported() const
+    {
+        return BiasedExponent() != 0 && (significand_ & soft::kIntegerBit) == 0;
+    }
+    constexpr bool IsSignalling() const { return IsNaN() && (significand_ & soft::kQuietBit) == 0; }
+    constexpr SoftExtended Quieted() const
+    {
+        SoftExtended r = *this;
+        r.significand_ |= soft::kQuietBit;
+        return r;
+    }
+
+    // The result of an operation with a NaN or unsupported operand, if any.
+    static constexpr bool SpecialOperands(SoftExtended a, SoftExtended b, SoftExtended& result)
+    {
+        const bool nanA = a.IsNaN();
+        const bool nanB = b.IsNaN();
+        if (nanA || nanB) {
+            if (a.IsSignalling() || b.IsSignalling())
+                soft::Raise(kSoftInvalid);
+            if (nanA && nanB) {
+                // The larger significand, made quiet; on equal significands the
+                // positive one.
+                const std::uint64_t sa = a.significand_ | soft::kQuietBit;
+                const std::uint64_t sb = b.significand_ | soft::kQuietBit;
+                if (sa != sb)
+                    result = (sa > sb ? a : b).Quieted();
+                else
+                    result = (a.Negative() ? b : a).Quieted();
+            } else {
+                result = (nanA ? a : b).Quieted();
+            }
+            return true;
+        }
+        if (a.IsUnsupported() || b.IsUnsupported()) {
+            soft::Raise(kSoftInvalid);
+            result = DefaultNaN();
+            return true;
+        }
+        return false;
+    }
+
+    static constexpr SoftExtended Invalid()
+    {
+        soft::Raise(kSoftInvalid);
+        return DefaultNaN();
+    }
+
+    static constexpr SoftExtended FromUnsigned(bool negative, std::uint64_t magnitude)
+    {
+        if (magnitude == 0)
+            return Zero(false);
+        const int shift = std::countl_zero(magnitude);
+        return FromBits(negative, static_cast<unsigned>(soft::kBias + 63 - shift), magnitude << shift);
+    }
+
+    static constexpr SoftExtended FromDouble(double value);
+    static constexpr SoftExtended FromLongDouble(long double value);
+
+    static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract);
+    static constexpr SoftExtended Multiply(SoftExtended a, SoftExtended b);
+    static constexpr SoftExtended Divide(SoftExtended a, SoftExtended b);
+    static constexpr int Compare(SoftExtended a, SoftExtended b, bool signalling);
+    constexpr long long ToInteger(int magnitudeBits) const;
+
+    std::uint64_t significand_ = 0;
+    std::uint16_t signExponent_ = 0;
+};
+
+constexpr SoftExtended SoftExtended::Round(bool negative, int e, soft::u128 s, bool sticky)
+{
+    const int lz = soft::Clz128(s);
+    s <<= lz;
+    e -= lz;
+    // The leading bit now stands at 2^(e + 127).
+    int biased = e + 127 + soft::kBias;
+    if (biased <= 0) {
+        // Below the normal range: align on the subnormals' last place.
+        const int shift = 1 - biased;
+        if (shift >= 128) {
+            sticky = sticky || s != 0;
+            s = 0;
+        } else {
+            sticky = sticky || (s & ((soft::u128{1} << shift) - 1)) != 0;
+            s >>= shift;
+        }
+        biased = 0;
+    }
+    auto high = static_cast<std::uint64_t>(s >> 64);
+    const auto low = static_cast<std::uint64_t>(s);
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    if (low > half || (low == half && (sticky || (high & 1)))) {
+        ++high;
+        if (high == 0) {
+            high = soft::kIntegerBit;
+            ++biased;
+        } else if (biased == 0 && (high & soft::kIntegerBit)) {
+            biased = 1;  // rounded up to the smallest normal
+        }
+    }
+    if (biased >= static_cast<int>(soft::kMaxBiased)) {
+        soft::Raise(kSoftOverflow);
+        return Infinity(negative);
+    }
+    return FromBits(negative, static_cast<unsigned>(biased), high);
+}
+
+constexpr SoftExtended SoftExtended::FromDouble(double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (exponent == 0x7FF) {
+        if (fraction == 0)
+            return Infinity(negative);
+        SoftExtended nan = FromBits(negative, soft::kMaxBiased, soft::kIntegerBit | (fraction << 11));
+        if (!(fraction >> 51)) {
+            soft::Raise(kSoftInvalid);
+            nan = nan.Quieted();
+        }
+        return nan;
+    }
+    if (exponent == 0) {
+        if (fraction == 0)
+            return Zero(negative);
+        const int shift = std::countl_zero(fraction);
+        // fraction * 2^-1074, normalised.
+        return FromBits(negative, static_cast<unsigned>(soft::kBias - 1074 + 63 - shift), fraction << shift);
+    }
+    return FromBits(negative, static_cast<unsigned>(exponent - 1023 + soft::kBias),
+                    soft::kIntegerBit | (fraction << 11));
+}
+
+constexpr SoftExtended SoftExtended::FromBinary128(std::uint64_t high, std::uint64_t low)
+{
+    const bool negative = (high >> 63) != 0;
+    const auto exponent = static_cast<int>((high >> 48) & 0x7FFF);
+    const std::uint64_t fracHigh = high & ((std::uint64_t{1} << 48) - 1);
+    if (exponent == 0x7FFF) {
+        if (fracHigh == 0 && low == 0)
+            return Infinity(negative);
+        SoftExtended nan =
+            FromBits(negative, soft::kMaxBiased, soft::kIntegerBit | (fracHigh << 15) | (low >> 49));
+        if (!(fracHigh >> 47)) {
+            soft::Raise(kSoftInvalid);
+            nan = nan.Quieted();
+        }
+        return nan;
+    }
+    const soft::u128 fraction = (soft::u128{fracHigh} << 64) | low;
+    if (exponent == 0) {
+        if (fraction == 0)
+            return Zero(negative);
+        return Round(negative, 1 - 16383 - 112, fraction, false);
+    }
+    return Round(negative, exponent - 16383 - 112, fraction | (soft::u128{1} << 112), false);
+}
+
+constexpr SoftExtended SoftExtended::FromLongDouble(long double value)
+{
+    if constexpr (LDBL_MANT_DIG == 64) {
+        struct X87 {
+            std::uint64_t significand;
+            std::uint16_t signExponent;
+            unsigned char padding[sizeof(long double) - 10];
+        };
+        const auto x = std::bit_cast<X87>(value);
+        return FromBits((x.signExponent & 0x8000u) != 0, x.signExponent & soft::kMaxBiased, x.significand);
+    } else if constexpr (LDBL_MANT_DIG == 113) {
+        struct Quad {
+            std::uint64_t word[2];
+        };
+        const auto q = std::bit_cast<Quad>(value);
+        if constexpr (std::endian::native == std::endian::little)
+            return FromBinary128(q.word[1], q.word[0]);
+        else
+            return FromBinary128(q.word[0], q.word[1]);
+    } else {
+        return FromDouble(static_cast<double>(value));
+    }
+}
+#if LDBL_MANT_DIG != 64 && LDBL_MANT_DIG != 113 && LDBL_MANT_DIG != 53
+#error "long double of an unknown format"
+#endif
+
+constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract)
+{
+    if (subtract)
+        b = -b;
+    SoftExtended special;
+    if (SpecialOperands(a, b, special))
+        return special;
+    if (a.IsInf() || b.IsInf()) {
+        if (a.IsInf() && b.IsInf() && a.Negative() != b.Negative())
+            return Invalid();
+        return a.IsInf() ? a : b;
+    }
+    if (a.IsZero() || b.IsZero()) {
+        if (a.IsZero() && b.IsZero())
+            return Zero(a.Negative() && b.Negative());
+        return a.IsZero() ? b : a;
+    }
+    Unpacked x = a.Normalised();
+    Unpacked y = b.Normalised();
+    bool negative = a.Negative();
+    const bool opposite = a.Negative() != b.Negative();
+    if (y.unit > x.unit || (y.unit == x.unit && y.s > x.s)) {
+        const Unpacked t = x;
+        x = y;
+        y = t;
+        negative = b.Negative();
+    }
+    // 63 guard bits below each significand; the bits of the smaller operand
+    // shifted out beyond them are kept as one sticky bit.
+    const soft::u128 big = soft::u128{x.s} << 63;
+    soft::u128 small = soft::u128{y.s} << 63;
+    const int distance = x.unit - y.unit;
+    if (distance >= 127) {
+        small = 1;
+    } else if (distance > 0) {
+        const bool lost = (small & ((soft::u128{1} << distance) - 1)) != 0;
+        small >>= distance;
+        small |= lost ? 1 : 0;
+    }
+    const soft::u128 sum = opposite ? big - small : big + small;
+    if (sum == 0)
+        return Zero(false);
+    return Round(negative, x.unit - 63, sum, false);
+}
+
+constexpr SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b)
+{
+    SoftExtended special;
+    if (SpecialOperands(a, b, special))
+        return special;
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsInf() || b.IsInf()) {
+        if (a.IsZero() || b.IsZero())
+            return Invalid();
+        return Infinity(negative);
+    }
+    if (a.IsZero() || b.IsZero())
+        return Zero(negative);
+    const Unpacked x = a.Normalised();
+    const Unpacked y = b.Normalised();
+    return Round(negative, x.unit + y.unit, soft::u128{x.s} * y.s, false);
+}
+
+constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b)
+{
+    SoftExtended special;
+    if (SpecialOperands(a, b, special))
+        return special;
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsInf()) {
+        if (b.IsInf())
+            return Invalid();
+        return Infinity(negative);
+    }
+    if (b.IsInf())
+        return Zero(negative);
+    if (b.IsZero()) {
+        if (a.IsZero())
+            return Invalid();
+        soft::Raise(kSoftZeroDivide);
+        return Infinity(negative);
+    }
+    if (a.IsZero())
+        return Zero(negative);
+    const Unpacked x = a.Normalised();
+    const Unpacked y = b.Normalised();
+    // 128 quotient bits in two long divisions: the first gives 63 or 64
+    // bits, the second the next 64 from the remainder.
+    const soft::u128 first = (soft::u128{x.s} << 63);
+    const auto q1 = static_cast<std::uint64_t>(first / y.s);
+    const auto r1 = static_cast<std::uint64_t>(first % y.s);
+    const soft::u128 second = soft::u128{r1} << 64;
+    const auto q2 = static_cast<std::uint64_t>(second / y.s);
+    const auto r2 = static_cast<std::uint64_t>(second % y.s);
+    const soft::u128 quotient = (soft::u128{q1} << 64) | q2;
+    return Round(negative, x.unit - y.unit - 127, quotient, r2 != 0);
+}
+
+constexpr int SoftExtended::Compare(SoftExtended a, SoftExtended b, bool signalling)
+{
+    if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
+        if (signalling || a.IsSignalling() || b.IsSignalling() || a.IsUnsupported() || b.IsUnsupported())
+            soft::Raise(kSoftInvalid);
+        return kUnordered;
+    }
+    if (a.IsZero() && b.IsZero())
+        return kEqual;
+    if (a.Negative() != b.Negative())
+        return a.Negative() ? kLess : kGreater;
+    // Same sign: the encodings order the magnitudes.
+    const auto key = [](SoftExtended v) {
+        return (soft::u128{v.BiasedExponent()} << 64) | v.significand_;
+    };
+    const soft::u128 ka = key(a);
+    const soft::u128 kb = key(b);
+    if (ka == kb)
+        return kEqual;
+    return (ka < kb) != a.Negative() ? kLess : kGreater;
+}
+
+constexpr SoftExtended::operator double() const
+{
+    const bool negative = Negative();
+    const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+    if (IsNaN() || IsUnsupported()) {
+        if (IsUnsupported() || IsSignalling())
+            soft::Raise(kSoftInvalid);
+        if (IsUnsupported())
+            return std::bit_cast<double>(0xFFF8000000000000u);
+        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
+                                     ((significand_ >> 11) & ((std::uint64_t{1} << 52) - 1)));
+    }
+    if (IsInf())
+        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+    if (IsZero())
+        return std::bit_cast<double>(sign);
+    const Unpacked x = Normalised();
+    const int leading = x.unit + 63;
+    if (leading > 1023) {
+        soft::Raise(kSoftOverflow);
+        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+    }
+    // Bits of the significand below the double's last place.
+    const int drop = leading >= -1022 ? 11 : 11 + (-1022 - leading);
+    std::uint64_t kept = 0;
+    bool up = false;
+    if (drop < 64) {
+        kept = x.s >> drop;
+        const std::uint64_t rest = x.s & ((std::uint64_t{1} << drop) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+        up = rest > half || (rest == half && (kept & 1));
+    } else if (drop == 64) {
+        up = x.s > soft::kIntegerBit;  // above half of the smallest subnormal
+    }
+    kept += up ? 1 : 0;
+    // kept holds the 53-bit significand (normal) or the subnormal fraction;
+    // a carry into the next binade lands in the exponent field by addition.
+    std::uint64_t bits = 0;
+    if (leading >= -1022) {
+        const auto biased = static_cast<std::uint64_t>(leading + 1023);
+        bits = (biased << 52) + (kept - (std::uint64_t{1} << 52));
+        if ((bits >> 52) >= 0x7FF) {
+            soft::Raise(kSoftOverflow);
+            return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+        }
+    } else {
+        bits = kept;
+    }
+    return std::bit_cast<double>(sign | bits);
+}
+
+constexpr SoftExtended::operator long double() const
+{
+    if constexpr (LDBL_MANT_DIG == 64) {
+        struct X87 {
+            std::uint64_t significand;
+            std::uint16_t signExponent;
+            unsigned char padding[sizeof(long double) - 10];
+        };
+        X87 x{};
+        x.significand = significand_;
+        x.signExponent = signExponent_;
+        return std::bit_cast<long double>(x);
+    } else if constexpr (LDBL_MANT_DIG == 113) {
+        // Every extended value is a binary128 value: same exponent range,
+        // a longer fraction.
+        struct Quad {
+            std::uint64_t word[2];
+        };
+        const bool negative = Negative();
+        std::uint64_t high = negative ? std::uint64_t{1} << 63 : 0;
+        std::uint64_t low = 0;
+        if (IsNaN() || IsInf() || IsUnsupported()) {
+            const std::uint64_t fraction = IsUnsupported() ? soft::kQuietBit : (significand_ << 1);
+            high |= (std::uint64_t{0x7FFF} << 48) | (fraction >> 16);
+            low = fraction << 48;
+        } else if (!IsZero()) {
+            const Unpacked x = Normalised();
+            const int leading = x.unit + 63;
+            const std::uint64_t fraction = x.s << 1;  // the integer bit dropped
+            if (leading >= -16382) {
+                high |= (static_cast<std::uint64_t>(leading + 16383) << 48) | (fraction >> 16);
+                low = fraction << 48;
+            } else {
+                // A binary128 subnormal: s * 2^unit with unit >= -16445 - 63.
+                const int shift = x.unit + 16382 + 112;
+                const soft::u128 scaled = shift >= 0 ? soft::u128{x.s} << shift : soft::u128{x.s >> -shift};
+                high |= static_cast<std::uint64_t>(scaled >> 64);
+                low = static_cast<std::uint64_t>(scaled);
+            }
+        }
+        Quad q{};
+        if constexpr (std::endian::native == std::endian::little) {
+            q.word[0] = low;
+            q.word[1] = high;
+        } else {
+            q.word[0] = high;
+            q.word[1] = low;
+        }
+        return std::bit_cast<long double>(q);
+    } else {
+        return static_cast<long double>(static_cast<double>(*this));
+    }
+}
+
+constexpr long long SoftExtended::ToInteger(int magnitudeBits) const
+{
+    const long long indefinite = magnitudeBits == 63 ? std::numeric_limits<long long>::min()
+                                                     : static_cast<long long>(std::numeric_limits<int>::min());
+    if (IsNaN() || IsInf() || IsUnsupported()) {
+        soft::Raise(kSoftInvalid);
+        return indefinite;
+    }
+    if (IsZero())
+        return 0;
+    const Unpacked x = Normalised();
+    if (x.unit <= -64)
+        return 0;
+    std::uint64_t magnitude = 0;
+    if (x.unit < 0) {
+        magnitude = x.s >> -x.unit;
+    } else {
+        if (x.unit > 0) {
+            soft::Raise(kSoftInvalid);
+            return indefinite;
+        }
+        magnitude = x.s;
+    }
+    const std::uint64_t limit = std::uint64_t{1} << magnitudeBits;
+    if (magnitude > limit || (magnitude == limit && !Negative())) {
+        soft::Raise(kSoftInvalid);
+        return indefinite;
+    }
+    if (Negative())
+        return magnitude == limit ? indefinite : -static_cast<long long>(magnitude);
+    return static_cast<long long>(magnitude);
+}
+
+constexpr SoftExtended Sqrt(SoftExtended x)
+{
+    if (x.IsNaN()) {
+        if (x.IsSignalling())
+            soft::Raise(kSoftInvalid);
+        return x.Quieted();
+    }
+    if (x.IsUnsupported())
+        return SoftExtended::Invalid();
+    if (x.IsZero())
+        return x;
+    if (x.Negative())
+        return SoftExtended::Invalid();
+    if (x.IsInf())
+        return x;
+    const SoftExtended::Unpacked u = x.Normalised();
+    // n = s * 2^shift with an even exponent unit - shift; n has 127 or 128
+    // bits, so its integer square root has exactly 64.
+    const int shift = ((u.unit - 64) & 1) ? 63 : 64;
+    const soft::u128 n = soft::u128{u.s} << shift;
+    // Integer square root by bits, two at a time from the top.
+    soft::u128 remainder = 0;
+    std::uint64_t root = 0;
+    for (int k = 126; k >= 0; k -= 2) {
+        remainder = (remainder << 2) | ((n >> k) & 3);
+        const soft::u128 trial = (soft::u128{root} << 2) | 1;
+        root <<= 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root |= 1;
+        }
+    }
+    // The root is never halfway between two integers: n - root^2 > root
+    // means the exact root lies above root + 1/2.
+    const soft::u128 rounded = soft::u128{root} + (remainder > root ? 1 : 0);
+    return SoftExtended::Round(false, (u.unit - shift) / 2, rounded, false);
+}
+
+constexpr SoftExtended NearbyInt(SoftExtended x)
+{
+    if (x.IsNaN()) {
+        if (x.IsSignalling())
+            soft::Raise(kSoftInvalid);
+        return x.Quieted();
+    }
+    if (x.IsUnsupported())
+        return SoftExtended::Invalid();
+    if (x.IsInf() || x.IsZero())
+        return x;
+    const SoftExtended::Unpacked u = x.Normalised();
+    if (u.unit >= 0)
+        return x;  // already an integer
+    if (u.unit < -64)
+        return SoftExtended::Zero(x.Negative());  // below one half
+    const int drop = -u.unit;
+    std::uint64_t kept = drop == 64 ? 0 : u.s >> drop;
+    const std::uint64_t rest = drop == 64 ? u.s : u.s & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+    if (rest > half || (rest == half && (kept & 1)))
+        ++kept;
+    if (kept == 0)
+        return SoftExtended::Zero(x.Negative());
+    return SoftExtended::Round(x.Negative(), 0, kept, false);
+}
+
+}  // namespace numeric
