@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# The install tree and the Debian package: exactly the three programs, their
-# desktop entries and the icon; version 1.0.0.0 and its dependencies; apt can
-# install it, and the programs it carries start.
+# The install tree and the Debian package of this machine (amd64), and the
+# programs it carries:
 #   check_package.sh BUILD_DIR
+# - the install tree holds exactly installed-files, with the desktop entries'
+#   names and commands;
+# - the package passes check_deb.sh (fields, contents, lintian, AppStream,
+#   desktop entries, manual pages) and apt would install it;
+# - hardening-check passes every packaged program, and the flags behind it are
+#   those every object of the build was compiled with;
+# - each window program answers --help and --version without a display,
+#   refuses unknown options with status 2, says it needs a display (status 1)
+#   when there is none, and starts on Qt's offscreen platform, chosen by the
+#   environment or by Qt's own options.
+# Prints every problem it finds and exits 1 if there was one.
 set -euo pipefail
 build="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
 tmp="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -12,57 +23,120 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-expected="./bin/skycalc1v1
-./bin/skycalc1v2
-./bin/skycalc1v3
-./share/applications/skycalc1v1.desktop
-./share/applications/skycalc1v2.desktop
-./share/applications/skycalc1v3.desktop
-./share/icons/hicolor/scalable/apps/skycalc.svg"
+problems=0
+fail() { echo "FAIL: $*" >&2; problems=$((problems + 1)); }
+die() { echo "FAIL: $*" >&2; exit 1; }
+windows=(skycalc1v1 skycalc1v2 skycalc1v3)
 
 # The install tree.
 cmake --install "$build" --prefix "$tmp/install" > /dev/null
-actual="$(cd "$tmp/install" && find . -type f -o -type l | LC_ALL=C sort)"
-[ "$actual" = "$expected" ] || fail "install tree differs:"$'\n'"$actual"
+actual="$(cd "$tmp/install" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
+[ "$actual" = "$(cat "$here/installed-files")" ] ||
+  fail "install tree differs:"$'\n'"$(diff "$here/installed-files" <(echo "$actual") || true)"
 for v in 1 2 3; do
   entry="$tmp/install/share/applications/skycalc1v$v.desktop"
   grep -qx "Exec=skycalc1v$v" "$entry" || fail "Exec of skycalc1v$v"
   grep -qx "Icon=skycalc" "$entry" || fail "Icon of skycalc1v$v"
-  grep -qx "Type=Application" "$entry" || fail "Type of skycalc1v$v"
   grep -qx "Name=Colonne atmosphérique (variante $v)" "$entry" || fail "French name of skycalc1v$v"
-  [ -x "$tmp/install/bin/skycalc1v$v" ] || fail "skycalc1v$v is not executable"
+  grep -q "<launchable type=\"desktop-id\">skycalc1v$v.desktop</launchable>" \
+    "$tmp"/install/share/metainfo/*.metainfo.xml || fail "AppStream does not launch skycalc1v$v"
 done
 grep -q "<svg" "$tmp/install/share/icons/hicolor/scalable/apps/skycalc.svg" || fail "icon is not SVG"
 
 # The package.
-cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" > /dev/null
+cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" > "$tmp/cpack.log" 2>&1 ||
+  die "cpack:"$'\n'"$(cat "$tmp/cpack.log")"
 deb="$tmp/pkg/skycalc_1.0.0.0_amd64.deb"
-[ -f "$deb" ] || fail "no $deb"
-[ "$(dpkg-deb -f "$deb" Package)" = skycalc ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = 1.0.0.0 ] || fail "version"
-depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
-  [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
-done
-contents="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/|./|' | LC_ALL=C sort)"
-[ "$contents" = "$expected" ] || fail "package contents differ:"$'\n'"$contents"
-
-# Its programs start (on the system's Qt, offscreen) and keep running.
+[ -f "$deb" ] || die "no $deb"
+"$here/check_deb.sh" "$deb" amd64 || fail "check_deb.sh"
 dpkg-deb -x "$deb" "$tmp/root"
-for v in 1 2 3; do
-  QT_QPA_PLATFORM=offscreen "$tmp/root/usr/bin/skycalc1v$v" 2>/dev/null &
-  pids+=($!)
-done
-sleep 2
-for pid in "${pids[@]}"; do
-  kill -0 "$pid" 2>/dev/null || fail "a packaged program did not keep running"
-done
+bin="$tmp/root/usr/bin"
 
 # apt resolves and would install it on this system.
-if command -v apt-get > /dev/null; then
-  apt-get install --simulate -q "$deb" > "$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log" >&2; fail "apt-get refuses the package"; }
-  grep -q "^Inst skycalc" "$tmp/apt.log" || { cat "$tmp/apt.log" >&2; fail "apt-get would not install skycalc"; }
+apt-get install --simulate -q "$deb" > "$tmp/apt.log" 2>&1 || fail "apt-get refuses the package:"$'\n'"$(cat "$tmp/apt.log")"
+grep -q "^Inst skycalc" "$tmp/apt.log" || fail "apt-get would not install skycalc:"$'\n'"$(cat "$tmp/apt.log")"
+
+# Hardening: every line of hardening-check says yes. Stack-clash probes only
+# appear in functions with a stack frame of several pages, which none of these
+# programs has, so the tool can only answer "unknown" there; the flag itself
+# is read from the compiler's record in the unstripped build below.
+for program in "$bin"/*; do
+  name="$(basename "$program")"
+  report="$(hardening-check "$program" 2>&1)" || fail "hardening-check $name:"$'\n'"$report"
+  lines="$(tail -n +2 <<<"$report")"
+  [ "$(wc -l <<<"$lines")" -ge 7 ] || fail "hardening-check $name reports too little:"$'\n'"$report"
+  not_yes="$(grep -v ': yes' <<<"$lines" | grep -vx ' Stack clash protection: unknown, no -fstack-clash-protection instructions found' || true)"
+  [ -z "$not_yes" ] || fail "hardening-check $name:"$'\n'"$not_yes"
+done
+# Every compilation unit of the build's programs, as the compiler recorded it:
+# hardened, and with the floating-point flags that keep the model's arithmetic.
+for program in "${windows[@]}"; do
+  producers="$(readelf --debug-dump=info "$build/$program" 2>/dev/null | grep 'DW_AT_producer' || true)"
+  [ -n "$producers" ] || { fail "$build/$program has no debug information to read its flags from"; continue; }
+  for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection -ffp-contract=off -ftrapping-math; do
+    missing="$(grep -c -v -- "$flag" <<<"$producers" || true)"
+    [ "$missing" -eq 0 ] || fail "$program: $missing compilation unit(s) built without $flag"
+  done
+  grep -q -- '-ffast-math' <<<"$producers" && fail "$program: a compilation unit built with -ffast-math"
+done
+
+# The command line of the window programs, with no display at all.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+run() {  # run PROGRAM ARGS...: status, stdout and stderr in $tmp/out, $tmp/err
+  status=0
+  "${no_display[@]}" "$@" > "$tmp/out" 2> "$tmp/err" || status=$?
+}
+for program in "${windows[@]}"; do
+  p="$bin/$program"
+  for option in --help -h; do
+    run "$p" "$option"
+    [ "$status" -eq 0 ] || fail "$program $option: status $status"
+    grep -q "^Utilisation : $program " "$tmp/out" || fail "$program $option: no French usage line"
+    grep -q -- "--version" "$tmp/out" || fail "$program $option does not list --version"
+    [ ! -s "$tmp/err" ] || fail "$program $option wrote to stderr: $(cat "$tmp/err")"
+  done
+  for option in --version -v; do
+    run "$p" "$option"
+    [ "$status" -eq 0 ] || fail "$program $option: status $status"
+    [ "$(cat "$tmp/out")" = "$program 1.0.0.0" ] || fail "$program $option printed: $(cat "$tmp/out")"
+  done
+  # Unknown options, stray arguments, a Qt option without its value.
+  for args in "--verbose" "-x" "--platform=offscreen" "fichier" "-- -v" "-platform" "-style"; do
+    read -ra words <<<"$args"
+    run "$p" "${words[@]}"
+    [ "$status" -eq 2 ] || fail "$program $args: status $status, not 2"
+    [ ! -s "$tmp/out" ] || fail "$program $args wrote to stdout"
+    grep -Eq "^$program : (option inconnue|argument inattendu|l'option .* demande une valeur)" "$tmp/err" ||
+      fail "$program $args: no French message: $(cat "$tmp/err")"
+  done
+  # No display and no platform chosen: one French line, status 1, no abort.
+  run "$p"
+  [ "$status" -eq 1 ] || fail "$program without a display: status $status, not 1"
+  [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -q "aucun affichage" "$tmp/err" ||
+    fail "$program without a display said: $(cat "$tmp/err")"
+  status=0
+  DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= timeout 10 "$p" > /dev/null 2>&1 || status=$?
+  [ "$status" -eq 1 ] || fail "$program with empty DISPLAY and WAYLAND_DISPLAY: status $status, not 1"
+done
+
+# The packaged programs start (on the system's Qt, offscreen) and keep running:
+# the platform chosen by the environment, or by Qt's options, with one dash or
+# two, next to other Qt options.
+for program in "${windows[@]}"; do
+  QT_QPA_PLATFORM=offscreen "$bin/$program" > /dev/null 2>&1 &
+  pids+=($!)
+  "${no_display[@]}" "$bin/$program" -platform offscreen -style=Fusion > /dev/null 2>&1 &
+  pids+=($!)
+  "${no_display[@]}" "$bin/$program" --platform offscreen -reverse > /dev/null 2>&1 &
+  pids+=($!)
+done
+sleep 3
+for pid in "${pids[@]}"; do
+  kill -0 "$pid" 2>/dev/null || fail "a packaged program did not keep running (pid $pid)"
+done
+
+if [ "$problems" -ne 0 ]; then
+  echo "packaging: $problems problem(s)" >&2
+  exit 1
 fi
-echo "install tree, package and start-up: ok"
+echo "install tree, package, hardening, command line and start-up: ok"

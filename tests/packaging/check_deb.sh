@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# One Debian package of skycalc, for any architecture, checked without running
+# its programs:
+#   check_deb.sh DEB ARCH        (ARCH: amd64, arm64)
+# - its fields: name, version, architecture, maintainer, section, an extended
+#   description, and Depends naming the package of every library the programs
+#   link (looked up among the ARCH libraries installed here);
+# - its files: exactly those of installed-files beside this script, programs
+#   stripped, of ARCH's machine, position independent, with read-only
+#   relocations bound at start;
+# - lintian (default profile): no error and no warning;
+# - the AppStream metadata and desktop entries validate with no warning, and
+#   every manual page renders without a warning.
+# Prints every problem it finds and exits 1 if there was one.
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: check_deb.sh DEB ARCH" >&2; exit 2; }
+deb="$1"
+arch="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+problems=0
+fail() { echo "FAIL ($arch): $*" >&2; problems=$((problems + 1)); }
+die() { echo "FAIL ($arch): $*" >&2; exit 1; }
+
+case "$arch" in
+  amd64) machine="Advanced Micro Devices X86-64"; multiarch=x86_64-linux-gnu ;;
+  arm64) machine="AArch64"; multiarch=aarch64-linux-gnu ;;
+  *) die "no machine known for architecture $arch" ;;
+esac
+[ -f "$deb" ] || die "no package $deb"
+
+# Fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = skycalc ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 1.0.0.0 ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = science ] || fail "Section: $(field Section)"
+maintainer="$(field Maintainer)"
+[[ "$maintainer" =~ ^skycalc\ developers\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "Maintainer: $maintainer"
+description="$(field Description)"
+[ "$(printf '%s\n' "$description" | wc -l)" -ge 4 ] || fail "no extended description: $description"
+depends="$(field Depends)"
+for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libmpfr6 libgmp10 fonts-liberation; do
+  [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
+done
+
+# Files.
+expected="$(sed 's|^|./usr/|' "$here/installed-files")"
+contents="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)"
+[ "$contents" = "$expected" ] || fail "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$contents") || true)"
+dpkg-deb -x "$deb" "$tmp/root"
+
+depends_names=" $(printf '%s' "$depends" | sed -E 's/\([^)]*\)//g; s/[|,]/ /g') "
+for program in "$tmp"/root/usr/bin/*; do
+  name="$(basename "$program")"
+  header="$(readelf -h "$program" 2>/dev/null)" || { fail "$name is not an ELF file"; continue; }
+  grep -q "Machine: *$machine" <<<"$header" || fail "$name is not built for $machine"
+  grep -q "Type: *DYN" <<<"$header" || fail "$name is not position independent"
+  sections="$(readelf -S -W "$program")"
+  grep -Eq '\.(symtab|debug_info) ' <<<"$sections" && fail "$name is not stripped"
+  dynamic="$(readelf -d -W "$program")"
+  grep -Eq 'FLAGS.*\bNOW\b|BIND_NOW' <<<"$dynamic" || fail "$name does not bind at start (-z now)"
+  readelf -l -W "$program" | grep -q GNU_RELRO || fail "$name has no read-only relocations (-z relro)"
+  # Every library the program links comes from a package it depends on.
+  for library in $(sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p' <<<"$dynamic"); do
+    owner="$(dpkg -S "/usr/lib/$multiarch/$library" "/lib/$multiarch/$library" 2>/dev/null | head -n 1 | cut -d: -f1 || true)"
+    if [ -z "$owner" ]; then
+      fail "$name links $library, which no installed $arch package provides"
+    elif [[ "$depends_names" != *" $owner "* ]]; then
+      fail "$name links $library from $owner, which Depends lacks"
+    fi
+  done
+done
+
+# lintian, as Debian's archive would run it: no error, no warning (and a
+# lintian that cannot run fails too).
+if ! lintian --allow-root --tag-display-limit 0 --fail-on error,warning "$deb" > "$tmp/lintian.log" 2>&1; then
+  fail "lintian:"$'\n'"$(cat "$tmp/lintian.log")"
+fi
+
+# AppStream metadata and desktop entries, checked together as installed.
+if ! appstreamcli validate-tree --no-net "$tmp/root" > "$tmp/appstream.log" 2>&1 ||
+   grep -Eq '^[EW]: ' "$tmp/appstream.log"; then
+  fail "appstreamcli validate-tree:"$'\n'"$(cat "$tmp/appstream.log")"
+fi
+for entry in "$tmp"/root/usr/share/applications/*.desktop; do
+  out="$(desktop-file-validate "$entry" 2>&1)" || true
+  [ -z "$out" ] || fail "desktop-file-validate $(basename "$entry"):"$'\n'"$out"
+done
+
+# Manual pages: a page for every program, each rendering without a warning.
+for program in "$tmp"/root/usr/bin/*; do
+  name="$(basename "$program")"
+  page="$tmp/root/usr/share/man/man1/$name.1.gz"
+  [ -f "$page" ] || { fail "no manual page for $name"; continue; }
+  out="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)" || fail "man cannot render $name.1"
+  [ -z "$out" ] || fail "$name.1 renders with warnings:"$'\n'"$out"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | grep -q "$name" || fail "$name.1 does not name $name"
+done
+
+if [ "$problems" -ne 0 ]; then
+  echo "$deb: $problems problem(s)" >&2
+  exit 1
+fi
+echo "$deb ($arch): fields, contents, programs, lintian, AppStream, desktop entries, manual pages: ok"
