@@ -253,14 +253,18 @@ bool DigitsBelow(const Decimal& d, ExtendedBits bits)
 }
 
 // The form std::to_chars gives without a format: plain decimal unless the
-// scientific form is shorter.
-std::string ShortestForm(const Decimal& d)
+// scientific form is shorter, an integer in plain decimal with all its digits.
+std::string ShortestForm(Decimal d, ExtendedBits bits)
 {
     const int n = d.count;
     const int e = d.exponent;
     const int exponentDigits = std::max(2, static_cast<int>(std::to_string(e < 0 ? -e : e).size()));
     const int scientificLength = 1 + (n > 1 ? n : 0) + 2 + exponentDigits;
     const int plainLength = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : 2 + (-e - 1) + n;
+    if (plainLength <= scientificLength && n < e + 1) {
+        d = MpfrDigits(bits, e + 1);  // exact: an integer of e + 1 digits
+        return ShortestForm(d, bits);
+    }
     std::string out = d.negative ? "-" : "";
     const auto digits = [&](int from, int to) { out.append(d.digits.data() + from, static_cast<std::size_t>(to - from)); };
     if (plainLength <= scientificLength) {
@@ -490,7 +494,7 @@ std::string ShortestText(SoftExtended value)
     }
     while (d.count > 1 && d.digits[static_cast<std::size_t>(d.count - 1)] == '0')
         --d.count;
-    return ShortestForm(d);
+    return ShortestForm(d, bits);
 }
 
 std::string ShortestText(long double value) { return ShortestText(SoftExtended(value)); }

@@ -210,7 +210,9 @@ private:
         if (nanA || nanB) {
             if (a.IsSignalling() || b.IsSignalling())
                 soft::Raise(kSoftInvalid);
-            if (nanA && nanB) {
+            if (nanA && nanB && a.IsSignalling() != b.IsSignalling()) {
+                result = (a.IsSignalling() ? b : a);  // the quiet one
+            } else if (nanA && nanB) {
                 // The larger significand, made quiet; on equal significands the
                 // positive one.
                 const std::uint64_t sa = a.significand_ | soft::kQuietBit;
@@ -378,11 +380,11 @@ constexpr SoftExtended SoftExtended::FromLongDouble(long double value)
 
 constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract)
 {
-    if (subtract)
-        b = -b;
     SoftExtended special;
     if (SpecialOperands(a, b, special))
-        return special;
+        return special;  // a NaN subtracted keeps its sign
+    if (subtract)
+        b = -b;
     if (a.IsInf() || b.IsInf()) {
         if (a.IsInf() && b.IsInf() && a.Negative() != b.Negative())
             return Invalid();
