@@ -10,7 +10,11 @@
 //   text/droplet          the droplet size read from one text
 //   startup/TForm1        creating the main form; floor/startup creates the
 //                         same widgets with plain Qt calls
+//   cli/sweep191          what `skycalc --droplet 0.1:2:0.01 light radio sound
+//                         --format csv` reads, computes and writes, into
+//                         memory; per_size is the time of one droplet size
 #include "atmosphere/model/droplets.h"
+#include "cli/cli.h"
 #include "atmosphere/window/form.h"
 #include "platform/canvas.h"
 #include "numeric/numtext.h"
@@ -190,6 +194,26 @@ void DropletText(benchmark::State& state)
     }
 }
 
+// The command line's sweep of 191 droplet sizes, as CSV into memory: no
+// painting, so a size costs a fraction of the three estimates' clicks.
+void CliSweep(benchmark::State& state)
+{
+    const std::string_view args[] = {"--droplet", "0.1:2:0.01", "light", "radio", "sound", "--format", "csv"};
+    std::string out;
+    std::size_t sizes = 0;
+    for (auto _ : state) {
+        out.clear();
+        const cli::Command command = cli::ParseCommandLine(args, '.');
+        sizes = command.request.sizes.size();
+        cli::Run(command.request, [&](std::string_view piece) { out += piece; });
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["sizes"] = static_cast<double>(sizes);
+    state.counters["per_size"] = benchmark::Counter(static_cast<double>(sizes),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 void Register()
 {
     benchmark::RegisterBenchmark("handler/Button1Click", Handler, 1);
@@ -202,6 +226,7 @@ void Register()
     benchmark::RegisterBenchmark("floor/startup", StartFloor);
     benchmark::RegisterBenchmark("text/number", NumberText);
     benchmark::RegisterBenchmark("text/droplet", DropletText);
+    benchmark::RegisterBenchmark("cli/sweep191", CliSweep);
 }
 
 }  // namespace

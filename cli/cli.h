@@ -1,0 +1,78 @@
+// skycalc on the command line: the figures of the layer column, of its view
+// and of the three estimates, for any number of droplet sizes, as a table for
+// a terminal, as CSV or as JSON. Every figure comes from the model's own
+// computation of a click (atmosphere/model/figures.h); nothing here computes
+// a physical quantity.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// What can be asked for, in the order it is written.
+enum class What { Column, View, Light, Radio, Sound };
+inline constexpr int kWhatCount = 5;
+inline constexpr std::array<std::string_view, kWhatCount> kWhatNames = {"column", "view", "light", "radio",
+                                                                        "sound"};
+
+enum class Format { Table, Csv, Json };
+
+// Most droplet sizes one command may ask for.
+inline constexpr std::size_t kMaxSizes = 100000;
+
+// A droplet size: the text as typed (or, in a sweep, as the window writes the
+// size) and the diameter the estimates use, in metres, clamped.
+struct DropletSize {
+    std::string typed;
+    double tgoutte = 0;
+};
+
+struct Request {
+    int variant = 1;
+    Format format = Format::Table;
+    char decimalSeparator = '.';
+    std::array<bool, kWhatCount> what{};
+    std::vector<DropletSize> sizes;
+
+    bool Wants(What w) const { return what[static_cast<std::size_t>(w)]; }
+};
+
+// A command line that cannot be run: exit status 2, the message on standard
+// error followed by the usage line.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Command {
+    enum Kind { Run, Help, Version } kind = Run;
+    Request request;
+};
+
+// Reads the arguments (without the program name). The decimal separator is
+// `defaultSeparator` unless --decimal-separator gives one. Every droplet
+// size is read, as the window reads its edit box, before this returns:
+// a text that is not a number raises numeric::EConvertError, a size whose
+// thousandth overflows numeric::EOverflow. Raises UsageError for anything
+// else that is wrong.
+Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator);
+
+// The short usage line, the whole help text (French) and the version.
+std::string_view UsageLine();
+std::string HelpText();
+std::string VersionText();
+
+// Where the output goes, in pieces of any size.
+using OutputSink = std::function<void(std::string_view)>;
+
+// Computes everything the request asks for and writes it, piece by piece, to
+// `out`. A floating-point fault of the model raises its numeric error.
+void Run(const Request& request, const OutputSink& out);
+
+}  // namespace cli

@@ -1,0 +1,229 @@
+// The command line of skycalc: options, what to compute, and the droplet
+// sizes, every one of them read before anything is computed or written.
+#include "cli/cli.h"
+
+#include "atmosphere/model/droplets.h"
+#include "numeric/numtext.h"
+
+#include <optional>
+
+#ifndef SKYCALC_VERSION
+#error "SKYCALC_VERSION is set by the build"
+#endif
+
+namespace cli {
+namespace {
+
+// The model's number type, whatever numeric reads a number into: the sweep's
+// sizes FROM + k * STEP are formed in it.
+using Number = decltype(numeric::StrToFloat(std::string_view{}, '.'));
+
+std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+
+// A decimal separator is one ASCII character other than a digit, a sign, an
+// exponent mark, a blank, a control character, or the colon of a sweep.
+bool IsValidSeparator(std::string_view s)
+{
+    if (s.size() != 1)
+        return false;
+    const char c = s[0];
+    if (c <= ' ' || c >= 0x7f)
+        return false;
+    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' && c != ':';
+}
+
+// Appends the sizes of FROM:TO:STEP: FROM + k * STEP for k = 0, 1, ... while
+// it stays below TO plus a millionth of STEP. Each size is the window's number
+// text of that value, read back as the window reads its edit box.
+void AppendSweep(std::string_view spec, char sep, std::vector<DropletSize>& sizes)
+{
+    std::string_view parts[3];
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t colon = spec.find(':', start);
+        if (count == 3)
+            throw UsageError("balayage incorrect " + Quoted(spec) + " : DE:A:PAS attendu");
+        parts[count++] = spec.substr(start, colon == std::string_view::npos ? colon : colon - start);
+        if (colon == std::string_view::npos)
+            break;
+        start = colon + 1;
+    }
+    if (count != 3)
+        throw UsageError("balayage incorrect " + Quoted(spec) + " : DE:A:PAS attendu");
+
+    const Number from = numeric::StrToFloat(parts[0], sep);
+    const Number to = numeric::StrToFloat(parts[1], sep);
+    const Number step = numeric::StrToFloat(parts[2], sep);
+    if (!(step > Number(0)))
+        throw UsageError("balayage " + Quoted(spec) + " : le pas doit être positif");
+    if (!(from <= to))
+        throw UsageError("balayage " + Quoted(spec) + " : le début dépasse la fin");
+
+    const Number last = to + step / Number(1000000);
+    for (long long k = 0;; ++k) {
+        const Number size = from + Number(k) * step;
+        if (!(size <= last))
+            break;
+        if (sizes.size() >= kMaxSizes)
+            throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
+        std::string typed = numeric::FloatToStr(size, sep);
+        const double tgoutte = atmosphere::DropletSize(typed, sep);
+        sizes.push_back({std::move(typed), tgoutte});
+    }
+}
+
+}  // namespace
+
+std::string_view UsageLine()
+{
+    return "Usage : skycalc [--variant 1|2|3] [--droplet TAILLE]... [--format table|csv|json]\n"
+           "                [--decimal-separator C] [QUOI...]\n"
+           "        skycalc --help | --version\n";
+}
+
+std::string HelpText()
+{
+    std::string text(UsageLine());
+    text +=
+        "\n"
+        "Calcule sans fenêtre les chiffres de la colonne atmosphérique de 20 couches,\n"
+        "ceux de sa vue et des trois estimations, pour une ou plusieurs tailles de goutte.\n"
+        "\n"
+        "QUOI, un ou plusieurs de :\n"
+        "  column   les couches de la colonne (« Entrée données »)\n"
+        "  view     la vue de l'atmosphère (« vue atmosphere »)\n"
+        "  light    les ondes lumineuses (« tr. ondes lumineuses »)\n"
+        "  radio    les ondes électro-magnétiques (« tr. ondes élec.-méc. »)\n"
+        "  sound    les ondes sonores (« tr. ondes sonores »)\n"
+        "Sans QUOI : les cinq si une taille de goutte est donnée, sinon column et view.\n"
+        "light, radio et sound demandent au moins une taille de goutte.\n"
+        "\n"
+        "Options :\n"
+        "  --variant N              variante 1, 2 ou 3 : aucune couche sursaturée, la\n"
+        "                           couche 3, les couches 3 à 8 (1 par défaut)\n"
+        "  --droplet TAILLE         diamètre des gouttes en mm, lu comme la fenêtre lit\n"
+        "                           sa zone de saisie et ramené entre 0,1 et 2 mm ;\n"
+        "                           peut être répété\n"
+        "  --droplet DE:A:PAS       balayage de DE à A (inclus) par pas de PAS\n"
+        "                           (100 000 tailles au plus en tout)\n"
+        "  --format FORMAT          table (par défaut), csv ou json\n"
+        "  --decimal-separator C    séparateur décimal des tailles et de la table\n"
+        "                           (par défaut celui de la langue de l'utilisateur)\n"
+        "  --help                   affiche cette aide\n"
+        "  --version                affiche la version\n"
+        "\n"
+        "En csv et en json, les nombres s'écrivent avec un point, en autant de\n"
+        "chiffres qu'il faut pour relire exactement la valeur calculée.\n"
+        "\n"
+        "Code de sortie : 0 réussite, 1 taille de goutte illisible ou erreur de calcul,\n"
+        "2 ligne de commande incorrecte. Voir skycalc(1).\n";
+    return text;
+}
+
+std::string VersionText() { return "skycalc " SKYCALC_VERSION "\n"; }
+
+Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator)
+{
+    Command command;
+    Request& request = command.request;
+    std::optional<int> variant;
+    std::optional<Format> format;
+    std::optional<char> separator;
+    std::vector<std::string_view> droplets;
+    bool anyWhat = false;
+
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string_view arg = args[k];
+        if (arg == "--help") {
+            command.kind = Command::Help;
+            return command;
+        }
+        if (arg == "--version") {
+            command.kind = Command::Version;
+            return command;
+        }
+        if (arg.starts_with("-")) {
+            // --option VALUE or --option=VALUE.
+            std::string_view name = arg;
+            std::optional<std::string_view> value;
+            if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+                name = arg.substr(0, equals);
+                value = arg.substr(equals + 1);
+            }
+            if (name != "--variant" && name != "--droplet" && name != "--format" && name != "--decimal-separator")
+                throw UsageError("option inconnue " + Quoted(name));
+            if (!value) {
+                if (k + 1 == args.size())
+                    throw UsageError("valeur manquante après " + Quoted(name));
+                value = args[++k];
+            }
+            if (name == "--droplet") {
+                droplets.push_back(*value);
+                continue;
+            }
+            if ((name == "--variant" && variant) || (name == "--format" && format) ||
+                (name == "--decimal-separator" && separator))
+                throw UsageError("option donnée deux fois " + Quoted(name));
+            if (name == "--variant") {
+                if (*value != "1" && *value != "2" && *value != "3")
+                    throw UsageError("variante incorrecte " + Quoted(*value) + " : 1, 2 ou 3 attendu");
+                variant = (*value)[0] - '0';
+            } else if (name == "--format") {
+                if (*value == "table")
+                    format = Format::Table;
+                else if (*value == "csv")
+                    format = Format::Csv;
+                else if (*value == "json")
+                    format = Format::Json;
+                else
+                    throw UsageError("format inconnu " + Quoted(*value) + " : table, csv ou json attendu");
+            } else {
+                if (!IsValidSeparator(*value))
+                    throw UsageError("séparateur décimal incorrect " + Quoted(*value) +
+                                     " : un caractère ASCII autre qu'un chiffre, un signe, e, E, :"
+                                     " ou un blanc");
+                separator = (*value)[0];
+            }
+            continue;
+        }
+        bool known = false;
+        for (int w = 0; w < kWhatCount; ++w) {
+            if (arg == kWhatNames[static_cast<std::size_t>(w)]) {
+                request.what[static_cast<std::size_t>(w)] = true;
+                known = true;
+            }
+        }
+        if (!known)
+            throw UsageError("quoi inconnu " + Quoted(arg) + " : column, view, light, radio ou sound attendu");
+        anyWhat = true;
+    }
+
+    request.variant = variant.value_or(1);
+    request.format = format.value_or(Format::Table);
+    request.decimalSeparator = separator.value_or(defaultSeparator);
+    if (!anyWhat) {
+        request.what.fill(true);
+        if (droplets.empty())
+            request.what[static_cast<std::size_t>(What::Light)] = request.what[static_cast<std::size_t>(What::Radio)] =
+                request.what[static_cast<std::size_t>(What::Sound)] = false;
+    }
+    if (droplets.empty() &&
+        (request.Wants(What::Light) || request.Wants(What::Radio) || request.Wants(What::Sound)))
+        throw UsageError("light, radio et sound demandent au moins une taille de goutte (--droplet)");
+
+    // Every size is read now, before anything is computed or written.
+    for (const std::string_view spec : droplets) {
+        if (spec.find(':') != std::string_view::npos) {
+            AppendSweep(spec, request.decimalSeparator, request.sizes);
+            continue;
+        }
+        if (request.sizes.size() >= kMaxSizes)
+            throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
+        const double tgoutte = atmosphere::DropletSize(spec, request.decimalSeparator);
+        request.sizes.push_back({std::string(spec), tgoutte});
+    }
+    return command;
+}
+
+}  // namespace cli

@@ -1,0 +1,110 @@
+// skycalc: the figures of the atmosphere column without a window.
+//
+//   skycalc [--variant 1|2|3] [--droplet SIZE]... [--format table|csv|json]
+//           [--decimal-separator C] [WHAT...]
+//
+// Exit status: 0 done (also when the reader of the output went away early),
+// 1 a droplet size that does not read or a fault of the model's arithmetic,
+// 2 a wrong command line. Nothing reaches standard output on an error found
+// before the computation starts.
+#include "cli/cli.h"
+#include "cli/system_separator.h"
+#include "numeric/errors.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+// The reader of standard output closed it: the output is no longer wanted.
+struct ReaderGone {};
+// Standard output could not be written for another reason.
+struct WriteFailed {
+    int error;
+};
+
+void WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EPIPE)
+                throw ReaderGone{};
+            throw WriteFailed{errno};
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void Complain(std::string_view message)
+{
+    const std::string line = "skycalc : " + std::string(message) + "\n";
+    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+        // Nowhere left to say it.
+    }
+}
+
+int Output(std::string_view text)
+{
+    try {
+        WriteAll(STDOUT_FILENO, text);
+    } catch (const ReaderGone&) {
+    } catch (const WriteFailed& e) {
+        Complain(std::string("écriture impossible sur la sortie standard (") + std::strerror(e.error) + ")");
+        return kFailure;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A closed pipe shows as EPIPE from write(), not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    cli::Command command;
+    try {
+        command = cli::ParseCommandLine(args, cli::SystemDecimalSeparator());
+    } catch (const cli::UsageError& e) {
+        Complain(e.what());
+        const std::string usage =
+            std::string(cli::UsageLine()) + "Essayez « skycalc --help » pour plus d'informations.\n";
+        if (::write(STDERR_FILENO, usage.data(), usage.size()) < 0) {
+        }
+        return kUsage;
+    } catch (const numeric::Exception& e) {
+        Complain(e.Message());
+        return kFailure;
+    }
+
+    switch (command.kind) {
+    case cli::Command::Help: return Output(cli::HelpText());
+    case cli::Command::Version: return Output(cli::VersionText());
+    case cli::Command::Run: break;
+    }
+    try {
+        cli::Run(command.request, [](std::string_view piece) { WriteAll(STDOUT_FILENO, piece); });
+    } catch (const ReaderGone&) {
+        return 0;
+    } catch (const WriteFailed& e) {
+        Complain(std::string("écriture impossible sur la sortie standard (") + std::strerror(e.error) + ")");
+        return kFailure;
+    } catch (const numeric::Exception& e) {
+        Complain(e.Message());
+        return kFailure;
+    }
+    return 0;
+}

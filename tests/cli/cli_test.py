@@ -1,0 +1,532 @@
+#!/usr/bin/env python3
+"""Checks of the skycalc command line, one group per CTest test.
+
+    cli_test.py --skycalc PATH --trace PATH [--emulator A|B...] [--version V]
+                [--manual PAGE] GROUP
+
+The programs are started through the emulator when one is given (a cross
+build). GROUP is one of the functions named in GROUPS below.
+"""
+
+import argparse
+import csv
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+from decimal import ROUND_HALF_EVEN, Decimal
+
+ARGS = None
+FAILURES = []
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+    return condition
+
+
+def run(program, args, env=None):
+    command = ARGS.emulator + [program] + list(args)
+    merged = dict(os.environ)
+    merged.setdefault("QT_QPA_PLATFORM", "offscreen")
+    merged.update(env or {})
+    done = subprocess.run(command, capture_output=True, env=merged, timeout=600)
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+
+def skycalc(*args, env=None):
+    return run(ARGS.skycalc, args, env)
+
+
+def skycalc_ok(*args, env=None):
+    status, out, err = skycalc(*args, env=env)
+    if not check(status == 0 and err == "", f"skycalc {' '.join(args)}: status {status}, stderr {err!r}"):
+        raise SystemExit(report())
+    return out
+
+
+def read_csv(text):
+    check("\n" not in text.replace("\r\n", ""), "csv records end with CR LF")
+    rows = list(csv.reader(io.StringIO(text, newline="")))
+    header = rows[0]
+    return header, [dict(zip(header, row)) for row in rows[1:]]
+
+
+# --- The window's number text -------------------------------------------------
+
+def general(text, precision, sep):
+    """The general format of the window: `precision` significant digits, halves
+    to even, fixed notation from 0.00001 to below 10^precision, else a mantissa,
+    E and the exponent; no trailing zeros."""
+    d = Decimal(text)
+    if d == 0:
+        return "0"
+    q = d.quantize(Decimal(1).scaleb(d.adjusted() - precision + 1), rounding=ROUND_HALF_EVEN)
+    q = q.quantize(Decimal(1).scaleb(q.adjusted() - precision + 1), rounding=ROUND_HALF_EVEN)
+    sign = "-" if q < 0 else ""
+    q = abs(q)
+    if Decimal("0.00001") <= q < Decimal(10) ** precision:
+        body = format(q, "f")
+        if "." in body:
+            body = body.rstrip("0").rstrip(".")
+        return sign + body.replace(".", sep)
+    digits = "".join(map(str, q.as_tuple().digits)).rstrip("0") or "0"
+    mantissa = digits[0] + (sep + digits[1:] if len(digits) > 1 else "")
+    exponent = q.adjusted()
+    return f"{sign}{mantissa}E{'-' if exponent < 0 else ''}{abs(exponent)}"
+
+
+def window_text(text, sep):
+    return general(text, 15, sep)
+
+
+def light_row_text(text, sep):
+    """A light panel's box: at most 10 characters."""
+    full = window_text(text, sep)
+    if len(full) <= 10:
+        return full
+    if "E" not in full and sep in full and full.index(sep) < 10:
+        return full[:10]
+    for precision in range(14, 1, -1):
+        cut = general(text, precision, sep)
+        if len(cut) <= 10:
+            return cut
+    return general(text, 1, sep)
+
+
+# --- The window's trace ---------------------------------------------------------
+
+ESTIMATE_PANELS = {
+    3: ["absatom", "diffdir", "diffind", "infrarouge", "zetaco2", "zetaco"],
+    4: ["radar", "attbf", "vitesse", "epsilon", "mu", "hsure"],
+    5: ["son100hz", "son10000hz", "vitesseson"],
+}
+LIGHT_TOTAL_LEFT = [155, 305, 455, 605, 755, 905]
+
+
+def parse_trace(text):
+    """Per click: the box texts {(panel, layer): text}, the totals {panel:
+    text}, other texts {(x, y): text} and the view's band colours."""
+    clicks = {}
+    current = None
+    brush = None
+    font = None
+    for line in text.splitlines():
+        if line.startswith("click "):
+            current = {"boxes": {}, "totals": {}, "texts": {}, "bands": {}, "fonts": {}, "errors": []}
+            clicks[int(line.split()[1])] = current
+            continue
+        if current is None:
+            continue
+        if line.startswith("error "):
+            current["errors"].append(line[6:])
+        elif line.startswith("brush.color "):
+            brush = tuple(map(int, line.split()[1:]))
+        elif line.startswith("font.color "):
+            font = tuple(map(int, line.split()[1:]))
+        elif line.startswith("rectangle "):
+            x1, y1, _, _ = map(int, line.split()[1:])
+            if x1 in (150, 300, 450) and (420 - y1) % 20 == 0 and 1 <= (420 - y1) // 20 <= 20:
+                current["bands"][(x1 // 150, (420 - y1) // 20)] = brush
+        elif line.startswith("textout "):
+            _, x, y, rest = line.split(" ", 3)
+            x, y = int(x), int(y)
+            current["texts"][(x, y)] = rest
+            current["fonts"][(x, y)] = font
+            if (x - 5) % 150 == 0 and 1 <= (x - 5) // 150 <= 6 and (420 - y) % 20 == 0 and 1 <= (420 - y) // 20 <= 20:
+                current["boxes"][((x - 5) // 150, (420 - y) // 20)] = rest
+            if y == 448:
+                current["totals"][x] = rest
+    return clicks
+
+
+def hex_colour(rgb):
+    return "#%02X%02X%02X" % rgb
+
+
+def parse_table(text):
+    """The blocks of the table: {title: [row dicts]}; cells cut at the right
+    edges of the header's names (the columns are right-aligned)."""
+    blocks = {}
+    for chunk in text.split("\n\n"):
+        lines = chunk.strip("\n").split("\n")
+        title, header = lines[0], lines[1]
+        edges = [m.end() for m in re.finditer(r"\S+", header)]
+        names = header.split()
+        rows = []
+        for line in lines[3:]:
+            cells, start = [], 0
+            for edge in edges:
+                cells.append(line[start:edge].strip())
+                start = edge
+            rows.append(dict(zip(names, cells)))
+        blocks[title] = rows
+    return blocks
+
+
+# --- Groups ---------------------------------------------------------------------
+
+def compare_case(variant, typed, sep):
+    """Every figure of one variant and droplet size: CSV rounded to the window's
+    text, and the table's texts as they are, against the window's trace."""
+    base = ["--variant", str(variant), "--decimal-separator", sep, "--droplet", typed]
+    header, rows = read_csv(skycalc_ok(*base, "--format", "csv"))
+    table = parse_table(skycalc_ok(*base))
+    status, trace, err = run(ARGS.trace, ["--variant", str(variant), "--decimal-separator", sep, "click:1",
+                                          "click:2", f"type:{typed}", "click:3", "click:4", "click:5"])
+    check(status == 0, f"trace status {status}: {err}")
+    clicks = parse_trace(trace)
+    case = f"variant {variant}, droplet {typed!r}"
+    for n in (2, 3, 4, 5):
+        check(not clicks[n]["errors"], f"{case}: click {n} failed: {clicks[n]['errors']}")
+
+    layer_rows = {int(r["couche"]): r for r in rows if r["taille"] == ""}
+    size_rows = {r["couche"]: r for r in rows if r["taille"] == typed}
+    check(sorted(layer_rows) == list(range(1, 21)), f"{case}: layers 1..20 of the column")
+    check(list(size_rows) == [str(i) for i in range(1, 21)] + ["total"], f"{case}: layers 1..20 then total")
+    check([r["couche"] for r in rows if r["taille"] == typed] == list(size_rows), f"{case}: row order")
+
+    # The view: four labels, their colour and three bands per layer.
+    view = clicks[2]
+    table_view = {int(r["couche"]): r for r in table[f"Vue de l'atmosphère (variante {variant})"]}
+    for i, r in layer_rows.items():
+        y = 427 - 20 * i
+        expected = {
+            (155, y): f"altitude : 1000 m * {r['altitude']}",
+            (305, y): f"pression : bar * {window_text(r['pression'], sep)}",
+            (455, y): f"temperature :°C * {window_text(r['temperature'], sep)}",
+            (605, y): f"conc nuage : {window_text(r['conc_nuage'], sep)}",
+        }
+        for place, text in expected.items():
+            check(view["texts"].get(place) == text, f"{case}: view layer {i} at {place}: "
+                  f"{view['texts'].get(place)!r} != {text!r}")
+            check(hex_colour(view["fonts"][place]) == r["couleur_texte"], f"{case}: label colour of layer {i}")
+        for band, name in enumerate(["couleur_co", "couleur_co2", "couleur_co_co2"], 1):
+            check(hex_colour(view["bands"][(band, i)]) == r[name], f"{case}: band {band} of layer {i}")
+        t = table_view[i]
+        check(f"pression : bar * {t['pression']}" == expected[(305, y)], f"{case}: table pression of layer {i}")
+        check(f"temperature :°C * {t['temperature']}" == expected[(455, y)], f"{case}: table temperature {i}")
+        check(f"conc nuage : {t['conc_nuage']}" == expected[(605, y)], f"{case}: table conc_nuage of layer {i}")
+        check(r["conc_nuage"] == r["zetah2ols"], f"{case}: conc_nuage is the column's zetah2ols, layer {i}")
+
+    # The estimates: every box and every total.
+    titles = {3: "Ondes lumineuses", 4: "Ondes électro-magnétiques", 5: "Ondes sonores"}
+    for click, panels in ESTIMATE_PANELS.items():
+        shown = clicks[click]
+        title = [t for t in table if t.startswith(titles[click])][0]
+        table_rows = {r["couche"]: r for r in table[title]}
+        check(f"taille goutte {typed} mm" in title, f"{case}: the table's title names the size: {title}")
+        for p, name in enumerate(panels, 1):
+            for i in range(1, 21):
+                value = size_rows[str(i)][name]
+                painted = shown["boxes"].get((p, i))
+                full = window_text(value, sep)
+                expected = light_row_text(value, sep) if click == 3 else full
+                check(painted == expected, f"{case}: {name} layer {i}: window {painted!r}, csv {value} -> {expected!r}")
+                in_table = table_rows[str(i)][name]
+                if click != 3 or len(painted or "") < 10:
+                    check(in_table == painted, f"{case}: table {name} layer {i}: {in_table!r} != {painted!r}")
+                else:
+                    check(in_table == full, f"{case}: table {name} layer {i}: {in_table!r} != {full!r}")
+            total = size_rows["total"][name]
+            left = LIGHT_TOTAL_LEFT[p - 1] if click == 3 else 150 * p + 5
+            painted = shown["totals"].get(left)
+            if total == "":
+                check(painted is None or not re.match(r"^-?[0-9]", painted), f"{case}: {name} has no total")
+                continue
+            text = window_text(total, sep)
+            check(painted is not None and painted.startswith(text + " "),
+                  f"{case}: total of {name}: window {painted!r}, csv {total} -> {text!r}")
+            check(table_rows["total"][name] == text, f"{case}: table total of {name}")
+            check(size_rows["total"][name] != "", f"{case}: total of {name} present")
+        if click == 3:
+            water = window_text(size_rows["total"]["lm2"], sep)
+            check(shown["texts"].get((305, 458)) == f"egal à {water} l/m2 ou mm H2O", f"{case}: lm2 {water}")
+            for i in range(1, 21):
+                for name in ("zetaco2", "zetaco"):
+                    check(size_rows[str(i)][name] == layer_rows[i][name],
+                          f"{case}: light {name} of layer {i} is the column's")
+    # The size used: tgoutte as the window reads the text.
+    tgoutte = {r["tgoutte"] for r in size_rows.values()}
+    check(len(tgoutte) == 1, f"{case}: one tgoutte per size")
+    return Decimal(tgoutte.pop())
+
+
+def window():
+    """Each variant and a few droplet sizes, small, large, clamped below and
+    above, typed with a decimal comma: every figure against the window."""
+    cases = [("0.05", ".", Decimal("0.0001")), ("0.5", ".", Decimal("0.0005")), ("1.25", ".", Decimal("0.00125")),
+             ("5", ".", Decimal("0.002")), ("0,5", ",", Decimal("0.0005")), ("2", ".", Decimal("0.002"))]
+    for variant in (1, 2, 3):
+        for typed, sep, used in cases:
+            tgoutte = compare_case(variant, typed, sep)
+            check(tgoutte == used, f"variant {variant}, {typed!r}: tgoutte {tgoutte} != {used}")
+
+
+def json_format():
+    """The JSON document holds exactly what the CSV holds, number texts
+    included, for every part and a sweep typed with a decimal comma."""
+    for variant in (1, 3):
+        base = ["--variant", str(variant), "--decimal-separator", ",", "--droplet", "0,1:0,5:0,2", "--droplet", "3"]
+        header, rows = read_csv(skycalc_ok(*base, "--format", "csv"))
+        document = json.loads(skycalc_ok(*base, "--format", "json"), parse_float=str, parse_int=str)
+        check(document["variante"] == str(variant), "variante")
+        from_json = []
+        for layer in document["couches"]:
+            from_json.append({"taille": "", "tgoutte": "", **layer})
+        for size in document["tailles"]:
+            for layer in size["couches"]:
+                from_json.append({"taille": size["taille"], "tgoutte": size["tgoutte"], **layer})
+            from_json.append({"taille": size["taille"], "tgoutte": size["tgoutte"], "couche": "total", **size["total"]})
+        from_csv = [{k: v for k, v in r.items() if v != ""} for r in rows]
+        from_json = [{k: v for k, v in r.items() if v != ""} for r in from_json]
+        check(from_json == from_csv, f"variant {variant}: json rows differ from csv rows")
+        check([s["taille"] for s in document["tailles"]] == ["0,1", "0,3", "0,5", "3"], "json sizes as typed")
+        check(set().union(*(r.keys() for r in from_csv)) == set(header), "every csv column holds something")
+    # One part alone: no size columns without an estimate, no layers without
+    # the column or the view.
+    document = json.loads(skycalc_ok("column", "--format", "json"))
+    check("tailles" not in document and len(document["couches"]) == 20, "column alone")
+    header, _ = read_csv(skycalc_ok("column", "--droplet", "0.5", "--format", "csv"))
+    check(header[0] == "couche" and "taille" not in header, "column with a size: no size columns")
+    document = json.loads(skycalc_ok("sound", "--droplet", "0.5", "--format", "json"))
+    check("couches" not in document and len(document["tailles"]) == 1, "sound alone")
+    check(set(document["tailles"][0]["total"]) == {"son100hz", "son10000hz"}, "sound totals")
+
+
+def sweep():
+    """FROM:TO:STEP: each size the window's text of FROM + k STEP, TO included
+    within a millionth of STEP, every row as for that size typed alone."""
+    def sizes(*args):
+        _, rows = read_csv(skycalc_ok(*args, "sound", "--format", "csv"))
+        seen = []
+        for r in rows:
+            if (r["taille"], r["tgoutte"]) not in seen:
+                seen.append((r["taille"], r["tgoutte"]))
+        return seen
+
+    cases = [
+        (["--droplet", "0.1:0.3:0.1"], ["0.1", "0.2", "0.3"]),
+        (["--droplet", "1:2:0.3"], ["1", "1.3", "1.6", "1.9"]),
+        (["--droplet", "1:1.9999995:0.1"], ["1", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9"]),
+        (["--droplet", "1:1.99999995:0.1"], ["1", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2"]),
+        (["--droplet", "0:0.2:0.1"], ["0", "0.1", "0.2"]),
+        (["--droplet", "0.5:0.5:1"], ["0.5"]),
+        (["--decimal-separator", ",", "--droplet", "0,1:0,3:0,1"], ["0,1", "0,2", "0,3"]),
+        (["--droplet", "0.7", "--droplet", "0.1:0.2:0.1", "--droplet", "0.7"], ["0.7", "0.1", "0.2"]),
+        (["--droplet", "1e-1:3e-1:1e-1"], ["0.1", "0.2", "0.3"]),
+    ]
+    for args, typed in cases:
+        got = [t for t, _ in sizes(*args)]
+        check(got == typed, f"sweep {args}: {got} != {typed}")
+
+    full = sizes("--droplet", "0.1:2:0.01")
+    check(len(full) == 191 and full[0][0] == "0.1" and full[-1][0] == "2", f"0.1:2:0.01 gives 191 sizes: {len(full)}")
+    check(float(full[-1][1]) == 0.002 and float(full[0][1]) == 0.0001, f"tgoutte of the ends: {full[0]} {full[-1]}")
+    # The rows of a size in a sweep are those of the size typed alone.
+    _, swept = read_csv(skycalc_ok("--droplet", "0.1:0.5:0.2", "light", "radio", "sound", "--format", "csv"))
+    for typed in ("0.1", "0.3", "0.5"):
+        _, alone = read_csv(skycalc_ok("--droplet", typed, "light", "radio", "sound", "--format", "csv"))
+        check([r for r in swept if r["taille"] == typed] == alone, f"sweep rows of {typed} as typed alone")
+    # Clamped sizes: below 0.1 mm and above 2 mm the same figures.
+    _, rows = read_csv(skycalc_ok("--droplet", "0.01", "--droplet", "0.1", "--droplet", "2", "--droplet", "50",
+                                  "radio", "--format", "csv"))
+    by = {t: [{k: v for k, v in r.items() if k != "taille"} for r in rows if r["taille"] == t]
+          for t in ("0.01", "0.1", "2", "50")}
+    check(by["0.01"] == by["0.1"] and by["2"] == by["50"] and by["0.1"] != by["2"], "clamping to 0.1 .. 2 mm")
+
+
+def errors():
+    """Bad input: a French message on standard error, nothing on standard
+    output, status 2 for the command line, 1 for a size that does not read."""
+    convert = "n'est pas une valeur en virgule flottante correcte"
+    cases = [
+        (["--verbose"], 2, "option inconnue « --verbose »"),
+        (["-x", "view"], 2, "option inconnue « -x »"),
+        (["--variant"], 2, "valeur manquante après « --variant »"),
+        (["view", "--droplet"], 2, "valeur manquante après « --droplet »"),
+        (["--variant", "4"], 2, "variante incorrecte « 4 »"),
+        (["--variant=0"], 2, "variante incorrecte « 0 »"),
+        (["--variant", "1", "--variant", "2"], 2, "option donnée deux fois « --variant »"),
+        (["--format", "xml"], 2, "format inconnu « xml »"),
+        (["--decimal-separator", "5"], 2, "séparateur décimal incorrect « 5 »"),
+        (["--decimal-separator", ":"], 2, "séparateur décimal incorrect « : »"),
+        (["--decimal-separator", ",,"], 2, "séparateur décimal incorrect « ,, »"),
+        (["trace"], 2, "quoi inconnu « trace »"),
+        (["light"], 2, "demandent au moins une taille de goutte"),
+        (["view", "sound"], 2, "demandent au moins une taille de goutte"),
+        (["--droplet", "0.5:0.1:0.1"], 2, "le début dépasse la fin"),
+        (["--droplet", "0.1:0.5:0"], 2, "le pas doit être positif"),
+        (["--droplet", "0.1:0.5:-0.1"], 2, "le pas doit être positif"),
+        (["--droplet", "0.1:0.5"], 2, "balayage incorrect « 0.1:0.5 »"),
+        (["--droplet", "0.1:0.5:0.1:1"], 2, "balayage incorrect"),
+        (["--droplet", "0.001:1000:0.001"], 2, "trop de tailles de goutte : 100000 au plus"),
+        (["--droplet", "0:100000:1", "column"], 2, "trop de tailles"),
+        (["--droplet", "0:99998:1", "--droplet", "1", "--droplet", "2", "column"], 2, "trop de tailles"),
+        (["--droplet", "abc", "light"], 1, f"'abc' {convert}"),
+        (["--droplet", "Edit1"], 1, f"'Edit1' {convert}"),
+        (["--droplet", "0,5", "sound"], 1, f"'0,5' {convert}"),
+        (["--decimal-separator", ",", "--droplet", "0.5", "sound"], 1, f"'0.5' {convert}"),
+        (["--droplet=", "radio"], 1, f"'' {convert}"),
+        (["--droplet", "0.5", "--droplet", " 1 000 ", "light"], 1, f"' 1 000 ' {convert}"),
+        (["--droplet", "x:1:0.1"], 1, f"'x' {convert}"),
+        (["--droplet", "0.1:1:pas"], 1, f"'pas' {convert}"),
+        (["--droplet", "1e400", "light"], 1, "Débordement en virgule flottante"),
+        (["--droplet", "1e400", "column"], 1, "Débordement en virgule flottante"),
+        (["--droplet", "1e400:1e401:1e400"], 1, "Débordement en virgule flottante"),
+    ]
+    for args, status, message in cases:
+        got, out, err = skycalc(*args, env={"LC_ALL": "C"})
+        check(got == status, f"{args}: status {got}, expected {status}")
+        check(out == "", f"{args}: standard output {out[:80]!r}")
+        check(err.startswith("skycalc : ") and message in err, f"{args}: message {err!r}, expected {message!r}")
+        if status == 2:
+            check("Usage : skycalc" in err, f"{args}: the usage line")
+        else:
+            check(err.count("\n") == 1, f"{args}: one line {err!r}")
+    # The limit itself is allowed.
+    status, _, err = skycalc("--droplet", "0:99999:1", "column", "--format", "csv")
+    check(status == 0 and err == "", f"100000 sizes: status {status} {err!r}")
+
+
+def help_version():
+    """--help (French) and --version exit 0 and write only to standard output."""
+    for args in (["--help"], ["--variant", "2", "--help"], ["view", "--help", "--bogus"]):
+        status, out, err = skycalc(*args)
+        check(status == 0 and err == "", f"{args}: status {status} {err!r}")
+        check(out.startswith("Usage : skycalc") and "Options :" in out and "taille de goutte" in out, f"{args}: help")
+        for word in ("column", "view", "light", "radio", "sound", "--variant", "--droplet", "--format",
+                     "--decimal-separator", "--version", "DE:A:PAS"):
+            check(word in out, f"help names {word}")
+    status, out, err = skycalc("--version")
+    check((status, out, err) == (0, f"skycalc {ARGS.version}\n", ""), f"--version: {status} {out!r} {err!r}")
+
+
+def pipe():
+    """A reader that stops early: no message, no signal, status 0."""
+    command = ARGS.emulator + [ARGS.skycalc, "--droplet", "0.1:2:0.0005", "--format", "csv"]
+    for lines in (0, 1):
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        for _ in range(lines):
+            process.stdout.readline()
+        process.stdout.close()
+        err = process.stderr.read()
+        status = process.wait(timeout=600)
+        check(status == 0, f"closed pipe after {lines} lines: status {status}")
+        check(err == b"", f"closed pipe: stderr {err!r}")
+    # Through a shell, as a person types it.
+    sh = shutil.which("sh")
+    quoted = " ".join(f"'{c}'" for c in command)
+    done = subprocess.run([sh, "-c", f"{quoted} | head -n 3; echo \"status $?\""], capture_output=True, timeout=600)
+    lines = done.stdout.decode().splitlines()
+    check(len(lines) == 4 and lines[0].startswith("taille,tgoutte,couche,") and lines[3] == "status 0",
+          f"| head -n 3: {lines}")
+    check(done.stderr == b"", f"| head: stderr {done.stderr!r}")
+    # A full disk is an error, not silence.
+    if os.path.exists("/dev/full"):
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run(ARGS.emulator + [ARGS.skycalc, "column"], stdout=full, stderr=subprocess.PIPE)
+        check(done.returncode == 1 and b"criture impossible" in done.stderr, f"/dev/full: {done.returncode}")
+
+
+def locale():
+    """The default decimal separator is the user's locale's, as in the window."""
+    for env, sep in (({"LC_ALL": "fr_FR.UTF-8"}, ","), ({"LC_ALL": "C"}, "."), ({"LC_ALL": "", "LANG": "de_DE.UTF-8",
+                                                                                  "LC_NUMERIC": ""}, ",")):
+        status, out, err = skycalc("--droplet", f"0{sep}5", "sound", env=env)
+        check(status == 0 and err == "", f"{env}: status {status} {err!r}")
+        check(f"taille goutte 0{sep}5 mm, tgoutte 0{sep}0005 m" in out, f"{env}: the title in the locale's numbers")
+        # CSV keeps its point whatever the locale.
+        _, rows = read_csv(skycalc_ok("--droplet", f"0{sep}5", "sound", "--format", "csv", env=env))
+        check(rows[0]["tgoutte"] in ("0.0005", "5e-04") and "," not in rows[0]["vitesseson"], f"{env}: csv point")
+    status, _, err = skycalc("--droplet", "0.5", "sound", env={"LC_ALL": "fr_FR.UTF-8"})
+    check(status == 1 and "'0.5'" in err, f"fr_FR reads 0.5 as the window does: {status} {err!r}")
+
+
+def no_gui():
+    """The program needs no display and links none of Qt's GUI libraries."""
+    readelf = shutil.which("readelf")
+    if check(readelf is not None, "readelf found"):
+        dynamic = subprocess.run([readelf, "-d", ARGS.skycalc], capture_output=True, text=True).stdout
+        needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
+        check(needed != [], "dynamic section read")
+        for library in needed:
+            check(not re.search(r"Qt6(Gui|Widgets|OpenGL|Xcb|DBus)|libX|libxcb|libGL|libEGL|wayland", library),
+                  f"links {library}")
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    done = subprocess.run(ARGS.emulator + [ARGS.skycalc, "--droplet", "0.5"], capture_output=True, env=env)
+    check(done.returncode == 0 and done.stderr == b"" and b"Ondes sonores" in done.stdout,
+          f"without a display: {done.returncode} {done.stderr!r}")
+
+
+def defaults():
+    """Without WHAT: all five with a size, the column and the view without; the
+    variant is 1 and the format the table."""
+    out = skycalc_ok("--droplet", "0.5", env={"LC_ALL": "C"})
+    titles = [block.split("\n")[0] for block in out.strip("\n").split("\n\n")]
+    check(titles == ["Couches de la colonne (variante 1)", "Vue de l'atmosphère (variante 1)"] +
+          [f"{t} (variante 1), taille goutte 0.5 mm, tgoutte 0.0005 m"
+           for t in ("Ondes lumineuses", "Ondes électro-magnétiques", "Ondes sonores")], f"titles {titles}")
+    out = skycalc_ok(env={"LC_ALL": "C"})
+    check([b.split("\n")[0] for b in out.strip("\n").split("\n\n")] ==
+          ["Couches de la colonne (variante 1)", "Vue de l'atmosphère (variante 1)"], "no size: column and view")
+    check(skycalc_ok("--variant", "1", "view", "column", env={"LC_ALL": "C"}) == out, "explicit variant 1, any order")
+    # The variants differ where the clouds form, and only there.
+    _, v1 = read_csv(skycalc_ok("column", "--format", "csv"))
+    _, v3 = read_csv(skycalc_ok("column", "--format", "csv", "--variant", "3"))
+    check(v1[0]["zetah2ols"] == "0" and v3[2]["zetah2ols"] != "0", "variant 3 has clouds in layer 3")
+    check(v1[19] == v3[19], "layer 20 is the same in variants 1 and 3")
+
+
+def manual():
+    """The manual page renders without a warning and documents every column
+    the program writes."""
+    page = ARGS.manual
+    man = shutil.which("man")
+    if not check(man is not None, "man found"):
+        return
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
+    done = subprocess.run([man, "--warnings", "-E", "UTF-8", "-l", page], capture_output=True, env=env)
+    check(done.returncode == 0 and done.stderr == b"", f"man: {done.returncode} {done.stderr!r}")
+    text = done.stdout.decode("utf-8")
+    columns = text[text.index("COLONNES"):text.index("CODE DE SORTIE")]
+    header, _ = read_csv(skycalc_ok("--droplet", "0.5", "--format", "csv"))
+    for name in header:
+        check(re.search(rf"(^|[ ,]){re.escape(name)}([ ,]|$)", columns, re.M), f"the manual documents {name}")
+    for word in ("--variant", "--droplet", "--format", "--decimal-separator", "--help", "--version"):
+        check(word in text, f"the manual documents {word}")
+
+
+GROUPS = {f.__name__: f for f in (window, json_format, sweep, errors, help_version, pipe, locale, no_gui, defaults,
+                                  manual)}
+
+
+def report():
+    for failure in FAILURES[:50]:
+        print("FAIL:", failure)
+    if len(FAILURES) > 50:
+        print(f"... and {len(FAILURES) - 50} more")
+    return 1 if FAILURES else 0
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--skycalc", required=True)
+    parser.add_argument("--trace")
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--version", default="1.0.0.0")
+    parser.add_argument("--manual", help="the manual page, packaging/man/skycalc.1")
+    parser.add_argument("group", choices=sorted(GROUPS))
+    ARGS = parser.parse_args()
+    ARGS.emulator = [part for part in ARGS.emulator.split("|") if part]
+    GROUPS[ARGS.group]()
+    return report()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
