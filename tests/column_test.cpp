@@ -126,7 +126,7 @@ TEST(Column, Variant1HasNoCloudAndAnIdealGas)
     const LayerColumn c = Filled(1);
     for (int i = 1; i <= kLayers; ++i) {
         EXPECT_EQ(c.zetah2ols[i], 0.0) << i;
-        EXPECT_EQ(c.rhoi[i], static_cast<double>(c.pi[i] / (static_cast<long double>(c.Rchimi[i]) * c.tempi[i])))
+        EXPECT_EQ(c.rhoi[i], static_cast<double>(c.pi[i] / (numeric::Extended(c.Rchimi[i]) * c.tempi[i])))
             << i;
     }
     for (int i = 1; i <= 7; ++i)
@@ -181,8 +181,8 @@ TEST(Column, CondensationMovesWaterWithoutChangingNitrogen)
 {
     const LayerColumn c = Filled(3);
     for (int i = 3; i <= 7; ++i) {
-        const long double vapourBefore = 1.052L * *CondensationLimit(c.tempi[i]);
-        const double before = static_cast<double>(static_cast<long double>(1.0L) - c.zetao2[i] - c.zetaco[i] -
+        const numeric::Extended vapourBefore = numeric::Extended(1.052L) * *CondensationLimit(c.tempi[i]);
+        const double before = static_cast<double>(numeric::Extended(1.0L) - c.zetao2[i] - c.zetaco[i] -
                                                   c.zetaco2[i] - c.zetanox[i] - static_cast<double>(vapourBefore));
         EXPECT_EQ(c.zetan2[i], before) << i;
     }

@@ -131,7 +131,8 @@ TEST(Droplets, SizeErrors)
 
 TEST(Droplets, MoleculeVolumeIsTheExtendedProduct)
 {
-    volatile long double side = 3.107e-10L;
+    volatile double unused = 0;  // keeps the product below from being folded at build time
+    const numeric::Extended side = numeric::Extended(3.107e-10L) + unused;
     EXPECT_EQ(kMoleculeVolume, side * side * side);
     EXPECT_EQ(numeric::FloatToStr(kMoleculeVolume, '.'), "2.9993266043E-29");
 }
@@ -202,8 +203,8 @@ TEST(Light, ScatteringOnlyWhereThereIsCloud)
 {
     const LayerColumn c = Filled(3);
     for (int i = 1; i <= kLayers; ++i) {
-        const long double direct = ScatteringDepth(c, i, 0.0005, kDirectScattering);
-        const long double indirect = ScatteringDepth(c, i, 0.0005, kIndirectScattering);
+        const numeric::Extended direct = ScatteringDepth(c, i, 0.0005, kDirectScattering);
+        const numeric::Extended indirect = ScatteringDepth(c, i, 0.0005, kIndirectScattering);
         if (c.zetah2ols[i] == 0.0) {
             EXPECT_EQ(direct, 0.0L) << i;
         } else {
@@ -228,11 +229,11 @@ TEST(Radio, PureGasAndPureWaterLayers)
     const long double gasSpeed = sqrtl(1.0L / (8.85e-12L * 1.26e-06L));
     EXPECT_NEAR(static_cast<double>(WaveSpeed(c, 1, k) / gasSpeed), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(WaveSpeed(c, 2, k) * sqrtl(80.0L) / gasSpeed), 1.0, 1e-15);
-    EXPECT_EQ(DielectricConstant(c, 1, k), static_cast<long double>(k.eps0));
+    EXPECT_EQ(DielectricConstant(c, 1, k), numeric::Extended(k.eps0));
     EXPECT_EQ(k.eps0, 8.85e-12);
     EXPECT_NEAR(static_cast<double>(DielectricConstant(c, 2, k) / (80 * 8.85e-12L)), 1.0, 1e-15);
-    EXPECT_EQ(Permeability(c, 1, k), static_cast<long double>(1.26e-06));
-    EXPECT_EQ(Permeability(c, 2, k), static_cast<long double>(1.26e-06));
+    EXPECT_EQ(Permeability(c, 1, k), numeric::Extended(1.26e-06));
+    EXPECT_EQ(Permeability(c, 2, k), numeric::Extended(1.26e-06));
     const long double gasRatio = sqrtl(8.85e-12L / 1.26e-06L);
     EXPECT_NEAR(static_cast<double>(FieldRatio(c, 1, k) / gasRatio), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(FieldRatio(c, 2, k) / (gasRatio * sqrtl(80.0L))), 1.0, 1e-15);
@@ -273,8 +274,8 @@ TEST(Sound, AttenuationInDecibels)
 {
     const LayerColumn c = Filled(3);
     for (int i = 1; i <= kLayers; ++i) {
-        const long double low = SoundAttenuation(c, i, 0.0005, kLowSoundFrequency);
-        const long double high = SoundAttenuation(c, i, 0.0005, kHighSoundFrequency);
+        const numeric::Extended low = SoundAttenuation(c, i, 0.0005, kLowSoundFrequency);
+        const numeric::Extended high = SoundAttenuation(c, i, 0.0005, kHighSoundFrequency);
         if (c.zetah2ols[i] == 0.0) {
             EXPECT_EQ(low, 0.0L) << i;
             EXPECT_EQ(high, 0.0L) << i;
@@ -283,7 +284,7 @@ TEST(Sound, AttenuationInDecibels)
         EXPECT_GT(low, 0.0L) << i;
         EXPECT_GT(high, low) << i;
         // 10 log10(1 + X), with X proportional to the frequency.
-        const long double X = powl(10.0L, low / 10) - 1;
+        const long double X = powl(10.0L, static_cast<long double>(low) / 10) - 1;
         EXPECT_NEAR(static_cast<double>(high), static_cast<double>(10 * log10l(1 + 100 * X)), 1e-9) << i;
     }
 }

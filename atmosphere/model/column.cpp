@@ -2,8 +2,7 @@
 
 #include "numeric/faults.h"
 
-#include <cmath>
-
+using numeric::Extended;
 using numeric::Store;
 
 namespace atmosphere {
@@ -12,12 +11,12 @@ namespace {
 // Condensation limit, piecewise linear in the temperature t in degrees
 // Celsius: ((t - low) * rise) / width + base within each band.
 struct CondensationBand {
-    long double lowK;   // band bounds in kelvin, both excluded
-    long double highK;
-    long double lowC;   // lower edge in degrees Celsius
-    long double rise;
-    long double width;
-    long double base;
+    Extended lowK;   // band bounds in kelvin, both excluded
+    Extended highK;
+    Extended lowC;   // lower edge in degrees Celsius
+    Extended rise;
+    Extended width;
+    Extended base;
 };
 
 constexpr CondensationBand kBands[] = {
@@ -28,22 +27,22 @@ constexpr CondensationBand kBands[] = {
     {255.15L, 263.15L, -18.0L, 0.0016L, 8.0L, 0.0L},
 };
 
-constexpr long double kBoiling = 373.15L;   // above it, all water is vapour
-constexpr long double kFreezing = 255.15L;  // below it, the air holds no water
+constexpr Extended kBoiling = 373.15L;   // above it, all water is vapour
+constexpr Extended kFreezing = 255.15L;  // below it, the air holds no water
 
 // Weights of layer 10 and layer 1 in the temperature of layers 2 to 9.
-constexpr long double kWeightTop[] = {0.11L, 0.22L, 0.33L, 0.44L, 0.55L, 0.66L, 0.77L, 0.88L};
-constexpr long double kWeightGround[] = {0.89L, 0.78L, 0.67L, 0.56L, 0.45L, 0.34L, 0.23L, 0.12L};
+constexpr Extended kWeightTop[] = {0.11L, 0.22L, 0.33L, 0.44L, 0.55L, 0.66L, 0.77L, 0.88L};
+constexpr Extended kWeightGround[] = {0.89L, 0.78L, 0.67L, 0.56L, 0.45L, 0.34L, 0.23L, 0.12L};
 
 constexpr int kReferenceLayer = 10;
-constexpr long double kReferencePressure = 30403.275771278186L;  // Pa
-constexpr long double kGravity = 9.81L;
-constexpr long double kWaterDensity = 1000.0L;
+constexpr Extended kReferencePressure = 30403.275771278186L;  // Pa
+constexpr Extended kGravity = 9.81L;
+constexpr Extended kWaterDensity = 1000.0L;
 
 void NitrogenRemainder(LayerColumn& c)
 {
     for (int i = 1; i <= kLayers; ++i) {
-        c.zetan2[i] = Store(1.0L - c.zetao2[i] - c.zetaco[i] - c.zetaco2[i] - c.zetanox[i] -
+        c.zetan2[i] = Store(Extended(1.0L) - c.zetao2[i] - c.zetaco[i] - c.zetaco2[i] - c.zetanox[i] -
                             c.zetah2ovap[i] - c.zetah2ols[i]);
     }
 }
@@ -52,9 +51,9 @@ void NitrogenRemainder(LayerColumn& c)
 // water takes up at 1000 kg/m3 and for that water's own mass.
 void SetDensity(LayerColumn& c, int i)
 {
-    c.rhoi[i] = Store(c.pi[i] / (static_cast<long double>(c.Rchimi[i]) * c.tempi[i]));
-    const long double rho = c.rhoi[i];
-    const long double ols = c.zetah2ols[i];
+    c.rhoi[i] = Store(Extended(c.pi[i]) / (Extended(c.Rchimi[i]) * c.tempi[i]));
+    const Extended rho = c.rhoi[i];
+    const Extended ols = c.zetah2ols[i];
     c.rhoi[i] = Store((1.0L - ols * rho / kWaterDensity) * rho + (kWaterDensity * ols) * rho / kWaterDensity);
 }
 
@@ -72,8 +71,8 @@ bool IsSupersaturated(int variant, int layer)
 std::optional<double> CondensationLimit(double T)
 {
     for (const CondensationBand& b : kBands) {
-        if (T > b.lowK && T < b.highK)
-            return Store((((T - 273.15L) - b.lowC) * b.rise) / b.width + b.base);
+        if (Extended(T) > b.lowK && Extended(T) < b.highK)
+            return Store((((Extended(T) - 273.15L) - b.lowC) * b.rise) / b.width + b.base);
     }
     return std::nullopt;
 }
@@ -83,7 +82,7 @@ void InitialiseColumn(LayerColumn& c, int variant)
     numeric::ClearFpuFaults();
     // Thickness: ten layers share the first 100000/9 m, ten more of 1000 m.
     for (int i = 1; i <= 10; ++i)
-        c.li[i] = Store(10000.0L / 9.0L);
+        c.li[i] = Store(Extended(10000.0L) / 9.0L);
     for (int i = 11; i <= kLayers; ++i)
         c.li[i] = 1000;
 
@@ -92,7 +91,7 @@ void InitialiseColumn(LayerColumn& c, int variant)
     c.tempi[10] = Store(243.15L);
     for (int i = 11; i <= kLayers; ++i)
         c.tempi[i] = c.tempi[10];
-    c.tempi[1] = Store(sqrtl(sqrtl(2.0L)) * c.tempi[10]);
+    c.tempi[1] = Store(numeric::Sqrt(numeric::Sqrt(Extended(2.0L))) * c.tempi[10]);
     for (int i = 2; i <= 9; ++i)
         c.tempi[i] = Store(kWeightTop[i - 2] * c.tempi[10] + kWeightGround[i - 2] * c.tempi[1]);
 
@@ -115,11 +114,11 @@ void InitialiseColumn(LayerColumn& c, int variant)
     for (int i = 1; i <= kLayers; ++i) {
         const double T = c.tempi[i];
         c.zetah2ovap[i] = IsSupersaturated(variant, i) ? Store(1.052L) : 1;
-        if (T > kBoiling) {
+        if (Extended(T) > kBoiling) {
             // the limit counts as 1: the vapour keeps its saturation factor
         } else if (const std::optional<double> conccondens = CondensationLimit(T)) {
-            c.zetah2ovap[i] = Store(static_cast<long double>(c.zetah2ovap[i]) * *conccondens);
-        } else if (T < kFreezing) {
+            c.zetah2ovap[i] = Store(Extended(c.zetah2ovap[i]) * *conccondens);
+        } else if (Extended(T) < kFreezing) {
             c.zetah2ovap[i] = 0;
         }
     }
@@ -133,23 +132,24 @@ void BalanceColumn(LayerColumn& c)
 
     // The gas constant counts the vapour as it stands before condensation.
     for (int i = 1; i <= kLayers; ++i) {
-        c.Rchimi[i] = Store((260.0L * c.zetao2[i] + 297.0L * c.zetan2[i] + 297.0L * c.zetaco[i] +
-                             189.0L * c.zetaco2[i] + 189.0L * c.zetanox[i] + 462.0L * c.zetah2ovap[i]) /
-                            (1.0L - c.zetah2ols[i]));
+        c.Rchimi[i] = Store((Extended(260.0L) * c.zetao2[i] + Extended(297.0L) * c.zetan2[i] +
+                             Extended(297.0L) * c.zetaco[i] + Extended(189.0L) * c.zetaco2[i] +
+                             Extended(189.0L) * c.zetanox[i] + Extended(462.0L) * c.zetah2ovap[i]) /
+                            (Extended(1.0L) - c.zetah2ols[i]));
     }
 
     // Condensation: vapour above the limit becomes cloud water.
     for (int i = 1; i <= kLayers; ++i) {
         const double T = c.tempi[i];
-        if (T > kBoiling) {
-            c.zetah2ovap[i] = Store(static_cast<long double>(c.zetah2ols[i]) + c.zetah2ovap[i]);
+        if (Extended(T) > kBoiling) {
+            c.zetah2ovap[i] = Store(Extended(c.zetah2ols[i]) + c.zetah2ovap[i]);
             c.zetah2ols[i] = 0;
         } else if (const std::optional<double> conccondens = CondensationLimit(T)) {
             if (c.zetah2ovap[i] > *conccondens) {
-                c.zetah2ols[i] = Store((static_cast<long double>(c.zetah2ovap[i]) - *conccondens) + c.zetah2ols[i]);
+                c.zetah2ols[i] = Store((Extended(c.zetah2ovap[i]) - *conccondens) + c.zetah2ols[i]);
                 c.zetah2ovap[i] = *conccondens;
             }
-        } else if (T < kFreezing) {
+        } else if (Extended(T) < kFreezing) {
             c.zetah2ols[i] = 0;
             c.zetah2ovap[i] = 0;
         }
@@ -173,13 +173,13 @@ double ColumnSum(const LayerArray& values)
 {
     double total = 0;
     for (int i = 1; i <= kLayers; ++i)
-        total = Store(static_cast<long double>(total) + values[i]);
+        total = Store(Extended(total) + values[i]);
     return total;
 }
 
-long double AttenuatedFraction(double depth)
+Extended AttenuatedFraction(double depth)
 {
-    return 1.0L - expl(-static_cast<long double>(depth));
+    return Extended(1.0L) - numeric::Exp(-Extended(depth));
 }
 
 }  // namespace atmosphere

@@ -3,6 +3,8 @@
 // view and the estimates only read it.
 #pragma once
 
+#include "numeric/extended.h"
+
 #include <array>
 #include <cassert>
 #include <optional>
@@ -74,6 +76,6 @@ inline void FillColumn(LayerColumn& column, int variant)
 double ColumnSum(const LayerArray& values);
 
 // The fraction of a wave taken out across an optical depth: 1 - exp(-depth).
-long double AttenuatedFraction(double depth);
+numeric::Extended AttenuatedFraction(double depth);
 
 }  // namespace atmosphere

@@ -9,12 +9,12 @@
 namespace atmosphere {
 
 // Smallest and largest droplet diameter the estimates use, in metres.
-inline constexpr long double kSmallestDroplet = 0.0001L;
-inline constexpr long double kLargestDroplet = 0.002L;
+inline constexpr numeric::Extended kSmallestDroplet = 0.0001L;
+inline constexpr numeric::Extended kLargestDroplet = 0.002L;
 
 // Volume of the water molecule's share in a cubic metre: the product
 // 3.107e-10 * 3.107e-10 * 3.107e-10 formed once, in extended precision.
-inline constexpr long double kMoleculeVolume = 3.107e-10L * 3.107e-10L * 3.107e-10L;
+inline constexpr numeric::Extended kMoleculeVolume = numeric::Extended(3.107e-10L) * 3.107e-10L * 3.107e-10L;
 
 // `tgoutte`: the diameter typed in millimetres, in metres, clamped to 0.1 mm
 // .. 2 mm. Raises the conversion error for a text that is not a number and
@@ -24,6 +24,6 @@ double DropletSize(std::string_view text, char decimalSeparator);
 // N(i): droplets per cubic metre of layer i, for droplets of diameter
 // tgoutte: the condensed water's molecules over the molecules of one droplet
 // (0.5236 * tgoutte^3 being its volume).
-long double DropletCount(const LayerColumn& c, int i, double tgoutte);
+numeric::Extended DropletCount(const LayerColumn& c, int i, double tgoutte);
 
 }  // namespace atmosphere

@@ -6,8 +6,7 @@
 #include "atmosphere/model/view.h"
 #include "numeric/faults.h"
 
-#include <cmath>
-
+using numeric::Extended;
 using numeric::Store;
 
 namespace atmosphere {
@@ -69,8 +68,8 @@ const PanelInfo kSoundPanels[] = {
 };
 
 // The radar waves a cloud sends back, of a layer and of the column.
-constexpr long double kRadarLayerShare = 0.25L;
-constexpr long double kRadarColumnShare = 0.33L;
+constexpr Extended kRadarLayerShare = 0.25L;
+constexpr Extended kRadarColumnShare = 0.33L;
 
 // Each layer's figure of a panel, stored, then the panel's column sum.
 template <class LayerValue>
@@ -100,8 +99,8 @@ void ComputeView(const LayerColumn& c, FigureSink& sink)
     for (int i = kLayers; i >= 1; --i) {
         ViewRow row;
         row.altitude = i;
-        row.pressure = Figure::Unstored(c.pi[i] / 100000.0L);
-        row.temperature = Figure::Unstored(c.tempi[i] - 273.15L);
+        row.pressure = Figure::Unstored(Extended(c.pi[i]) / 100000.0L);
+        row.temperature = Figure::Unstored(Extended(c.tempi[i]) - 273.15L);
         row.cloud = Figure::Stored(c.zetah2ols[i]);
         row.labelColour = LabelColour(c, i);
         sink.ViewLayer(i, row);
@@ -131,7 +130,7 @@ void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, Figure
     LayerPass(sink, 4, absor, [&](int i) { return InfraredEmission(c, i); });
     absortotal = 0;
     for (int i = 1; i <= kLayers; ++i)
-        absortotal = Store(3.1416L * absor[i] + absortotal);
+        absortotal = Store(Extended(3.1416L) * absor[i] + absortotal);
     sink.Total(4, Figure::Stored(absortotal));
     sink.PanelEnd(4);
 
@@ -150,7 +149,7 @@ void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, Figure
     sink.Total(2, Figure::Stored(absortotal));
     double lm2 = 0;
     for (int i = 1; i <= kLayers; ++i)
-        lm2 = Store(static_cast<long double>(c.zetah2ols[i]) * c.li[i] + lm2);
+        lm2 = Store(Extended(c.zetah2ols[i]) * c.li[i] + lm2);
     sink.CondensedWater(Figure::Stored(lm2));
     sink.PanelEnd(2);
 
@@ -208,7 +207,7 @@ void ComputeRadio(const LayerColumn& c, const DropletReader& readDroplet, Figure
     sink.PanelEnd(2);
 
     // Panels 3 to 6: what the layer's mixture of gas and water is for a wave.
-    using LayerProperty = long double (*)(const LayerColumn&, int, const ElectromagneticConstants&);
+    using LayerProperty = Extended (*)(const LayerColumn&, int, const ElectromagneticConstants&);
     constexpr LayerProperty kProperties[] = {WaveSpeed, DielectricConstant, Permeability, FieldRatio};
     int panel = 3;
     for (const LayerProperty property : kProperties) {

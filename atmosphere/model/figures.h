@@ -7,6 +7,7 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
+#include "numeric/extended.h"
 #include "platform/colors.h"
 
 #include <array>
@@ -23,11 +24,11 @@ enum class Estimate { View, Light, Radio, Sound };
 // One figure as the model computed it: a value rounded to the double it is
 // stored as, or an extended value that is never stored.
 struct Figure {
-    long double value = 0;
+    numeric::Extended value = 0.0L;
     bool stored = true;
 
     static Figure Stored(double v) { return {v, true}; }
-    static Figure Unstored(long double v) { return {v, false}; }
+    static Figure Unstored(numeric::Extended v) { return {v, false}; }
 };
 
 // What a panel of an estimate shows, left to right as painted.

@@ -3,51 +3,50 @@
 #include "atmosphere/model/droplets.h"
 #include "numeric/numtext.h"
 
-#include <cmath>
+using numeric::Extended;
 
 namespace atmosphere {
 namespace {
-constexpr long double kPi = 3.1416L;
-constexpr long double kAvogadro = 6e+23L;
-constexpr long double kCrossSection = 1e-16L;  // m2, one atom's
-constexpr long double kStefanBoltzmann = 5.67e-08L;
+constexpr Extended kPi = 3.1416L;
+constexpr Extended kAvogadro = 6e+23L;
+constexpr Extended kCrossSection = 1e-16L;  // m2, one atom's
+constexpr Extended kStefanBoltzmann = 5.67e-08L;
 constexpr std::size_t kRowTextWidth = 10;
 }  // namespace
 
-long double AtomsPerCubicMetre(const LayerColumn& c, int i)
+Extended AtomsPerCubicMetre(const LayerColumn& c, int i)
 {
     // Moles of atoms per gram of the mixture: fraction / molar mass * atoms.
-    const long double S = c.zetan2[i] / 28.0L * 2.0L + c.zetao2[i] / 32.0L * 2.0L +
-                          c.zetaco[i] / 28.0L * 2.0L + c.zetaco2[i] / 44.0L * 3.0L +
-                          c.zetanox[i] / 30.0L * 2.0L + c.zetah2ovap[i] / 18.0L * 3.0L +
-                          c.zetah2ols[i] / 18.0L * 3.0L;
-    return S * (c.rhoi[i] * 1000.0L) * kAvogadro;
+    const Extended S = Extended(c.zetan2[i]) / 28.0L * 2.0L + Extended(c.zetao2[i]) / 32.0L * 2.0L +
+                       Extended(c.zetaco[i]) / 28.0L * 2.0L + Extended(c.zetaco2[i]) / 44.0L * 3.0L +
+                       Extended(c.zetanox[i]) / 30.0L * 2.0L + Extended(c.zetah2ovap[i]) / 18.0L * 3.0L +
+                       Extended(c.zetah2ols[i]) / 18.0L * 3.0L;
+    return S * (Extended(c.rhoi[i]) * 1000.0L) * kAvogadro;
 }
 
-long double AtomicOpticalDepth(const LayerColumn& c, int i)
+Extended AtomicOpticalDepth(const LayerColumn& c, int i)
 {
     return kCrossSection * kCrossSection * (AtomsPerCubicMetre(c, i) * kPi) * c.li[i];
 }
 
-long double InfraredEmission(const LayerColumn& c, int i)
+Extended InfraredEmission(const LayerColumn& c, int i)
 {
-    const long double E =
-        kCrossSection * kCrossSection * (AtomsPerCubicMetre(c, i) * 4.0L * kPi) * kStefanBoltzmann;
-    const long double T = c.tempi[i];
+    const Extended E = kCrossSection * kCrossSection * (AtomsPerCubicMetre(c, i) * 4.0L * kPi) * kStefanBoltzmann;
+    const Extended T = c.tempi[i];
     return T * T * (T * T) * E / 4.0L / kPi * c.li[i];
 }
 
-long double ScatteringDepth(const LayerColumn& c, int i, double tgoutte, long double factor)
+Extended ScatteringDepth(const LayerColumn& c, int i, double tgoutte, Extended factor)
 {
-    return DropletCount(c, i, tgoutte) / (1.0L / tgoutte / tgoutte) * factor * c.li[i];
+    return DropletCount(c, i, tgoutte) / (Extended(1.0L) / tgoutte / tgoutte) * factor * c.li[i];
 }
 
-long double PowerOf(long double base, int k)
+Extended PowerOf(Extended base, int k)
 {
-    return expl(logl(base) * k);
+    return numeric::Exp(numeric::Ln(base) * k);
 }
 
-std::string LightRowText(long double value, char decimalSeparator)
+std::string LightRowText(Extended value, char decimalSeparator)
 {
     std::string text = numeric::FloatToStr(value, decimalSeparator);
     if (text.size() <= kRowTextWidth)

@@ -3,35 +3,36 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
+#include "numeric/extended.h"
 
 #include <string>
 
 namespace atmosphere {
 
 // S(i) * rho * 1000 * Avogadro: atoms per cubic metre of layer i.
-long double AtomsPerCubicMetre(const LayerColumn& c, int i);
+numeric::Extended AtomsPerCubicMetre(const LayerColumn& c, int i);
 
 // Optical depth of layer i for atomic absorption of low and medium energy light.
-long double AtomicOpticalDepth(const LayerColumn& c, int i);
+numeric::Extended AtomicOpticalDepth(const LayerColumn& c, int i);
 
 // Infrared power per radian emitted by layer i (grows as tempi^4).
-long double InfraredEmission(const LayerColumn& c, int i);
+numeric::Extended InfraredEmission(const LayerColumn& c, int i);
 
 // Optical depth of layer i for scattering by droplets of diameter tgoutte:
 // droplet count times cross-section tgoutte^2 times `factor` times thickness.
-long double ScatteringDepth(const LayerColumn& c, int i, double tgoutte, long double factor);
+numeric::Extended ScatteringDepth(const LayerColumn& c, int i, double tgoutte, numeric::Extended factor);
 
-inline constexpr long double kDirectScattering = 0.04L;    // light passing through
-inline constexpr long double kIndirectScattering = 0.25L;  // light sent back
-inline constexpr long double kLayerReflection = 0.25L;
-inline constexpr long double kColumnReflection = 0.33L;
+inline constexpr numeric::Extended kDirectScattering = 0.04L;    // light passing through
+inline constexpr numeric::Extended kIndirectScattering = 0.25L;  // light sent back
+inline constexpr numeric::Extended kLayerReflection = 0.25L;
+inline constexpr numeric::Extended kColumnReflection = 0.33L;
 
 // base^k computed as exp(ln(base) * k), as the reflection factors are.
-long double PowerOf(long double base, int k);
+numeric::Extended PowerOf(numeric::Extended base, int k);
 
 // The text of a light panel's box, at most 10 characters: the number text when
 // it fits; else its first 10 characters when only fraction digits are lost;
 // else the number at the highest precision whose text fits.
-std::string LightRowText(long double value, char decimalSeparator);
+std::string LightRowText(numeric::Extended value, char decimalSeparator);
 
 }  // namespace atmosphere

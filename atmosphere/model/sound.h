@@ -3,6 +3,7 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
+#include "numeric/extended.h"
 
 namespace atmosphere {
 
@@ -15,9 +16,9 @@ inline constexpr double kHighSoundFrequency = 10000;  // Hz
 double DropletsAcrossLayer(const LayerColumn& c, int i, double tgoutte);
 
 // Attenuation of sound at frequency f across layer i, in decibels.
-long double SoundAttenuation(const LayerColumn& c, int i, double tgoutte, double f);
+numeric::Extended SoundAttenuation(const LayerColumn& c, int i, double tgoutte, double f);
 
 // Speed of sound in layer i, m/s.
-long double SoundSpeed(const LayerColumn& c, int i);
+numeric::Extended SoundSpeed(const LayerColumn& c, int i);
 
 }  // namespace atmosphere

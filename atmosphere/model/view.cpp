@@ -2,14 +2,15 @@
 
 #include "numeric/errors.h"
 
-#include <cmath>
 #include <cstdint>
+
+using numeric::Extended;
 
 namespace atmosphere {
 
-int ColourComponent(long double v)
+int ColourComponent(Extended v)
 {
-    const long double rounded = nearbyintl(v);  // to nearest, halves to even
+    const Extended rounded = numeric::NearbyInt(v);  // to nearest, halves to even
     // Outside the integer range rounding is an invalid operation.
     if (!(rounded >= -9223372036854775808.0L && rounded < 9223372036854775808.0L))
         throw numeric::EInvalidOp();
@@ -20,8 +21,8 @@ platform::TColor BandColour(const LayerColumn& c, int i, int band)
 {
     // The shading gain, set afresh before each band.
     const double expimp = 50;
-    const long double k1 = c.zetaco[i] * 1000.0L * expimp;
-    const long double k2 = c.zetaco2[i] * 1000.0L * expimp;
+    const Extended k1 = Extended(c.zetaco[i]) * 1000.0L * expimp;
+    const Extended k2 = Extended(c.zetaco2[i]) * 1000.0L * expimp;
     switch (band) {
     case 1:
         return platform::RGB(255, ColourComponent(255.0L - k1), ColourComponent(255.0L - k1));
@@ -39,12 +40,12 @@ platform::TColor LabelColour(const LayerColumn& c, int i)
     const double T = c.tempi[i];
     platform::TColor colour;
     if (c.zetah2ols[i] == 0)
-        colour = T > 255.15L ? platform::RGB(0, 0, 125) : platform::clBlue;
+        colour = Extended(T) > 255.15L ? platform::RGB(0, 0, 125) : platform::clBlue;
     else
-        colour = T > 273.15L ? platform::RGB(0, 0, 65) : platform::clWhite;
-    if (T < 90.25L)
+        colour = Extended(T) > 273.15L ? platform::RGB(0, 0, 65) : platform::clWhite;
+    if (Extended(T) < 90.25L)
         colour = platform::RGB(125, 0, 0);
-    if (T < 77.45L)
+    if (Extended(T) < 77.45L)
         colour = platform::clRed;
     return colour;
 }

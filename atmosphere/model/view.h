@@ -4,12 +4,13 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
+#include "numeric/extended.h"
 #include "platform/colors.h"
 
 namespace atmosphere {
 
 // The low 8 bits of v rounded to the nearest integer, halves to even.
-int ColourComponent(long double v);
+int ColourComponent(numeric::Extended v);
 
 // Colour of band 1 (carbon monoxide), 2 (carbon dioxide) or 3 (both) of layer i.
 platform::TColor BandColour(const LayerColumn& c, int i, int band);

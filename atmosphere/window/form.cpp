@@ -1,7 +1,12 @@
 #include "atmosphere/window/form.h"
 
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
+#include "platform/accessible_table.h"
+#include "platform/transfer.h"
+
+#include <QAction>
 
 #include <algorithm>
 
@@ -25,6 +30,17 @@ constexpr ButtonLayout kButtons[] = {
     {&TForm1::Button3, &TForm1::Button3Click, 24, 160, 105, 41, "tr. ondes lumineuses"},
     {&TForm1::Button4, &TForm1::Button4Click, 24, 224, 105, 41, "tr. ondes élec.-méc."},
     {&TForm1::Button5, &TForm1::Button5Click, 24, 288, 105, 41, "tr. ondes sonores"},
+};
+
+// The tooltips of one click's painted places, read from its figures.
+class ClickTips : public platform::TipSource {
+public:
+    ClickTips(std::shared_ptr<const FigureTable> figures, char sep) : figures_(std::move(figures)), sep_(sep) {}
+    std::string Tip(int key) const override { return TipText(*figures_, FigureRef::FromKey(key), sep_); }
+
+private:
+    std::shared_ptr<const FigureTable> figures_;
+    const char sep_;
 };
 
 }  // namespace
@@ -52,6 +68,18 @@ TForm1::TForm1(int variant, char decimalSeparator) : variant_(variant), decimalS
     Edit1->SetText("Edit1");
 
     SetTabOrder({Button1, Button2, Button3, Button4, Button5, Edit1});
+    Label1->SetFocusControl(Edit1);
+
+    CopyValuesAction = AddCommand("Copier les valeurs", QKeySequence::Copy, [this] { CopyValues(); });
+    CopyImageAction = AddCommand("Copier l'image", {}, [this] { CopyImage(); });
+    SaveImageAction = AddCommand("Enregistrer l'image…", QKeySequence::Save, [this] { SaveImage(); });
+    SaveValuesAction = AddCommand("Enregistrer les valeurs…", {}, [this] { SaveValues(); });
+
+    platform::SetAccessibleTable(this, [this] {
+        if (!lastFigures_)
+            return platform::TableTexts{};
+        return AccessibleTexts(*lastFigures_, lastCaption_, decimalSeparator_);
+    });
 }
 
 
@@ -60,43 +88,98 @@ void TForm1::Button1Click(platform::TObject* /*Sender*/)
     FillColumn(column_, variant_);
 }
 
-void TForm1::Button2Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::View); }
-void TForm1::Button3Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Light); }
-void TForm1::Button4Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Radio); }
-void TForm1::Button5Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Sound); }
+void TForm1::Button2Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::View, Button2); }
+void TForm1::Button3Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Light, Button3); }
+void TForm1::Button4Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Radio, Button4); }
+void TForm1::Button5Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Sound, Button5); }
 
 double TForm1::ReadDropletSize() const
 {
     return DropletSize(Edit1->Text(), decimalSeparator_);
 }
 
-std::unique_ptr<FigureSink> MakePainter(Estimate estimate, platform::TCanvas& canvas, char decimalSeparator)
+std::unique_ptr<FigureSink> MakePainter(Estimate estimate, platform::TCanvas& canvas, char decimalSeparator,
+                                        Places places)
 {
     switch (estimate) {
-    case Estimate::View: return MakeViewPainter(canvas, decimalSeparator);
-    case Estimate::Light: return MakeLightPainter(canvas, decimalSeparator);
-    case Estimate::Radio: return MakeRadioPainter(canvas, decimalSeparator);
-    case Estimate::Sound: return MakeSoundPainter(canvas, decimalSeparator);
+    case Estimate::View: return MakeViewPainter(canvas, decimalSeparator, std::move(places));
+    case Estimate::Light: return MakeLightPainter(canvas, decimalSeparator, std::move(places));
+    case Estimate::Radio: return MakeRadioPainter(canvas, decimalSeparator, std::move(places));
+    case Estimate::Sound: return MakeSoundPainter(canvas, decimalSeparator, std::move(places));
     }
     return nullptr;
 }
 
-void TForm1::PaintFigures(Estimate estimate)
+void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
 {
-    FigureTable figures(estimate);
-    const std::unique_ptr<FigureSink> painter = MakePainter(estimate, *Canvas(), decimalSeparator_);
-    TeeSink sink(figures, *painter);
+    auto figures = std::make_shared<FigureTable>(estimate);
+    Places places(&Hits(), std::make_shared<ClickTips>(figures, decimalSeparator_));
+    const std::unique_ptr<FigureSink> painter = MakePainter(estimate, *Canvas(), decimalSeparator_, places);
+    TeeSink sink(*figures, *painter);
     // What was painted before an error is kept, and so are its figures.
     struct KeepFigures {
         TForm1& form;
-        FigureTable& figures;
+        const FigureTable& figures;
+        const platform::TButton* button;
         ~KeepFigures()
         {
-            if (!figures.Empty())
-                form.lastFigures_ = std::move(figures);
+            if (figures.Empty())
+                return;
+            form.lastFigures_ = figures;
+            form.lastCaption_ = button->Caption();
+            form.FiguresPainted();
         }
-    } keep{*this, figures};
+    } keep{*this, *figures, button};
     Compute(estimate, column_, [this] { return ReadDropletSize(); }, sink);
+}
+
+void TForm1::FiguresPainted()
+{
+    for (QAction* action : Commands())
+        action->setEnabled(true);
+    platform::AccessibleTableChanged(this);
+}
+
+platform::SheetLines TForm1::ValueLines() const
+{
+    if (!lastFigures_)
+        return {};
+    return SheetLines(MakeSheet(*lastFigures_, decimalSeparator_));
+}
+
+std::string TForm1::ValuesCsv() const
+{
+    return platform::Csv(ValueLines(), platform::CsvSeparatorFor(decimalSeparator_));
+}
+
+void TForm1::CopyValues()
+{
+    if (lastFigures_)
+        platform::CopyToClipboard(platform::TabSeparated(ValueLines()), Picture());
+}
+
+void TForm1::CopyImage()
+{
+    if (lastFigures_)
+        platform::CopyToClipboard({}, Picture());
+}
+
+void TForm1::SaveImage()
+{
+    if (!lastFigures_)
+        return;
+    platform::SaveWithDialog(this, {"Enregistrer l'image", "Images PNG (*.png)", "skycalc.png", "png"},
+                             [this] { return platform::PngBytes(Picture()); });
+}
+
+void TForm1::SaveValues()
+{
+    if (!lastFigures_)
+        return;
+    platform::SaveWithDialog(this, {"Enregistrer les valeurs", "Valeurs CSV (*.csv)", "skycalc.csv", "csv"}, [this] {
+        const std::string csv = ValuesCsv();
+        return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
+    });
 }
 
 }  // namespace atmosphere

@@ -4,9 +4,13 @@
 
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/figures.h"
+#include "platform/sheet.h"
 #include "platform/forms.h"
 
 #include <optional>
+#include <string>
+
+class QAction;
 
 namespace atmosphere {
 
@@ -34,16 +38,38 @@ public:
     // The figures of the last click that painted any, up to its error if it
     // had one; empty before the first.
     const std::optional<FigureTable>& LastFigures() const { return lastFigures_; }
+    // The caption of the button of that click.
+    const std::string& LastCaption() const { return lastCaption_; }
+
+    // The context menu's commands: the figures of the last click that painted
+    // as tab-separated text with the picture, the picture alone, and files.
+    QAction* CopyValuesAction;  // "Copier les valeurs", Ctrl+C
+    QAction* CopyImageAction;   // "Copier l'image"
+    QAction* SaveImageAction;   // "Enregistrer l'image…", Ctrl+S
+    QAction* SaveValuesAction;  // "Enregistrer les valeurs…"
+
+    void CopyValues();
+    void CopyImage();
+    void SaveImage();
+    void SaveValues();
+
+    // The last painting click's figures as lines of text (a header, layers 20
+    // down to 1, the totals) and as a CSV file for this window's locale.
+    platform::SheetLines ValueLines() const;
+    std::string ValuesCsv() const;
 
 private:
     double ReadDropletSize() const;
     // Computes a click's figures and paints them as they come.
-    void PaintFigures(Estimate estimate);
+    void PaintFigures(Estimate estimate, const platform::TButton* button);
+    // A click painted: the commands and the accessible table follow it.
+    void FiguresPainted();
 
     const int variant_;
     const char decimalSeparator_;
     LayerColumn column_;  // all zero until "Entrée données"
     std::optional<FigureTable> lastFigures_;
+    std::string lastCaption_;
 };
 
 // The main form of the program.

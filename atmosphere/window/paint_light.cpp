@@ -16,27 +16,34 @@ constexpr CaptionPlace kCaptionPlaces[] = {
 
 class LightPainter : public FigureSink {
 public:
-    LightPainter(platform::TCanvas& canvas, char sep) : canvas_(canvas), sep_(sep) {}
+    LightPainter(platform::TCanvas& canvas, char sep, Places places)
+        : canvas_(canvas), sep_(sep), places_(std::move(places))
+    {
+    }
 
     void PanelBegin(int panel) override
     {
-        PaintCaption(canvas_, Place(panel), Panels(Estimate::Light)[Index(panel)].caption, platform::clBlue);
+        PaintCaption(canvas_, Place(panel), Panels(Estimate::Light)[Index(panel)].caption, platform::clBlue, places_);
     }
 
     void Layer(int panel, int i, Figure f) override
     {
         PaintBox(canvas_, PanelLeft(panel), i, platform::clBlue, kPaleYellow, LightRowText(f.value, sep_));
+        places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
     void Total(int panel, Figure f) override
     {
-        PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
-                   numeric::FloatToStr(f.value, sep_) + std::string(Panels(Estimate::Light)[Index(panel)].totalUnit));
+        const QRect cell =
+            PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
+                       numeric::FloatToStr(f.value, sep_) + std::string(Panels(Estimate::Light)[Index(panel)].totalUnit));
+        places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 
     void CondensedWater(Figure lm2) override
     {
-        canvas_.TextOut(305, 458, "egal à " + numeric::FloatToStr(lm2.value, sep_) + " l/m2 ou mm H2O");
+        const QRect cell = canvas_.TextOut(305, 458, "egal à " + numeric::FloatToStr(lm2.value, sep_) + " l/m2 ou mm H2O");
+        places_.Figure(cell, {FigureRef::Water, 0, 0});
     }
 
 private:
@@ -45,13 +52,14 @@ private:
 
     platform::TCanvas& canvas_;
     const char sep_;
+    const Places places_;
 };
 
 }  // namespace
 
-std::unique_ptr<FigureSink> MakeLightPainter(platform::TCanvas& canvas, char decimalSeparator)
+std::unique_ptr<FigureSink> MakeLightPainter(platform::TCanvas& canvas, char decimalSeparator, Places places)
 {
-    return std::make_unique<LightPainter>(canvas, decimalSeparator);
+    return std::make_unique<LightPainter>(canvas, decimalSeparator, std::move(places));
 }
 
 }  // namespace atmosphere

@@ -12,17 +12,22 @@ constexpr CaptionPlace Place(int panel) { return {PanelLeft(panel), PanelLeft(pa
 
 class RadioPainter : public FigureSink {
 public:
-    RadioPainter(platform::TCanvas& canvas, char sep) : canvas_(canvas), sep_(sep) {}
+    RadioPainter(platform::TCanvas& canvas, char sep, Places places)
+        : canvas_(canvas), sep_(sep), places_(std::move(places))
+    {
+    }
 
     void Layer(int panel, int i, Figure f) override
     {
         PaintBox(canvas_, PanelLeft(panel), i, platform::clLime, kPaleYellow, numeric::FloatToStr(f.value, sep_));
+        places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
     void Total(int panel, Figure f) override
     {
-        PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
-                   numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalUnit));
+        const QRect cell = PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
+                                      numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalUnit));
+        places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 
     // The two attenuation panels get their captions once both are painted;
@@ -32,11 +37,11 @@ public:
         if (panel == 1)
             return;
         if (panel == 2) {
-            PaintCaption(canvas_, Place(1), Info(1).caption, platform::clBlue);
-            PaintCaption(canvas_, Place(2), Info(2).caption, platform::clBlue);
+            PaintCaption(canvas_, Place(1), Info(1).caption, platform::clBlue, places_);
+            PaintCaption(canvas_, Place(2), Info(2).caption, platform::clBlue, places_);
             return;
         }
-        PaintCaption(canvas_, Place(panel), Info(panel).caption, platform::clLime);
+        PaintCaption(canvas_, Place(panel), Info(panel).caption, platform::clLime, places_);
     }
 
 private:
@@ -44,13 +49,14 @@ private:
 
     platform::TCanvas& canvas_;
     const char sep_;
+    const Places places_;
 };
 
 }  // namespace
 
-std::unique_ptr<FigureSink> MakeRadioPainter(platform::TCanvas& canvas, char decimalSeparator)
+std::unique_ptr<FigureSink> MakeRadioPainter(platform::TCanvas& canvas, char decimalSeparator, Places places)
 {
-    return std::make_unique<RadioPainter>(canvas, decimalSeparator);
+    return std::make_unique<RadioPainter>(canvas, decimalSeparator, std::move(places));
 }
 
 }  // namespace atmosphere

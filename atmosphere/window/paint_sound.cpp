@@ -12,17 +12,22 @@ constexpr int kTitleTop = 434;
 
 class SoundPainter : public FigureSink {
 public:
-    SoundPainter(platform::TCanvas& canvas, char sep) : canvas_(canvas), sep_(sep) {}
+    SoundPainter(platform::TCanvas& canvas, char sep, Places places)
+        : canvas_(canvas), sep_(sep), places_(std::move(places))
+    {
+    }
 
     void Layer(int panel, int i, Figure f) override
     {
         PaintBox(canvas_, PanelLeft(panel), i, platform::clRed, platform::clWhite, numeric::FloatToStr(f.value, sep_));
+        places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
     void Total(int panel, Figure f) override
     {
-        PaintTotal(canvas_, TextLeft(panel), kTotalTop,
-                   numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalUnit));
+        const QRect cell = PaintTotal(canvas_, TextLeft(panel), kTotalTop,
+                                      numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalUnit));
+        places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 
     // The attenuation panels' titles stand above their totals; the speed
@@ -30,9 +35,9 @@ public:
     void PanelEnd(int panel) override
     {
         if (Info(panel).totalUnit.empty())
-            PaintTotal(canvas_, TextLeft(panel), kTotalTop, Info(panel).caption[0]);
+            places_.Cover(PaintTotal(canvas_, TextLeft(panel), kTotalTop, Info(panel).caption[0]));
         else
-            canvas_.TextOut(TextLeft(panel), kTitleTop, Info(panel).caption[0]);
+            places_.Cover(canvas_.TextOut(TextLeft(panel), kTitleTop, Info(panel).caption[0]));
     }
 
 private:
@@ -41,13 +46,14 @@ private:
 
     platform::TCanvas& canvas_;
     const char sep_;
+    const Places places_;
 };
 
 }  // namespace
 
-std::unique_ptr<FigureSink> MakeSoundPainter(platform::TCanvas& canvas, char decimalSeparator)
+std::unique_ptr<FigureSink> MakeSoundPainter(platform::TCanvas& canvas, char decimalSeparator, Places places)
 {
-    return std::make_unique<SoundPainter>(canvas, decimalSeparator);
+    return std::make_unique<SoundPainter>(canvas, decimalSeparator, std::move(places));
 }
 
 }  // namespace atmosphere

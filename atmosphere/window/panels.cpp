@@ -15,26 +15,27 @@ void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColo
 }
 
 void PaintCaption(platform::TCanvas& canvas, const CaptionPlace& place, std::span<const std::string_view> lines,
-                  platform::TColor textColour)
+                  platform::TColor textColour, const Places& places)
 {
     canvas.SetPenColor(platform::clWhite);
     canvas.SetBrushColor(platform::clWhite);
     canvas.Rectangle(place.stripLeft, kCaptionTop, place.stripRight, kCaptionBottom);
+    places.Cover(QRect(place.stripLeft, kCaptionTop, place.stripRight - place.stripLeft, kCaptionBottom - kCaptionTop));
     canvas.SetFontName(kPanelFont);
     canvas.SetFontSize(kPanelFontSize);
     canvas.SetFontColor(textColour);
     int y = kCaptionTop;
     for (std::string_view line : lines) {
-        canvas.TextOut(place.textLeft, y, line);
+        places.Cover(canvas.TextOut(place.textLeft, y, line));
         y += kCaptionLineStep;
     }
 }
 
-void PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text)
+QRect PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text)
 {
     canvas.SetBrushColor(platform::clWhite);
     canvas.SetFontColor(platform::clBlack);
-    canvas.TextOut(x, y, text);
+    return canvas.TextOut(x, y, text);
 }
 
 }  // namespace atmosphere

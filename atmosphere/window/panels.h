@@ -4,8 +4,11 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
+#include "atmosphere/window/figure_texts.h"
 #include "platform/canvas.h"
+#include "platform/hits.h"
 
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -26,6 +29,35 @@ constexpr int RowTop(int i) { return 420 - 20 * i; }
 constexpr int RowBottom(int i) { return 439 - 20 * i; }
 constexpr int PanelLeft(int panel) { return kColumnWidth * panel; }
 
+// The place of the box of layer i in the column starting at x0.
+inline QRect BoxPlace(int x0, int i) { return QRect(x0, RowTop(i), kColumnWidth, RowBottom(i) - RowTop(i)); }
+
+// Where a click painted what: each figure's place, with the click's source of
+// tooltips, and the places of strips and titles that hide what lay under them.
+// Records nothing without a map.
+class Places {
+public:
+    Places() = default;
+    Places(platform::HitMap* map, std::shared_ptr<const platform::TipSource> tips)
+        : map_(map), tips_(std::move(tips))
+    {
+    }
+    void Figure(const QRect& place, FigureRef ref) const
+    {
+        if (map_)
+            map_->Add(place, tips_, ref.Key());
+    }
+    void Cover(const QRect& place) const
+    {
+        if (map_)
+            map_->Add(place, nullptr);
+    }
+
+private:
+    platform::HitMap* map_ = nullptr;
+    std::shared_ptr<const platform::TipSource> tips_;
+};
+
 // Where a panel's caption goes: a white strip under its rows, and its lines
 // from textLeft down, the fourth one below the strip.
 struct CaptionPlace {
@@ -39,9 +71,9 @@ void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColo
               std::string_view text);
 
 void PaintCaption(platform::TCanvas& canvas, const CaptionPlace& place, std::span<const std::string_view> lines,
-                  platform::TColor textColour);
+                  platform::TColor textColour, const Places& places);
 
-// Black on white text under the panels (totals and titles).
-void PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text);
+// Black on white text under the panels (totals and titles); returns its cell.
+QRect PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text);
 
 }  // namespace atmosphere
