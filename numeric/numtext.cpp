@@ -452,8 +452,12 @@ Extended StrToFloat(std::string_view text, char decimalSeparator)
         return negative ? -magnitudeValue : magnitudeValue;
     }
 
-    if (!anyNonzero)
+    // A zero, or an exponent so far out that the digits cannot bring the
+    // value back into range (MPFR's reading of such exponents saturates).
+    if (!anyNonzero || exponent <= -1'000'000'000)
         return negative ? -Extended(0) : Extended(0);
+    if (exponent >= 1'000'000'000)
+        return fail();
     // Too large is an error; too small for a normal value reads as zero.
     const std::optional<ExtendedBits> value = ReadDecimal(normal.c_str());
     if (!value)

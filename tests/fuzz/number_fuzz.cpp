@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&signExponent, data + 8, 2);
     std::uint64_t mantissa = 0;
     std::memcpy(&mantissa, data, 8);
-    // Encodings no arithmetic produces (unnormals) are left out.
-    if ((signExponent & 0x7FFF) != 0 && !(mantissa >> 63))
+    // Encodings no arithmetic produces (unnormals, pseudo-denormals) are left out.
+    if (((signExponent & 0x7FFF) != 0) != ((mantissa >> 63) != 0))
         return 0;
     if (!std::isfinite(value))
         return 0;
