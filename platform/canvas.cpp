@@ -225,7 +225,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     }
 }
 
-void TCanvas::TextOut(int x, int y, std::string_view text)
+QRect TCanvas::TextOut(int x, int y, std::string_view text)
 {
     if (trace_) {
         std::string line = "textout";
@@ -241,12 +241,12 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     QPainter& p = Painter();
     UpdateFont();
     const QStaticText& laidOut = LaidOut(text);
-    if (brushSolid_) {
-        const int width = qCeil(laidOut.size().width());
-        p.fillRect(QRect(x, y, width, lineHeight_), ToQColor(brushColor_));
-    }
+    const QRect cell(x, y, qCeil(laidOut.size().width()), lineHeight_);
+    if (brushSolid_)
+        p.fillRect(cell, ToQColor(brushColor_));
     p.setPen(ToQColor(fontColor_));
     p.drawStaticText(x, y, laidOut);
+    return cell;
 }
 
 }  // namespace platform

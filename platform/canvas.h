@@ -44,8 +44,8 @@ public:
     // colour and fills the inside with the brush, if solid.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Writes UTF-8 text with its top-left corner at (x, y), on the brush colour
-    // while the brush is solid.
-    void TextOut(int x, int y, std::string_view text);
+    // while the brush is solid. Returns the text's cell: its width by one line.
+    QRect TextOut(int x, int y, std::string_view text);
 
     // Records every following call, or stops recording (an empty sink).
     void SetTrace(TraceSink sink) { trace_ = std::move(sink); }

@@ -2,15 +2,20 @@
 
 #include "numeric/faults.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFont>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <optional>
 
@@ -69,6 +74,7 @@ TLabel::TLabel(TForm& owner) : TControl(new QLabel(&owner))
 
 std::string TLabel::Caption() const { return label_->text().toStdString(); }
 void TLabel::SetCaption(std::string_view caption) { label_->setText(ToQString(caption)); }
+void TLabel::SetFocusControl(TControl* control) { label_->setBuddy(control ? control->Widget() : nullptr); }
 
 TForm::TForm()
 {
@@ -113,6 +119,69 @@ void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
     update();
     if (error)
         ShowException(*error);
+}
+
+Tip TForm::TipAt(QPoint point) const
+{
+    if (childAt(point) != nullptr)
+        return {};
+    return hits_.At(point);
+}
+
+QAction* TForm::AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run)
+{
+    auto* action = new QAction(ToQString(caption), this);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setEnabled(false);
+    QObject::connect(action, &QAction::triggered, this, [run = std::move(run)] {
+        numeric::FpuFlagsGuard outside;
+        run();
+    });
+    addAction(action);
+    commands_.push_back(action);
+    return action;
+}
+
+QImage TForm::Picture() const
+{
+    const QImage& surface = canvas_.Surface();
+    if (surface.isNull())
+        return {};
+    QImage picture(surface.size(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(surface.devicePixelRatio());
+    picture.fill(palette().color(backgroundRole()));
+    QPainter p(&picture);
+    p.drawImage(QPointF(0, 0), surface);
+    return picture;
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const Tip tip = TipAt(help->pos());
+        if (tip.text.empty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), ToQString(tip.text), this, tip.place);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (commands_.empty() || (event->reason() == QContextMenuEvent::Mouse && childAt(event->pos()) != nullptr)) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(this);
+    for (QAction* action : commands_)
+        menu.addAction(action);
+    menu.exec(event->globalPos());
 }
 
 void TForm::paintEvent(QPaintEvent* event)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/hits.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -68,6 +71,9 @@ public:
     explicit TLabel(TForm& owner);
     std::string Caption() const;
     void SetCaption(std::string_view caption);
+    // The control the label names: screen readers announce that control
+    // by the label's text.
+    void SetFocusControl(TControl* control);
 
 private:
     QLabel* label_;
@@ -98,11 +104,33 @@ public:
     // clear, an error ends the handler and is shown once painting is done.
     void RunHandler(const TNotifyEvent& handler, TObject* sender);
 
+    // The painted places and their tooltips, shown when the pointer rests on
+    // the surface outside the controls.
+    HitMap& Hits() { return hits_; }
+    // The tooltip the form shows at a point of its own (none over a control).
+    Tip TipAt(QPoint point) const;
+
+    // A command of the form's context menu (a right click outside the
+    // controls), also run by its shortcut anywhere in the window unless the
+    // focused control uses that key itself. Greyed out until enabled.
+    QAction* AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run);
+    // The commands in the order added.
+    const std::vector<QAction*>& Commands() const { return commands_; }
+
+    // The whole painted surface as the window shows it: painted pixels over
+    // the form's background, at the surface's pixel ratio. Null before any
+    // painting.
+    QImage Picture() const;
+
 protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TCanvas canvas_;
+    HitMap hits_;
+    std::vector<QAction*> commands_;
     std::vector<std::unique_ptr<TControl>> controls_;
 };
 

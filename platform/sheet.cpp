@@ -1,0 +1,45 @@
+#include "platform/sheet.h"
+
+namespace platform {
+
+std::string TabSeparated(const SheetLines& lines)
+{
+    std::string out;
+    for (const std::vector<std::string>& line : lines) {
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            if (k > 0)
+                out += '\t';
+            for (char c : line[k])
+                out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string Csv(const SheetLines& lines, char fieldSeparator)
+{
+    std::string out;
+    for (const std::vector<std::string>& line : lines) {
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            if (k > 0)
+                out += fieldSeparator;
+            const std::string& field = line[k];
+            if (field.find_first_of(std::string{fieldSeparator, '"', '\r', '\n'}) == std::string::npos) {
+                out += field;
+                continue;
+            }
+            out += '"';
+            for (char c : field) {
+                if (c == '"')
+                    out += '"';
+                out += c;
+            }
+            out += '"';
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Handing a form's results to other programs: the clipboard (text and a
+// picture in one entry) and files written atomically, with the French error
+// box when the system refuses.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+// The picture as a PNG file's bytes; its pixel ratio is kept.
+QByteArray PngBytes(const QImage& image);
+
+// Puts one entry on the clipboard holding the text (when not empty) and the
+// picture (when not null), offered as image/png among other image types.
+void CopyToClipboard(const std::string& text, const QImage& image);
+
+// Writes the bytes to the file at `path` so that it is either complete or not
+// there at all: a failure leaves any earlier file of that name as it was.
+// Returns the reason of a failure, in French, with the system's own words.
+std::optional<std::string> WriteFileAtomically(const std::string& path, const QByteArray& bytes);
+
+// Asks where to save a file: the dialog's title, a name filter such as
+// "Images PNG (*.png)", the suggested file name and the suffix added to a name
+// typed without one. An empty result: the person cancelled.
+struct SaveRequest {
+    std::string title;
+    std::string filter;
+    std::string suggestedName;
+    std::string suffix;
+};
+using SaveFileChooser = std::function<std::optional<std::string>(const SaveRequest& request)>;
+// Replaces the file dialog (tests answer in its place); an empty chooser
+// restores the dialog.
+void SetSaveFileChooser(SaveFileChooser chooser);
+
+// Asks where, then writes the bytes made by `bytes`; a failure shows the error
+// box and leaves everything else as it was. Returns whether a file was written.
+bool SaveWithDialog(QWidget* parent, const SaveRequest& request, const std::function<QByteArray()>& bytes);
+
+}  // namespace platform

@@ -1,0 +1,561 @@
+// The figures within reach, headless: tooltips of painted places, the copy
+// (tab-separated text with the picture), files (PNG and CSV, written
+// atomically), the greyed commands before any painting, and the accessible
+// table a screen reader reads. Figures are checked against what the canvas
+// painted (its trace) and against the click's computed figures.
+#include "atmosphere/window/form.h"
+#include "numeric/numtext.h"
+#include "platform/forms.h"
+#include "platform/hits.h"
+#include "platform/sheet.h"
+#include "platform/transfer.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using atmosphere::TForm1;
+
+namespace {
+
+// The pieces between separators; a text ending with a line feed has no
+// empty last line.
+std::vector<std::string> Split(std::string text, char sep)
+{
+    if (sep == '\n' && text.ends_with('\n'))
+        text.pop_back();
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(sep, start)) != std::string::npos; start = end + 1)
+        parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// A form after "Entrée données" with droplets of 0.5 mm, whose every painted
+// text is kept by its place: the last text written at (x, y).
+class Figures : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetErrorHandler([this](const std::string& m) { errors.push_back(m); });
+        form.Canvas()->SetTrace([this](std::string_view line) {
+            int x = 0, y = 0, consumed = 0;
+            const std::string l(line);
+            if (std::sscanf(l.c_str(), "textout %d %d %n", &x, &y, &consumed) == 2)
+                painted[{x, y}] = l.substr(static_cast<std::size_t>(consumed));
+        });
+        form.Button1->Click();
+        form.Edit1->SetText("0.5");
+    }
+    void TearDown() override
+    {
+        platform::SetErrorHandler({});
+        platform::SetSaveFileChooser({});
+    }
+
+    std::string Painted(int x, int y) const
+    {
+        const auto found = painted.find({x, y});
+        return found == painted.end() ? std::string("<nothing>") : found->second;
+    }
+    std::string Tip(int x, int y) const { return form.TipAt(QPoint(x, y)).text; }
+    std::string Number(long double v) const { return numeric::FloatToStr(v, '.'); }
+
+    TForm1 form{3, '.'};
+    std::vector<std::string> errors;
+    std::map<std::pair<int, int>, std::string> painted;
+};
+
+// ---- Tooltips ----------------------------------------------------------------
+
+TEST_F(Figures, TooltipsOfBoxesAndTotalsTellTheFigureInFull)
+{
+    struct Case {
+        platform::TButton* button;
+        int panels;
+        bool cutRows;  // the light panels cut their rows to 10 characters
+    };
+    for (const Case& c : {Case{form.Button5, 3, false}, Case{form.Button4, 6, false}, Case{form.Button3, 6, true}}) {
+        c.button->Click();
+        ASSERT_TRUE(errors.empty());
+        const atmosphere::FigureTable& figures = *form.LastFigures();
+        const auto panels = atmosphere::Panels(figures.estimate());
+        for (int panel = 1; panel <= c.panels; ++panel) {
+            for (int i : {20, 11, 1}) {
+                const int x0 = 150 * panel;
+                const std::vector<std::string> tip = Split(Tip(x0 + 110, 430 - 20 * i), '\n');
+                ASSERT_EQ(tip.size(), 3u) << c.button->Caption() << " panel " << panel << " layer " << i;
+                EXPECT_EQ(tip[0], "couche " + std::to_string(i));
+                // The caption's lines, joined into one.
+                std::string caption;
+                for (std::string_view line : panels[static_cast<std::size_t>(panel - 1)].caption)
+                    caption += (caption.empty() ? "" : " ") + std::string(line);
+                EXPECT_EQ(tip[1], caption);
+                const std::string number = Number(figures.At(panel, i)->value);
+                const std::string unit(panels[static_cast<std::size_t>(panel - 1)].unit);
+                EXPECT_EQ(tip[2], unit.empty() ? number : number + " " + unit);
+                const std::string shown = Painted(x0 + 5, 420 - 20 * i);
+                if (!c.cutRows || panel > 4) {
+                    EXPECT_EQ(shown, number) << "the box shows the full number text";
+                } else {
+                    EXPECT_LE(shown.size(), 10u);
+                    EXPECT_NEAR(std::stod(shown), std::stod(number), 1e-4 * std::fabs(std::stod(number)) + 1e-300);
+                }
+            }
+            // A total: the figure the painted total begins with.
+            if (const auto& total = figures.TotalOf(panel)) {
+                const int x = panel == 4 && figures.estimate() == atmosphere::Estimate::Light ? 605 : 150 * panel + 5;
+                const std::vector<std::string> tip = Split(Tip(x + 2, 451), '\n');
+                ASSERT_EQ(tip.size(), 3u) << "total of panel " << panel;
+                EXPECT_EQ(tip[0], "total");
+                EXPECT_TRUE(tip[2].starts_with(Number(total->value) + " ")) << tip[2];
+                EXPECT_TRUE(Painted(x, 448).starts_with(Number(total->value))) << Painted(x, 448);
+            }
+        }
+    }
+    // The column's condensed water under the light panels.
+    const std::vector<std::string> water = Split(Tip(310, 461), '\n');
+    ASSERT_EQ(water.size(), 3u);
+    EXPECT_EQ(water[0], "total");
+    EXPECT_EQ(water[2], Number(form.LastFigures()->Water()->value) + " l/m2 ou mm H2O");
+    EXPECT_EQ(Painted(305, 458), "egal à " + water[2]);
+}
+
+TEST_F(Figures, ARowOfTheViewTellsItsFourLabelsAsPainted)
+{
+    form.Button2->Click();
+    for (int i : {20, 7, 1}) {
+        const int labelTop = 427 - 20 * i;
+        const std::string expected = "couche " + std::to_string(i) + "\n" + Painted(155, labelTop) + "\n" +
+                                     Painted(305, labelTop) + "\n" + Painted(455, labelTop) + "\n" +
+                                     Painted(605, labelTop);
+        for (int x : {160, 449, 599, 610})  // the three bands and the label right of them
+            EXPECT_EQ(Tip(x, 420 - 20 * i + 10), expected) << x << " layer " << i;
+    }
+    EXPECT_NE(Painted(305, 407).find("pression : bar * "), std::string::npos);
+}
+
+TEST_F(Figures, NoTooltipWhereNothingIsPaintedOrOverAControl)
+{
+    EXPECT_EQ(Tip(200, 25), "") << "before any painting";
+    form.Button4->Click();
+    const struct {
+        int x, y;
+        const char* where;
+    } places[] = {
+        {140, 405, "left of the panels"},
+        {200, 419, "the unpainted line between layers 1 and 2"},
+        {200, 19, "above layer 20"},
+        {1060, 200, "right of the surface"},
+        {200, 430, "a caption"},
+        {76, 40, "the button Entrée données"},
+        {320, 34, "the edit box, over the box of layer 20"},
+    };
+    for (const auto& p : places)
+        EXPECT_EQ(Tip(p.x, p.y), "") << p.where;
+    EXPECT_NE(Tip(320, 50), "") << "the same box below the edit box";
+}
+
+TEST_F(Figures, ALaterClickReplacesWhatItPaintsOverAndLeavesTheRest)
+{
+    form.Button2->Click();
+    const std::string viewRow1 = Tip(610, 410);  // the cloud-water label of layer 1, right of x 600
+    ASSERT_TRUE(viewRow1.starts_with("couche 1\naltitude")) << viewRow1;
+    form.Button5->Click();  // three columns: the label right of x 600 stays
+    EXPECT_TRUE(Tip(200, 410).ends_with(" dB")) << Tip(200, 410);
+    EXPECT_EQ(Tip(610, 410), viewRow1);
+    form.Button4->Click();
+    EXPECT_TRUE(Tip(610, 410).ends_with("A s/V m")) << Tip(610, 410);
+    // An error after panels 1 and 4: panel 2 still tells the electromagnetic figure.
+    const std::string radioPanel2 = Tip(380, 30);
+    form.Edit1->SetText("Edit1");
+    form.Button3->Click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Tip(200, 30).find("absorption atomique") != std::string::npos) << Tip(200, 30);
+    EXPECT_TRUE(Tip(700, 30).find("Infra-rouge atomique") != std::string::npos) << Tip(700, 30);
+    EXPECT_EQ(Tip(380, 30), radioPanel2);
+    EXPECT_NE(radioPanel2.find("petite attenuation"), std::string::npos);
+    // The sound's speed title is written where the light's third total was.
+    form.Edit1->SetText("0.5");
+    form.Button3->Click();
+    EXPECT_TRUE(Tip(457, 451).starts_with("total\ndiffusion particulaire")) << Tip(457, 451);
+    form.Button5->Click();
+    EXPECT_EQ(Painted(455, 448), "vitesse sonore(m/s)");
+    EXPECT_EQ(Tip(457, 451), "");
+}
+
+TEST_F(Figures, TheFormShowsTheTooltipOnTheHelpEvent)
+{
+    form.show();
+    form.Button5->Click();
+    QHelpEvent over(QEvent::ToolTip, QPoint(200, 30), form.mapToGlobal(QPoint(200, 30)));
+    QApplication::sendEvent(&form, &over);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), Tip(200, 30));
+    QHelpEvent empty(QEvent::ToolTip, QPoint(140, 30), form.mapToGlobal(QPoint(140, 30)));
+    QApplication::sendEvent(&form, &empty);
+    QApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST(HitMap, TheLastPlacePaintedAtAPointTellsItsTip)
+{
+    struct Named : platform::TipSource {
+        std::string Tip(int key) const override { return key == 0 ? std::string() : "tip " + std::to_string(key); }
+    };
+    const auto source = std::make_shared<Named>();
+    platform::HitMap map;
+    map.Add(QRect(0, 0, 100, 10), source, 1);
+    map.Add(QRect(0, 0, 40, 10), source, 2);   // covers part of the first
+    map.Add(QRect(50, 0, 20, 10), nullptr);    // hides without a tip of its own
+    EXPECT_EQ(map.At({10, 5}).text, "tip 2");
+    EXPECT_EQ(map.At({10, 5}).place, QRect(0, 0, 40, 10));
+    EXPECT_EQ(map.At({45, 5}).text, "tip 1");
+    EXPECT_EQ(map.At({55, 5}).text, "");
+    EXPECT_EQ(map.At({100, 5}).text, "") << "right and bottom edges are outside";
+    map.Add(QRect(0, 0, 100, 10), source, 3);  // the same place again replaces the first
+    EXPECT_EQ(map.At({55, 5}).text, "tip 3");
+    EXPECT_EQ(map.At({10, 5}).text, "tip 3");
+    map.Add(QRect(0, 0, 100, 10), source, 0);  // a figure not computed: nothing to tell
+    EXPECT_EQ(map.At({10, 5}).text, "");
+    EXPECT_EQ(map.Size(), 3u);
+}
+
+// ---- Commands, clipboard -------------------------------------------------------
+
+QImage ClipboardImage()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasFormat("image/png"))
+        return {};
+    return QImage::fromData(data->data("image/png"), "PNG");
+}
+
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(Figures, CommandsAreGreyedOutUntilAClickPaints)
+{
+    std::vector<std::string> captions;
+    for (QAction* action : form.Commands())
+        captions.push_back(action->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Copier les valeurs", "Copier l'image", "Enregistrer l'image…",
+                                                  "Enregistrer les valeurs…"}));
+    EXPECT_EQ(form.CopyValuesAction->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(form.SaveImageAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    const auto enabled = [&] {
+        int n = 0;
+        for (QAction* action : form.Commands())
+            n += action->isEnabled();
+        return n;
+    };
+    EXPECT_EQ(enabled(), 0) << "after Entrée données, which paints nothing";
+    QGuiApplication::clipboard()->setText("avant");
+    form.CopyValuesAction->trigger();  // greyed: does nothing
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
+    form.Edit1->SetText("abc");
+    form.Button5->Click();  // an error before anything is painted
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(enabled(), 0);
+    form.Button2->Click();
+    EXPECT_EQ(enabled(), 4);
+}
+
+TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)
+{
+    struct Case {
+        platform::TButton* button;
+        std::size_t columns;
+        bool totals;
+    };
+    for (const Case& c : {Case{form.Button2, 4, false}, Case{form.Button5, 3, true}, Case{form.Button4, 6, true},
+                          Case{form.Button3, 7, true}}) {
+        c.button->Click();
+        form.CopyValuesAction->trigger();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        const std::vector<std::string> lines = Split(data->text().toStdString(), '\n');
+        ASSERT_EQ(lines.size(), c.totals ? 22u : 21u) << c.button->Caption();
+        EXPECT_EQ(Split(lines[0], '\t')[0], "couche");
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            ASSERT_EQ(Split(lines[k], '\t').size(), c.columns + 1) << c.button->Caption() << " line " << k;
+        const atmosphere::FigureTable& figures = *form.LastFigures();
+        for (int i = 20; i >= 1; --i) {
+            const std::vector<std::string> fields = Split(lines[static_cast<std::size_t>(21 - i)], '\t');
+            EXPECT_EQ(fields[0], std::to_string(i));
+            if (figures.estimate() == atmosphere::Estimate::View) {
+                EXPECT_EQ("pression : bar * " + fields[2], Painted(305, 427 - 20 * i));
+                EXPECT_EQ("conc nuage : " + fields[4], Painted(605, 427 - 20 * i));
+                continue;
+            }
+            for (int panel = 1; panel <= static_cast<int>(c.columns) && panel <= 6; ++panel) {
+                EXPECT_EQ(fields[static_cast<std::size_t>(panel)], Number(figures.At(panel, i)->value));
+                if (figures.estimate() != atmosphere::Estimate::Light) {
+                    EXPECT_EQ(fields[static_cast<std::size_t>(panel)], Painted(150 * panel + 5, 420 - 20 * i));
+                }
+            }
+        }
+        if (c.totals) {
+            const std::vector<std::string> totals = Split(lines.back(), '\t');
+            EXPECT_EQ(totals[0], "total");
+            EXPECT_EQ(totals[1], Number(figures.TotalOf(1)->value));
+        }
+        const QImage image = ClipboardImage();
+        EXPECT_TRUE(SamePixels(image, form.Picture())) << c.button->Caption();
+        EXPECT_EQ(image.size(), QSize(1050, 470));
+        EXPECT_TRUE(data->hasImage());
+    }
+    // The light estimate's last column: the column's condensed water, a total only.
+    const std::vector<std::string> header = Split(Split(QGuiApplication::clipboard()->text().toStdString(), '\n')[0], '\t');
+    EXPECT_EQ(header.back(), "eau condensée de la colonne (l/m2 ou mm H2O)");
+    EXPECT_EQ(header[1], "absorption atomique basse et moyenne énergie (W/m2 / W/m2 / km)");
+    // The picture: painted boxes over the window's background.
+    const QImage picture = form.Picture();
+    EXPECT_EQ(picture.pixel(200, 30) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(picture.pixel(5, 5), form.palette().color(form.backgroundRole()).rgb());
+
+    form.CopyImageAction->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+    EXPECT_TRUE(SamePixels(ClipboardImage(), picture));
+}
+
+TEST_F(Figures, AClickEndingInAnErrorCopiesThePanelsItPainted)
+{
+    form.Edit1->SetText("Edit1");
+    form.Button3->Click();  // panels 1 and 4, then the droplet text fails
+    ASSERT_EQ(errors.size(), 1u);
+    form.CopyValuesAction->trigger();
+    const std::vector<std::string> lines = Split(QGuiApplication::clipboard()->text().toStdString(), '\n');
+    ASSERT_EQ(lines.size(), 22u);
+    const std::vector<std::string> header = Split(lines[0], '\t');
+    ASSERT_EQ(header.size(), 3u);
+    EXPECT_EQ(header[1], "absorption atomique basse et moyenne énergie (W/m2 / W/m2 / km)");
+    EXPECT_EQ(header[2], "Infra-rouge atomique basse énergie (W/m2 / radian) capteur plan 3.14 radians");
+    const std::vector<std::string> totals = Split(lines.back(), '\t');
+    EXPECT_EQ(totals[2], Number(form.LastFigures()->TotalOf(4)->value));
+    EXPECT_TRUE(Painted(605, 448).starts_with(totals[2]));
+}
+
+TEST_F(Figures, CtrlCCopiesTheEditBoxSelectionThereAndTheValuesElsewhere)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Button5->Click();
+    auto* edit = static_cast<QLineEdit*>(form.Edit1->Widget());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.5");
+    form.Button5->Widget()->setFocus();
+    QTest::keyClick(form.Button5->Widget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("couche\tabsorption son"));
+}
+
+// ---- Files ---------------------------------------------------------------------
+
+TEST(Sheet, CsvQuotesAsRfc4180AndTabsStayOutOfFields)
+{
+    const platform::SheetLines lines = {{"a", "b;c", "d,e"}, {"dit \"x\"", "deux\nlignes", ""}};
+    EXPECT_EQ(platform::Csv(lines, ','), "a,b;c,\"d,e\"\r\n\"dit \"\"x\"\"\",\"deux\nlignes\",\r\n");
+    EXPECT_EQ(platform::Csv(lines, ';'), "a;\"b;c\";d,e\r\n\"dit \"\"x\"\"\";\"deux\nlignes\";\r\n");
+    EXPECT_EQ(platform::TabSeparated({{"a\tb", "c"}, {"d\re"}}), "a b\tc\nd e\n");
+    EXPECT_EQ(platform::CsvSeparatorFor(','), ';');
+    EXPECT_EQ(platform::CsvSeparatorFor('.'), ',');
+}
+
+TEST(FigureFiles, CsvWithEachDecimalSeparator)
+{
+    platform::SetErrorHandler([](const std::string& m) { ADD_FAILURE() << m; });
+    for (const auto& [decimal, field] : {std::pair{'.', ','}, std::pair{',', ';'}}) {
+        TForm1 form(1, decimal);
+        form.Button1->Click();
+        form.Edit1->SetText(decimal == ',' ? "0,5" : "0.5");
+        form.Button4->Click();
+        const std::string csv = form.ValuesCsv();
+        const std::vector<std::string> lines = Split(csv, '\n');
+        ASSERT_EQ(lines.size(), 22u);
+        for (const std::string& line : lines) {
+            ASSERT_TRUE(line.ends_with("\r"));
+            ASSERT_EQ(Split(line, field).size(), 7u) << line;
+        }
+        const std::vector<std::string> layer1 = Split(lines[20], field);
+        EXPECT_EQ(layer1[0], "1");
+        EXPECT_EQ(layer1[3], numeric::FloatToStr(form.LastFigures()->At(3, 1)->value, decimal));
+        EXPECT_NE(layer1[3].find(decimal), std::string::npos) << layer1[3];
+        EXPECT_EQ(Split(lines[0], field)[2], "petite attenuation des ondes electro-magnétiques (gouttelettes) (W/m2 / W/m2)");
+    }
+    platform::SetErrorHandler({});
+}
+
+TEST_F(Figures, SaveWritesThePictureAndTheValues)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<platform::SaveRequest> asked;
+    std::string answer;
+    platform::SetSaveFileChooser([&](const platform::SaveRequest& r) {
+        asked.push_back(r);
+        return std::optional<std::string>(answer);
+    });
+    form.Button4->Click();
+    answer = dir.filePath("colonne.png").toStdString();
+    form.SaveImageAction->trigger();
+    const QImage saved(QString::fromStdString(answer));
+    EXPECT_TRUE(SamePixels(saved, form.Picture()));
+    answer = dir.filePath("colonne.csv").toStdString();
+    QFile old(QString::fromStdString(answer));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("un fichier plus ancien, plus long que rien\n");
+    old.close();
+    form.SaveValuesAction->trigger();
+    QFile csv(QString::fromStdString(answer));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(), form.ValuesCsv());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].title, "Enregistrer l'image");
+    EXPECT_EQ(asked[1].title, "Enregistrer les valeurs");
+    EXPECT_EQ(asked[0].suffix, "png");
+    EXPECT_TRUE(errors.empty());
+    // Nothing chosen (the dialog cancelled): nothing written, no error.
+    answer.clear();
+    form.SaveImageAction->trigger();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Figures, AFolderTheSystemRefusesGivesAnErrorAndTheWindowGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plain = dir.filePath("fichier");
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("contenu");
+    file.close();
+    form.Button5->Click();
+    const QImage before = form.Picture();
+    // Refused even to root: a name under a regular file, and the process table.
+    for (const std::string& path : {(plain + "/colonne.png").toStdString(), std::string("/proc/colonne.png")}) {
+        platform::SetSaveFileChooser([&](const platform::SaveRequest&) { return std::optional<std::string>(path); });
+        errors.clear();
+        form.SaveImageAction->trigger();
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_TRUE(errors[0].starts_with("Impossible d'enregistrer « " + path + " » : le fichier ne peut pas être créé ("))
+            << errors[0];
+        EXPECT_TRUE(errors[0].ends_with(").")) << errors[0];
+    }
+    QFile kept(plain);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "contenu");
+    EXPECT_TRUE(SamePixels(form.Picture(), before));
+    errors.clear();
+    form.Button4->Click();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(form.CopyValuesAction->isEnabled());
+}
+
+TEST(AtomicFile, ReplacesAWholeFileOrNothing)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("f.txt").toStdString();
+    EXPECT_EQ(platform::WriteFileAtomically(path, "premier"), std::nullopt);
+    EXPECT_EQ(platform::WriteFileAtomically(path, "second"), std::nullopt);
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "second");
+    // A directory of that name cannot be replaced; it stays.
+    const std::string folder = dir.filePath("dossier").toStdString();
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+    EXPECT_NE(platform::WriteFileAtomically(folder, "x"), std::nullopt);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2)
+        << "no temporary file left behind";
+}
+
+// ---- Screen readers ------------------------------------------------------------
+
+QAccessibleInterface* FiguresTable(QWidget* form)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+    if (window == nullptr)
+        return nullptr;
+    for (int k = 0; k < window->childCount(); ++k) {
+        QAccessibleInterface* child = window->child(k);
+        if (child != nullptr && child->role() == QAccessible::Table) {
+            EXPECT_EQ(window->indexOfChild(child), k);
+            EXPECT_EQ(child->parent(), window);
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(Figures, TheAccessibleTableHoldsTheLastPaintingClick)
+{
+    QAccessibleInterface* table = FiguresTable(&form);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_EQ(table->tableInterface()->rowCount(), 0) << "nothing painted yet";
+    EXPECT_EQ(table->text(QAccessible::Name), "");
+
+    form.Button5->Click();
+    QAccessibleTableInterface* t = table->tableInterface();
+    EXPECT_EQ(table->text(QAccessible::Name), "tr. ondes sonores");
+    ASSERT_EQ(t->rowCount(), 21);
+    ASSERT_EQ(t->columnCount(), 3);
+    EXPECT_EQ(t->columnDescription(0), "absorption son (f = 100 hz) (dB)");
+    EXPECT_EQ(t->columnDescription(2), "vitesse sonore(m/s)");
+    EXPECT_EQ(t->rowDescription(0), "couche 20");
+    EXPECT_EQ(t->rowDescription(19), "couche 1");
+    EXPECT_EQ(t->rowDescription(20), "total");
+    for (const auto& [row, column] : {std::pair{0, 0}, std::pair{19, 2}, std::pair{7, 1}}) {
+        QAccessibleInterface* cell = t->cellAt(row, column);
+        ASSERT_NE(cell, nullptr);
+        const int i = 20 - row;
+        EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), Painted(150 * (column + 1) + 5, 420 - 20 * i));
+        EXPECT_EQ(cell->text(QAccessible::Description).toStdString(), Tip(150 * (column + 1) + 75, 430 - 20 * i));
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
+        EXPECT_EQ(cell->tableCellInterface()->table(), table);
+        EXPECT_EQ(table->indexOfChild(cell), row * 3 + column);
+    }
+    EXPECT_TRUE(Painted(155, 448).starts_with(t->cellAt(20, 0)->text(QAccessible::Name).toStdString()));
+    EXPECT_EQ(t->cellAt(20, 2)->text(QAccessible::Name), "") << "the speed has no total";
+    EXPECT_EQ(t->cellAt(21, 0), nullptr);
+
+    form.Button3->Click();  // a later click: a new name and shape
+    EXPECT_EQ(table->text(QAccessible::Name), "tr. ondes lumineuses");
+    EXPECT_EQ(t->columnCount(), 7);
+    EXPECT_EQ(t->cellAt(0, 0)->text(QAccessible::Name).toStdString(), Number(form.LastFigures()->At(1, 20)->value));
+}
+
+TEST_F(Figures, TheEditBoxIsNamedByItsLabel)
+{
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(form.Edit1->Widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(QAccessible::Name), "taille goutte (mm)");
+    EXPECT_EQ(edit->role(), QAccessible::EditableText);
+}
+
+}  // namespace
