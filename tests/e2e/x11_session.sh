@@ -3,7 +3,10 @@
 # manager), driven with real pointer and key events as a person would:
 # window size, every button, the error box and its dismissal by keyboard,
 # enlarging, covering and uncovering, closing with Alt+F4, and one run under
-# a French locale. Leaves a PNG of each program's window in BUILD/e2e.
+# a French locale; then the figures within reach: a tooltip on hovering a box,
+# Ctrl+C read back from the clipboard with xclip, Ctrl+S through the file
+# dialog. Leaves a PNG of each program's window (and of the tooltip) in
+# BUILD/e2e.
 #   x11_session.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -230,4 +233,144 @@ xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 wait "$pid" || fail "French run: exit status $?"
+
+# ---- the figures within reach: tooltip, clipboard, saved picture ---------------
+
+# Visible tooltip windows of process pid.
+tooltips() {
+  local w
+  for w in $(xdotool search --all --onlyvisible --pid "$1" --name '' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP && echo "$w"
+  done
+  return 0
+}
+
+# Waits until file f exists.
+expect_file() {
+  for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
+  fail "$2: no file $1"
+}
+
+# Pixels that differ between the same crop of two PNGs.
+differing() {
+  "$CONVERT" "$1" -crop "$3" +repage "$out/crop-a.png"
+  "$CONVERT" "$2" -crop "$3" +repage "$out/crop-b.png"
+  "$COMPARE" -metric AE "$out/crop-a.png" "$out/crop-b.png" null: 2>&1 || true
+}
+
+step "skycalc1v3: hover, copy, save"
+"$build/skycalc1v3" > "$out/skycalc1v3-figures.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+win="$(find_window "$pid" Form1)" || true
+[ -n "$win" ] || fail "figures run: no window"
+xdotool windowsize --sync "$win" 1100 520
+sleep 0.3
+button "$win" 1
+type_size "$win" 0.5
+button "$win" 3
+expect_pixel "$win" 445 405 "$BLUE" "figures run: light box, layer 1"
+
+step "resting the pointer on a box shows its tooltip"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove --window "$win" 140 400
+sleep 0.5
+[ -z "$(tooltips "$pid")" ] || fail "a tooltip where nothing is painted"
+"$IMPORT" -window root "png:$out/before-hover.png"
+xdotool mousemove --window "$win" 200 30
+tip=""
+for _ in $(seq 50); do tip="$(tooltips "$pid" | head -n 1)"; [ -n "$tip" ] && break; sleep 0.1; done
+[ -n "$tip" ] || fail "no tooltip over the box of layer 20"
+sleep 0.3
+"$IMPORT" -window root "png:$out/hover.png"
+eval "$(xdotool getwindowgeometry --shell "$tip" | sed 's/^/TIP_/')"
+[ "$(differing "$out/before-hover.png" "$out/hover.png" "${TIP_WIDTH}x${TIP_HEIGHT}+${TIP_X}+${TIP_Y}")" != 0 ] ||
+  fail "the tooltip's place looks the same as before"
+# The tooltip with the boxes around it, for the README.
+"$CONVERT" "$out/hover.png" -crop "$((TIP_WIDTH + 80))x$((TIP_HEIGHT + 60))+$((TIP_X - 60))+$((TIP_Y - 30))" +repage \
+  "$out/tooltip.png"
+xdotool mousemove --window "$win" 140 400
+for _ in $(seq 50); do [ -z "$(tooltips "$pid")" ] && break; sleep 0.1; done
+
+step "Ctrl+C: the figures as tab-separated text and the picture, read back with xclip"
+"$build/skycalc-trace" --variant 3 click:1 type:0.5 click:3 > "$out/light-0.5.trace"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key ctrl+c
+sleep 0.5
+timeout 10 xclip -selection clipboard -o -t UTF8_STRING > "$out/copied.tsv" || fail "nothing to read on the clipboard"
+[ "$(wc -l < "$out/copied.tsv")" -eq 22 ] || fail "copied: $(wc -l < "$out/copied.tsv") lines, expected a header, 20 layers, totals"
+# Every copied figure whose painted text is not cut (10 characters at most)
+# is the painted text; a longer figure is painted cut to 10 characters.
+awk -F'\t' -v trace="$out/light-0.5.trace" '
+  BEGIN {
+    while ((getline line < trace) > 0) {
+      if (line !~ /^textout /) continue
+      split(line, w, " ")
+      painted[w[2] " " w[3]] = substr(line, length("textout " w[2] " " w[3] " ") + 1)
+    }
+  }
+  NR == 1 { if ($1 != "couche" || NF != 8) { print "header: " $0; bad = 1 } }
+  NR >= 2 && NR <= 21 {
+    i = 22 - NR
+    if ($1 != i) { print "line " NR " is layer " $1 ", expected " i; bad = 1 }
+    for (p = 1; p <= 6; p++) {
+      shown = painted[(150 * p + 5) " " (420 - 20 * i)]
+      f = $(p + 1)
+      if (length(f) <= 10) {
+        if (f != shown) { print "layer " i " panel " p ": copied " f ", painted " shown; bad = 1 }
+        same++
+      } else if (length(shown) != 10) {
+        print "layer " i " panel " p ": copied " f ", painted " shown " (not cut)"; bad = 1
+      }
+    }
+  }
+  NR == 22 {
+    if ($1 != "total") { print "last line: " $0; bad = 1 }
+    split("155 305 455 605", xs, " ")
+    for (p = 1; p <= 4; p++)
+      if (index(painted[xs[p] " 448"], $(p + 1) " ") != 1) { print "total " p ": " $(p + 1); bad = 1 }
+  }
+  END { if (same < 40) { print "only " same " figures compared"; bad = 1 } exit bad }
+' "$out/copied.tsv" || fail "the copied figures differ from the painted ones"
+timeout 10 xclip -selection clipboard -o -t TARGETS | grep -qx image/png || fail "no image/png on the clipboard"
+timeout 10 xclip -selection clipboard -o -t image/png > "$out/copied.png"
+[ "$(identify -format '%wx%h' "$out/copied.png")" = 1050x470 ] ||
+  fail "the copied picture is not the 1050 x 470 surface"
+
+step "Ctrl+S: the file dialog, and a PNG with the window's pixels"
+rm -f "$out/saved.png"
+xdotool key ctrl+s
+dialog=""
+for _ in $(seq 100); do
+  dialog="$(other_windows "$pid" "Enregistrer l'image" "$win" | head -n 1)"
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no dialog Enregistrer l'image"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$out/saved.png"
+xdotool key Return
+expect_file "$out/saved.png" "Ctrl+S"
+for _ in $(seq 50); do [ -z "$(other_windows "$pid" "Enregistrer l'image" "$win")" ] && break; sleep 0.1; done
+grab "$win" "$out/figures-window.png"
+# The surface as the window shows it, away from the controls.
+for crop in 900x420+150+50 670x470+380+0; do
+  [ "$(differing "$out/figures-window.png" "$out/saved.png" "$crop")" = 0 ] ||
+    fail "the saved picture differs from the window in $crop"
+done
+[ "$(differing "$out/copied.png" "$out/saved.png" 1050x470+0+0)" = 0 ] ||
+  fail "the copied picture differs from the saved one"
+
+step "the window still answers; Ctrl+C in the edit box copies its text"
+button "$win" 5
+expect_pixel "$win" 445 405 "$RED" "figures run: sound band after saving"
+click "$win" 324 34
+xdotool key ctrl+a ctrl+c
+sleep 0.3
+[ "$(timeout 10 xclip -selection clipboard -o)" = 0.5 ] || fail "Ctrl+C in the edit box did not copy its text"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || fail "figures run: exit status $?"
 echo "x11 session: ok"
