@@ -25,6 +25,3 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "Host Qt C
 # are the multiarch ones of the host's root.
 find_program(SKYCALC_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SKYCALC_QEMU_AARCH64} -L /)
-
-# The Debian package is for arm64, not for the machine that builds it.
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
