@@ -10,6 +10,8 @@
 #include "platform/colors.h"
 
 #include <algorithm>
+#include <charconv>
+#include <type_traits>
 #include <optional>
 
 namespace cli {
@@ -158,18 +160,60 @@ std::string RoundedDigits(std::string digits)
     return digits;
 }
 
+// `text` with its last significant digit, a 5, replaced by `digits`: one
+// digit, or two, the second taking the place after it.
+std::string ReplaceLastDigit(std::string text, std::string_view digits)
+{
+    const std::size_t end = std::min(text.find_first_of("eE"), text.size());
+    const std::size_t last = text.find_last_of("123456789", end - 1);
+    text[last] = digits[0];
+    if (digits.size() == 1)
+        return text;
+    if (last + 1 < end) {
+        text[last + 1] = digits[1];
+    } else {
+        std::string tail(digits.substr(1));
+        if (text.substr(0, end).find('.') == std::string::npos)
+            tail.insert(tail.begin(), '.');
+        text.insert(end, tail);
+    }
+    return text;
+}
+
+bool ReadsBackAs(const std::string& text, double value)
+{
+    double read = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), read);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && read == value;
+}
+
 // The shortest text that reads back as exactly `value`, unless it stands on
-// a tie of the window's 15 digits (16 digits ending in 5): rounding that text
-// could go the other way than rounding the value does. Then the value is
-// written with more digits, from `roundTripDigits` (enough to read back
-// exactly) up, until its text rounds as the value does.
+// a tie of the window's 15 digits (16 digits ending in 5) and its rounding
+// goes the other way than the value's. Then, for a double, the nearest texts
+// on the value's side of the tie, one digit moved or one digit more, when
+// they read back exactly; else the value written with more digits, from
+// `roundTripDigits` (enough to read back exactly) up, until its text rounds
+// as the value does.
 template <class Value>
 std::string ExactText(Value value, std::string shortest, int roundTripDigits)
 {
     std::string digits = SignificantDigits(shortest);
-    if (digits.size() != static_cast<std::size_t>(numeric::kGeneralPrecision) + 1 || digits.back() != '5')
+    const auto tieDigits = static_cast<std::size_t>(numeric::kGeneralPrecision) + 1;
+    if (digits.size() != tieDigits || digits.back() != '5')
         return shortest;
     const std::string window = SignificantDigits(numeric::FloatToStr(value, '.'));
+    if (RoundedDigits(digits) == window)
+        return shortest;
+    if constexpr (std::is_same_v<Value, double>) {
+        // Halves to even rounded the tie up when the digit before it is odd:
+        // the value lies below it, else above.
+        const bool below = (digits[tieDigits - 2] - '0') % 2 == 1;
+        for (const std::string_view nudge : {below ? "4" : "6", below ? "49" : "51"}) {
+            std::string text = ReplaceLastDigit(shortest, nudge);
+            if (ReadsBackAs(text, value))
+                return text;
+        }
+    }
     for (int precision = roundTripDigits; RoundedDigits(digits) != window && precision <= 32; ++precision) {
         shortest = numeric::FormatGeneral(value, precision, '.');
         digits = SignificantDigits(shortest);
