@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     try {
-        const long double value = numeric::StrToFloat(text, sep);
+        const long double value = static_cast<long double>(numeric::StrToFloat(text, sep));
         if (!accept || !SameValue(value, expected))
             std::abort();
     } catch (const numeric::EConvertError& e) {

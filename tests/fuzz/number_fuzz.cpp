@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::fabs(rounded) < LDBL_MIN)
         rounded = 0;
 
-    const long double back = numeric::StrToFloat(text, sep);
+    const long double back = static_cast<long double>(numeric::StrToFloat(text, sep));
     if (back != rounded)
         std::abort();
 
