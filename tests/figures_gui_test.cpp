@@ -18,9 +18,11 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -279,6 +281,39 @@ TEST_F(Figures, CommandsAreGreyedOutUntilAClickPaints)
     EXPECT_EQ(enabled(), 0);
     form.Button2->Click();
     EXPECT_EQ(enabled(), 4);
+}
+
+// The texts of the context menu a right click at (x, y) opens, greyed ones
+// marked with "-"; empty when no menu opens.
+std::vector<std::string> ContextMenuAt(QWidget& form, QPoint at)
+{
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions())
+            seen.push_back((action->isEnabled() ? "" : "-") + action->text().toStdString());
+        menu->close();
+    });
+    QWidget* target = form.childAt(at) ? form.childAt(at) : &form;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(&form, at), form.mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QApplication::processEvents();
+    return seen;
+}
+
+TEST_F(Figures, ARightClickOutsideTheControlsOpensTheMenu)
+{
+    form.show();
+    const std::vector<std::string> greyed = {"-Copier les valeurs", "-Copier l'image", "-Enregistrer l'image…",
+                                             "-Enregistrer les valeurs…"};
+    EXPECT_EQ(ContextMenuAt(form, {600, 300}), greyed);
+    form.Button4->Click();
+    EXPECT_EQ(ContextMenuAt(form, {600, 300}), (std::vector<std::string>{"Copier les valeurs", "Copier l'image",
+                                                                         "Enregistrer l'image…",
+                                                                         "Enregistrer les valeurs…"}));
+    EXPECT_EQ(ContextMenuAt(form, {76, 40}), std::vector<std::string>{}) << "over a button";
 }
 
 TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)

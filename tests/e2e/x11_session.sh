@@ -10,6 +10,7 @@
 #   x11_session.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
 out="$build/e2e"
 mkdir -p "$out"
 CONVERT=/usr/bin/convert
@@ -258,8 +259,16 @@ differing() {
   "$COMPARE" -metric AE "$out/crop-a.png" "$out/crop-b.png" null: 2>&1 || true
 }
 
-step "skycalc1v3: hover, copy, save"
-"$build/skycalc1v3" > "$out/skycalc1v3-figures.log" 2>&1 &
+step "skycalc1v3: hover, copy, save, read by a screen reader"
+# A session bus and the accessibility bus, so that the program shows its
+# controls and figures over AT-SPI as it does to a screen reader.
+bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
+export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<< "$bus")"
+pids+=("$(sed -n 2p <<< "$bus")")
+/usr/libexec/at-spi-bus-launcher --launch-immediately > "$out/atspi.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/skycalc1v3" > "$out/skycalc1v3-figures.log" 2>&1 &
 pid=$!
 pids+=("$pid")
 win="$(find_window "$pid" Form1)" || true
@@ -336,6 +345,12 @@ timeout 10 xclip -selection clipboard -o -t TARGETS | grep -qx image/png || fail
 timeout 10 xclip -selection clipboard -o -t image/png > "$out/copied.png"
 [ "$(identify -format '%wx%h' "$out/copied.png")" = 1050x470 ] ||
   fail "the copied picture is not the 1050 x 470 surface"
+
+step "a screen reader reads the same table over AT-SPI"
+/usr/bin/python3 "$here/read_table.py" skycalc1v3 > "$out/atspi.tsv" || fail "no figures table over AT-SPI"
+[ "$(head -n 1 "$out/atspi.tsv")" = "tr. ondes lumineuses" ] || fail "AT-SPI table named $(head -n 1 "$out/atspi.tsv")"
+tail -n +2 "$out/atspi.tsv" | diff - "$out/copied.tsv" > "$out/atspi.diff" ||
+  fail "the table read over AT-SPI differs from the copied one (see $out/atspi.diff)"
 
 step "Ctrl+S: the file dialog, and a PNG with the window's pixels"
 rm -f "$out/saved.png"

@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""Reads the figures table of a running program over AT-SPI, as a screen
+reader does, and prints it in the form of the copied text: its name on the
+first line, then "couche" and the column headers, then each row's header
+(layer number or "total") and its cells, separated by tabs.
+
+    read_table.py PROGRAM_NAME
+"""
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def nodes(node):
+    yield node
+    for k in range(node.get_child_count()):
+        child = node.get_child_at_index(k)
+        if child is not None:
+            yield from nodes(child)
+
+
+def find_table(program):
+    desktop = Atspi.get_desktop(0)
+    for k in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(k)
+        if app is None or app.get_name() != program:
+            continue
+        for node in nodes(app):
+            if node.get_role() == Atspi.Role.TABLE:
+                return node
+    return None
+
+
+def main():
+    program = sys.argv[1]
+    table = None
+    for _ in range(50):
+        table = find_table(program)
+        if table is not None:
+            break
+        time.sleep(0.1)
+    if table is None:
+        print(f"no table in {program}", file=sys.stderr)
+        return 1
+    rows = Atspi.Table.get_n_rows(table)
+    columns = Atspi.Table.get_n_columns(table)
+    print(table.get_name())
+    print("\t".join(["couche"] + [Atspi.Table.get_column_description(table, c) for c in range(columns)]))
+    for r in range(rows):
+        header = Atspi.Table.get_row_description(table, r)
+        cells = [Atspi.Table.get_accessible_at(table, r, c).get_name() for c in range(columns)]
+        print("\t".join([header.removeprefix("couche ")] + cells))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
