@@ -439,6 +439,8 @@ TEST(FigureFiles, CsvWithEachDecimalSeparator)
         EXPECT_EQ(layer1[3], numeric::FloatToStr(form.LastFigures()->At(3, 1)->value, decimal));
         EXPECT_NE(layer1[3].find(decimal), std::string::npos) << layer1[3];
         EXPECT_EQ(Split(lines[0], field)[2], "petite attenuation des ondes electro-magnétiques (gouttelettes) (W/m2 / W/m2)");
+        // The tooltip writes the figure as the file does, with the window's separator.
+        EXPECT_EQ(Split(form.TipAt({500, 410}).text, '\n').back(), layer1[3] + " m/s");
     }
     platform::SetErrorHandler({});
 }
@@ -472,11 +474,16 @@ TEST_F(Figures, SaveWritesThePictureAndTheValues)
     EXPECT_EQ(asked[1].title, "Enregistrer les valeurs");
     EXPECT_EQ(asked[0].suffix, "png");
     EXPECT_TRUE(errors.empty());
+    // On a screen of twice the pixels, the picture has twice the pixels.
+    form.Canvas()->SetDevicePixelRatio(2.0);
+    answer = dir.filePath("double.png").toStdString();
+    form.SaveImageAction->trigger();
+    EXPECT_EQ(QImage(QString::fromStdString(answer)).size(), QSize(2100, 940));
     // Nothing chosen (the dialog cancelled): nothing written, no error.
     answer.clear();
     form.SaveImageAction->trigger();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(Figures, AFolderTheSystemRefusesGivesAnErrorAndTheWindowGoesOn)
