@@ -10,6 +10,9 @@
 #include <QMimeData>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -21,13 +24,15 @@ SaveFileChooser& CurrentChooser()
     return chooser;
 }
 
-// What went wrong, in French, before the system's own words.
-std::string Failure(const QSaveFile& file, const char* stage)
+// What went wrong, in French, before the system's own words: the C
+// library's message for the error number, in the user's language, or else
+// Qt's description.
+std::string Failure(const QSaveFile& file, int error, const char* stage)
 {
     std::string reason = stage;
-    const QString system = file.errorString();
-    if (!system.isEmpty())
-        reason += " (" + system.toStdString() + ")";
+    const std::string system = error != 0 ? std::string(std::strerror(error)) : file.errorString().toStdString();
+    if (!system.empty())
+        reason += " (" + system + ")";
     return reason;
 }
 
@@ -69,15 +74,18 @@ void CopyToClipboard(const std::string& text, const QImage& image)
 std::optional<std::string> WriteFileAtomically(const std::string& path, const QByteArray& bytes)
 {
     QSaveFile file(ToQString(path));
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return Failure(file, "le fichier ne peut pas être créé");
+        return Failure(file, errno, "le fichier ne peut pas être créé");
+    errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        std::string reason = Failure(file, "l'écriture a échoué");
+        std::string reason = Failure(file, errno, "l'écriture a échoué");
         file.cancelWriting();
         return reason;
     }
+    errno = 0;
     if (!file.commit())
-        return Failure(file, "le fichier n'a pas pu être achevé");
+        return Failure(file, errno, "le fichier n'a pas pu être achevé");
     return std::nullopt;
 }
 
