@@ -61,7 +61,7 @@ for program in "$tmp"/root/usr/bin/*; do
   grep -Eq '\.(symtab|debug_info) ' <<<"$sections" && fail "$name is not stripped"
   dynamic="$(readelf -d -W "$program")"
   grep -Eq 'FLAGS.*\bNOW\b|BIND_NOW' <<<"$dynamic" || fail "$name does not bind at start (-z now)"
-  readelf -l -W "$program" | grep -q GNU_RELRO || fail "$name has no read-only relocations (-z relro)"
+  grep -q GNU_RELRO <<<"$(readelf -l -W "$program")" || fail "$name has no read-only relocations (-z relro)"
   # Every library the program links comes from a package it depends on.
   for library in $(sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p' <<<"$dynamic"); do
     owner="$(dpkg -S "/usr/lib/$multiarch/$library" "/lib/$multiarch/$library" 2>/dev/null | head -n 1 | cut -d: -f1 || true)"
@@ -96,7 +96,7 @@ for program in "$tmp"/root/usr/bin/*; do
   [ -f "$page" ] || { fail "no manual page for $name"; continue; }
   out="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)" || fail "man cannot render $name.1"
   [ -z "$out" ] || fail "$name.1 renders with warnings:"$'\n'"$out"
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | grep -q "$name" || fail "$name.1 does not name $name"
+  grep -q "$name" <<<"$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)" || fail "$name.1 does not name $name"
 done
 
 if [ "$problems" -ne 0 ]; then

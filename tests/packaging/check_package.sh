@@ -56,28 +56,43 @@ bin="$tmp/root/usr/bin"
 apt-get install --simulate -q "$deb" > "$tmp/apt.log" 2>&1 || fail "apt-get refuses the package:"$'\n'"$(cat "$tmp/apt.log")"
 grep -q "^Inst skycalc" "$tmp/apt.log" || fail "apt-get would not install skycalc:"$'\n'"$(cat "$tmp/apt.log")"
 
-# Hardening: every line of hardening-check says yes. Stack-clash probes only
-# appear in functions with a stack frame of several pages, which none of these
-# programs has, so the tool can only answer "unknown" there; the flag itself
-# is read from the compiler's record in the unstripped build below.
+# Hardening: every line of hardening-check says yes, for every packaged
+# program. Two answers of the tool depend on the code rather than the flags,
+# and are taken only with the compiler's own record, read from the unstripped
+# program of the build, showing the flag did its work:
+# - stack-clash probes appear only in functions with a stack frame of several
+#   pages, so "unknown" there needs every compilation unit built with
+#   -fstack-clash-protection;
+# - a program whose string and memory calls all have sizes unknown to the
+#   compiler keeps none checked, so "no, only unprotected functions" needs
+#   its code to come through glibc's checking wrappers (_FORTIFY_SOURCE).
+clash_unknown=' Stack clash protection: unknown, no -fstack-clash-protection instructions found'
+fortify_none=' Fortify Source functions: no, only unprotected functions found!'
 for program in "$bin"/*; do
   name="$(basename "$program")"
-  report="$(hardening-check "$program" 2>&1)" || fail "hardening-check $name:"$'\n'"$report"
-  lines="$(tail -n +2 <<<"$report")"
-  [ "$(wc -l <<<"$lines")" -ge 7 ] || fail "hardening-check $name reports too little:"$'\n'"$report"
-  not_yes="$(grep -v ': yes' <<<"$lines" | grep -vx ' Stack clash protection: unknown, no -fstack-clash-protection instructions found' || true)"
-  [ -z "$not_yes" ] || fail "hardening-check $name:"$'\n'"$not_yes"
-done
-# Every compilation unit of the build's programs, as the compiler recorded it:
-# hardened, and with the floating-point flags that keep the model's arithmetic.
-for program in "${windows[@]}"; do
-  producers="$(readelf --debug-dump=info "$build/$program" 2>/dev/null | grep 'DW_AT_producer' || true)"
-  [ -n "$producers" ] || { fail "$build/$program has no debug information to read its flags from"; continue; }
+  built="$build/$name"
+  producers="$(readelf --debug-dump=info "$built" 2>/dev/null | grep 'DW_AT_producer' || true)"
+  [ -n "$producers" ] || { fail "$built has no debug information to read its flags from"; continue; }
+  # Every compilation unit: hardened, and with the floating-point flags that
+  # keep the model's arithmetic as written.
   for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection -ffp-contract=off -ftrapping-math; do
     missing="$(grep -c -v -- "$flag" <<<"$producers" || true)"
-    [ "$missing" -eq 0 ] || fail "$program: $missing compilation unit(s) built without $flag"
+    [ "$missing" -eq 0 ] || fail "$name: $missing compilation unit(s) built without $flag"
   done
-  grep -q -- '-ffast-math' <<<"$producers" && fail "$program: a compilation unit built with -ffast-math"
+  grep -q -- '-ffast-math' <<<"$producers" && fail "$name: a compilation unit built with -ffast-math"
+
+  report="$(hardening-check "$program" 2>&1)" || true
+  lines="$(tail -n +2 <<<"$report")"
+  [ "$(wc -l <<<"$lines")" -eq 7 ] || fail "hardening-check $name reports something else:"$'\n'"$report"
+  while IFS= read -r line; do
+    case "$line" in
+      *": yes"*|"$clash_unknown") ;;
+      "$fortify_none")
+        grep -Eq '(string_fortified|stdio2)\.h' <<<"$(readelf --debug-dump=line "$built" 2>/dev/null)" ||
+          fail "hardening-check $name: $line" ;;
+      *) fail "hardening-check $name: $line" ;;
+    esac
+  done <<<"$lines"
 done
 
 # The command line of the window programs, with no display at all.
