@@ -197,9 +197,14 @@ bool ReadsBackAs(const std::string& text, double value)
 template <class Value>
 std::string ExactText(Value value, std::string shortest, int roundTripDigits)
 {
+    // Most texts do not end in a 5: nothing to look at.
+    const std::size_t mantissaEnd = std::min(shortest.find_first_of("eE"), shortest.size());
+    const std::size_t lastDigit = shortest.find_last_of("123456789", mantissaEnd - 1);
+    if (lastDigit == std::string::npos || shortest[lastDigit] != '5')
+        return shortest;
     std::string digits = SignificantDigits(shortest);
     const auto tieDigits = static_cast<std::size_t>(numeric::kGeneralPrecision) + 1;
-    if (digits.size() != tieDigits || digits.back() != '5')
+    if (digits.size() != tieDigits)
         return shortest;
     const std::string window = SignificantDigits(numeric::FloatToStr(value, '.'));
     if (RoundedDigits(digits) == window)
@@ -338,7 +343,6 @@ void ComputeEstimate(What w, const LayerColumn& column, double tgoutte, FigureTa
 class Writer {
 public:
     explicit Writer(const OutputSink& sink) : sink_(sink) { buffer_.reserve(kFlushSize + 4096); }
-    ~Writer() = default;
 
     void Append(std::string_view text)
     {
