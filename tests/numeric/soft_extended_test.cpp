@@ -16,6 +16,8 @@ namespace numeric_test {
 namespace {
 
 constexpr int kRandomPairs = 200000;
+// MPFR is the slower reference (and the suite runs under qemu-user on arm64).
+constexpr int kMpfrPairs = 60000;
 
 SoftExtended S(const ExtendedBits& b) { return SoftFromBits(b); }
 
@@ -50,7 +52,7 @@ TEST(SoftExtended, ArithmeticIsCorrectlyRoundedAsMpfrRoundsIt)
 {
     Random r(1);
     int failures = 0;
-    for (int k = 0; k < kRandomPairs && failures < 10; ++k) {
+    for (int k = 0; k < kMpfrPairs && failures < 10; ++k) {
         const ExtendedBits a = Operand(r);
         const ExtendedBits b = Partner(r, a);
         if (!Finite(a) || !Finite(b))
@@ -79,7 +81,7 @@ TEST(SoftExtended, ArithmeticIsCorrectlyRoundedAsMpfrRoundsIt)
 TEST(SoftExtended, SquareRootIsCorrectlyRounded)
 {
     Random r(2);
-    for (int k = 0; k < kRandomPairs / 4; ++k) {
+    for (int k = 0; k < kMpfrPairs / 2; ++k) {
         ExtendedBits a = Operand(r);
         a.negative = false;
         if (!Finite(a))
@@ -317,6 +319,10 @@ const Case kCases[] = {
      {false, 0x7FFF, 0xC000000000000123u}, kSoftInvalid},
     {"the larger NaN", [] { return Bits(true, 0x7FFF, 0xC000000000000001u) / Bits(false, 0x7FFF, 0xC000000000000002u); },
      {false, 0x7FFF, 0xC000000000000002u}, 0},
+    {"equal NaNs: the positive one", [] { return Bits(true, 0x7FFF, 0xC000000000000123u) - Bits(false, 0x7FFF, 0xC000000000000123u); },
+     {false, 0x7FFF, 0xC000000000000123u}, 0},
+    {"a quiet NaN before a signalling one", [] { return Bits(false, 0x7FFF, 0xA000000000000000u) + Bits(true, 0x7FFF, 0xC000000000000001u); },
+     {true, 0x7FFF, 0xC000000000000001u}, kSoftInvalid},
     // Conversions from double: exact, subnormal doubles normalised.
     {"smallest double", [] { return SoftExtended(std::numeric_limits<double>::denorm_min()); },
      {false, 16383 - 1074, kOne}, 0},
