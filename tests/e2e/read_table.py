@@ -2,9 +2,10 @@
 """Reads the figures table of a running program over AT-SPI, as a screen
 reader does, and prints it in the form of the copied text: its name on the
 first line, then "couche" and the column headers, then each row's header
-(layer number or "total") and its cells, separated by tabs.
+(layer number or "total") and its cells, separated by tabs. With --tooltip,
+prints the text of the tooltip the program shows instead.
 
-    read_table.py PROGRAM_NAME
+    read_table.py [--tooltip] PROGRAM_NAME
 """
 import sys
 import time
@@ -23,28 +24,37 @@ def nodes(node):
             yield from nodes(child)
 
 
-def find_table(program):
+def find(program, role):
     desktop = Atspi.get_desktop(0)
     for k in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(k)
         if app is None or app.get_name() != program:
             continue
         for node in nodes(app):
-            if node.get_role() == Atspi.Role.TABLE:
+            if node.get_role() == role:
                 return node
     return None
 
 
-def main():
-    program = sys.argv[1]
-    table = None
+def wait_for(program, role):
     for _ in range(50):
-        table = find_table(program)
-        if table is not None:
-            break
+        node = find(program, role)
+        if node is not None:
+            return node
         time.sleep(0.1)
+    print(f"no {role.value_nick} in {program}", file=sys.stderr)
+    return None
+
+
+def main():
+    if sys.argv[1] == "--tooltip":
+        tip = wait_for(sys.argv[2], Atspi.Role.TOOL_TIP)
+        if tip is None:
+            return 1
+        print(tip.get_name())
+        return 0
+    table = wait_for(sys.argv[1], Atspi.Role.TABLE)
     if table is None:
-        print(f"no table in {program}", file=sys.stderr)
         return 1
     rows = Atspi.Table.get_n_rows(table)
     columns = Atspi.Table.get_n_columns(table)

@@ -295,6 +295,8 @@ sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$tip" | sed 's/^/TIP_/')"
 [ "$(differing "$out/before-hover.png" "$out/hover.png" "${TIP_WIDTH}x${TIP_HEIGHT}+${TIP_X}+${TIP_Y}")" != 0 ] ||
   fail "the tooltip's place looks the same as before"
+/usr/bin/python3 "$here/read_table.py" --tooltip skycalc1v3 > "$out/tooltip.txt" ||
+  fail "the tooltip is not read over AT-SPI"
 # The tooltip with the boxes around it, for the README.
 "$CONVERT" "$out/hover.png" -crop "$((TIP_WIDTH + 80))x$((TIP_HEIGHT + 60))+$((TIP_X - 60))+$((TIP_Y - 30))" +repage \
   "$out/tooltip.png"
@@ -341,6 +343,10 @@ awk -F'\t' -v trace="$out/light-0.5.trace" '
   }
   END { if (same < 40) { print "only " same " figures compared"; bad = 1 } exit bad }
 ' "$out/copied.tsv" || fail "the copied figures differ from the painted ones"
+# The tooltip of the box of layer 20 told its figure in full, as copied.
+first="$(sed -n 2p "$out/copied.tsv" | cut -f 2)"
+printf 'couche 20\nabsorption atomique basse et moyenne énergie (W/m2 / W/m2 / km)\n%s W/m2 / W/m2 / km\n' "$first" |
+  diff - "$out/tooltip.txt" > "$out/tooltip.diff" || fail "the tooltip differs from the copied figure (see $out/tooltip.diff)"
 timeout 10 xclip -selection clipboard -o -t TARGETS | grep -qx image/png || fail "no image/png on the clipboard"
 timeout 10 xclip -selection clipboard -o -t image/png > "$out/copied.png"
 [ "$(identify -format '%wx%h' "$out/copied.png")" = 1050x470 ] ||
