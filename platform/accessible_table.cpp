@@ -132,7 +132,19 @@ public:
     bool isValid() const override { return !model_.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return model_ ? model_->Form()->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    // The cell painted at a point of the screen.
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        if (!model_)
+            return nullptr;
+        const QPoint at = model_->Form()->mapFromGlobal(QPoint(x, y));
+        const std::vector<std::vector<QRect>>& places = model_->Texts().places;
+        for (std::size_t r = 0; r < places.size(); ++r)
+            for (std::size_t c = 0; c < places[r].size(); ++c)
+                if (places[r][c].contains(at))
+                    return cellAt(static_cast<int>(r), static_cast<int>(c));
+        return nullptr;
+    }
     QAccessibleInterface* parent() const override
     {
         return model_ ? QAccessible::queryAccessibleInterface(model_->Form()) : nullptr;
@@ -227,8 +239,15 @@ QAccessibleInterface* CellInterface::parent() const { return table(); }
 QAccessibleInterface* CellInterface::table() const { return model_ ? model_->Interface() : nullptr; }
 QRect CellInterface::rect() const
 {
-    QAccessibleInterface* t = table();
-    return t ? t->rect() : QRect();
+    if (!model_)
+        return {};
+    const std::vector<std::vector<QRect>>& places = model_->Texts().places;
+    if (row_ < static_cast<int>(places.size()) && column_ < static_cast<int>(places[static_cast<std::size_t>(row_)].size())) {
+        const QRect place = places[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_)];
+        if (!place.isNull())
+            return QRect(model_->Form()->mapToGlobal(place.topLeft()), place.size());
+    }
+    return table()->rect();
 }
 
 TableModel::~TableModel()

@@ -3,6 +3,8 @@
 // (with a longer description) in each cell.
 #pragma once
 
+#include <QRect>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ struct TableTexts {
     std::vector<std::string> rowHeaders;
     std::vector<std::vector<std::string>> cells;         // [row][column]
     std::vector<std::vector<std::string>> descriptions;  // [row][column]; may be left empty
+    std::vector<std::vector<QRect>> places;              // [row][column], in the form's pixels; may be left empty
 };
 
 // Makes the accessible table of `form` read its texts from `texts`, called when

@@ -27,4 +27,12 @@ Tip HitMap::At(QPoint point) const
     return tip;
 }
 
+QRect HitMap::PlaceOf(const TipSource* source, int key) const
+{
+    for (const auto& [place, entry] : places_)
+        if (entry.source.get() == source && entry.key == key)
+            return place;
+    return {};
+}
+
 }  // namespace platform

@@ -35,6 +35,9 @@ public:
     // The tooltip at a point: that of the place painted last there; empty
     // text where nothing with a tooltip shows.
     Tip At(QPoint point) const;
+    // Where the place recorded with this source and key lies, if it is still
+    // recorded (null when none is).
+    QRect PlaceOf(const TipSource* source, int key) const;
     void Clear() { places_.clear(); }
     std::size_t Size() const { return places_.size(); }
 

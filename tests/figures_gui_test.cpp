@@ -582,6 +582,12 @@ TEST_F(Figures, TheAccessibleTableHoldsTheLastPaintingClick)
         EXPECT_EQ(cell->tableCellInterface()->table(), table);
         EXPECT_EQ(table->indexOfChild(cell), row * 3 + column);
     }
+    // Each cell lies on its box, and the box's point finds the cell.
+    const QPoint origin = form.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(t->cellAt(0, 1)->rect(), QRect(origin + QPoint(300, 20), QSize(150, 19)));
+    EXPECT_EQ(table->childAt(origin.x() + 320, origin.y() + 30), t->cellAt(0, 1));
+    EXPECT_EQ(table->childAt(origin.x() + 140, origin.y() + 30), nullptr);
+    EXPECT_TRUE(t->cellAt(20, 0)->rect().contains(origin + QPoint(157, 450)));
     EXPECT_TRUE(Painted(155, 448).starts_with(t->cellAt(20, 0)->text(QAccessible::Name).toStdString()));
     EXPECT_EQ(t->cellAt(20, 2)->text(QAccessible::Name), "") << "the speed has no total";
     EXPECT_EQ(t->cellAt(21, 0), nullptr);

@@ -206,7 +206,8 @@ platform::SheetLines SheetLines(const FigureSheet& sheet)
     return lines;
 }
 
-platform::TableTexts AccessibleTexts(const FigureTable& figures, const std::string& name, char sep)
+platform::TableTexts AccessibleTexts(const FigureTable& figures, const std::string& name, char sep,
+                                     const std::function<QRect(FigureRef)>& placeOf)
 {
     FigureSheet sheet = MakeSheet(figures, sep);
     platform::TableTexts texts;
@@ -216,10 +217,14 @@ platform::TableTexts AccessibleTexts(const FigureTable& figures, const std::stri
         const bool total = sheet.layers[r] == kTotal;
         texts.rowHeaders.push_back(total ? sheet.layers[r] : "couche " + sheet.layers[r]);
         std::vector<std::string> descriptions;
-        for (std::size_t c = 0; c < sheet.cells[r].size(); ++c)
-            descriptions.push_back(sheet.cells[r][c].empty() ? std::string()
-                                                             : TipText(figures, sheet.refs[r][c], sep));
+        std::vector<QRect> places;
+        for (std::size_t c = 0; c < sheet.cells[r].size(); ++c) {
+            const bool shown = !sheet.cells[r][c].empty();
+            descriptions.push_back(shown ? TipText(figures, sheet.refs[r][c], sep) : std::string());
+            places.push_back(shown ? placeOf(sheet.refs[r][c]) : QRect());
+        }
         texts.descriptions.push_back(std::move(descriptions));
+        texts.places.push_back(std::move(places));
     }
     texts.cells = std::move(sheet.cells);
     return texts;

@@ -8,7 +8,10 @@
 #include "platform/accessible_table.h"
 #include "platform/sheet.h"
 
+#include <QRect>
+
 #include <array>
+#include <functional>
 #include <string>
 
 namespace atmosphere {
@@ -51,7 +54,9 @@ FigureSheet MakeSheet(const FigureTable& figures, char decimalSeparator);
 platform::SheetLines SheetLines(const FigureSheet& sheet);
 
 // The sheet for screen readers: named after the button clicked, rows headed
-// "couche 20" .. "couche 1" and "total", each cell described by its tooltip.
-platform::TableTexts AccessibleTexts(const FigureTable& figures, const std::string& name, char decimalSeparator);
+// "couche 20" .. "couche 1" and "total", each cell described by its tooltip
+// and placed where its figure is painted (`placeOf`, null where unknown).
+platform::TableTexts AccessibleTexts(const FigureTable& figures, const std::string& name, char decimalSeparator,
+                                     const std::function<QRect(FigureRef)>& placeOf);
 
 }  // namespace atmosphere

@@ -78,7 +78,10 @@ TForm1::TForm1(int variant, char decimalSeparator) : variant_(variant), decimalS
     platform::SetAccessibleTable(this, [this] {
         if (!lastFigures_)
             return platform::TableTexts{};
-        return AccessibleTexts(*lastFigures_, lastCaption_, decimalSeparator_);
+        // Each cell lies where the click painted its figure.
+        return AccessibleTexts(*lastFigures_, lastCaption_, decimalSeparator_, [this](FigureRef ref) {
+            return Hits().PlaceOf(lastTips_.get(), ref.Key());
+        });
     });
 }
 
@@ -113,7 +116,8 @@ std::unique_ptr<FigureSink> MakePainter(Estimate estimate, platform::TCanvas& ca
 void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
 {
     auto figures = std::make_shared<FigureTable>(estimate);
-    Places places(&Hits(), std::make_shared<ClickTips>(figures, decimalSeparator_));
+    auto tips = std::make_shared<ClickTips>(figures, decimalSeparator_);
+    Places places(&Hits(), tips);
     const std::unique_ptr<FigureSink> painter = MakePainter(estimate, *Canvas(), decimalSeparator_, places);
     TeeSink sink(*figures, *painter);
     // What was painted before an error is kept, and so are its figures.
@@ -121,15 +125,17 @@ void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
         TForm1& form;
         const FigureTable& figures;
         const platform::TButton* button;
+        std::shared_ptr<const platform::TipSource> tips;
         ~KeepFigures()
         {
             if (figures.Empty())
                 return;
             form.lastFigures_ = figures;
             form.lastCaption_ = button->Caption();
+            form.lastTips_ = std::move(tips);
             form.FiguresPainted();
         }
-    } keep{*this, *figures, button};
+    } keep{*this, *figures, button, tips};
     Compute(estimate, column_, [this] { return ReadDropletSize(); }, sink);
 }
 

@@ -4,9 +4,11 @@
 
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/figures.h"
+#include "platform/hits.h"
 #include "platform/sheet.h"
 #include "platform/forms.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -70,6 +72,7 @@ private:
     LayerColumn column_;  // all zero until "Entrée données"
     std::optional<FigureTable> lastFigures_;
     std::string lastCaption_;
+    std::shared_ptr<const platform::TipSource> lastTips_;  // the places of that click's figures
 };
 
 // The main form of the program.
