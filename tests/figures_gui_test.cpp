@@ -79,7 +79,7 @@ protected:
         return found == painted.end() ? std::string("<nothing>") : found->second;
     }
     std::string Tip(int x, int y) const { return form.TipAt(QPoint(x, y)).text; }
-    std::string Number(long double v) const { return numeric::FloatToStr(v, '.'); }
+    std::string Number(numeric::Extended v) const { return numeric::FloatToStr(v, '.'); }
 
     TForm1 form{3, '.'};
     std::vector<std::string> errors;
