@@ -487,19 +487,34 @@ std::string ShortestText(SoftExtended value)
         return bits.negative ? "-inf" : "inf";
     if (value.IsZero())
         return bits.negative ? "-0" : "0";
-    // The nearest decimal of k digits, or the other one bracketing the value
-    // (just inside the round trip where the gap below is half the gap above).
-    Decimal d;
-    for (int count = 1; count <= 21; ++count) {
-        d = MpfrDigits(bits, count);
-        if (ReadsBackAs(d, bits))
-            break;
-        const Decimal other = MpfrDigits(bits, count, DigitsBelow(d, bits) ? MPFR_RNDA : MPFR_RNDZ);
-        if (ReadsBackAs(other, bits)) {
-            d = other;
-            break;
+    // A decimal of `count` digits that reads back as the value, if any: the
+    // nearest, or else the other one bracketing the value (inside the round
+    // trip only where the gap below is half the gap above). Whether one exists
+    // only grows with the count, so the shortest is found by bisection; 21
+    // digits always suffice for a 64-bit significand.
+    const auto attempt = [&](int count, Decimal& out) {
+        Decimal d = MpfrDigits(bits, count);
+        if (!ReadsBackAs(d, bits)) {
+            d = MpfrDigits(bits, count, DigitsBelow(d, bits) ? MPFR_RNDA : MPFR_RNDZ);
+            if (!ReadsBackAs(d, bits))
+                return false;
         }
+        out = d;
+        return true;
+    };
+    Decimal d;
+    int low = 1;
+    int high = 21;
+    attempt(high, d);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (attempt(middle, d))
+            high = middle;
+        else
+            low = middle + 1;
     }
+    if (d.count != high)
+        attempt(high, d);
     while (d.count > 1 && d.digits[static_cast<std::size_t>(d.count - 1)] == '0')
         --d.count;
     return ShortestForm(d, bits);
