@@ -89,6 +89,8 @@ ExtendedBits ExpBits(ExtendedBits x, unsigned& faults)
     }
     if (v.IsInf())
         return x.negative ? ExtendedBits{} : x;
+    if (v.IsZero())  // exactly 1, as for every layer without cloud
+        return BitsOf(SoftExtended(1));
     const detail::ExtendedExponentRange range;
     MPFR_DECL_INIT(arg, 64);
     MPFR_DECL_INIT(result, 64);
@@ -119,6 +121,8 @@ ExtendedBits LnBits(ExtendedBits x, unsigned& faults)
     }
     if (v.IsInf())
         return x;
+    if (v == SoftExtended(1))  // exactly 0
+        return ExtendedBits{};
     const detail::ExtendedExponentRange range;
     MPFR_DECL_INIT(arg, 64);
     MPFR_DECL_INIT(result, 64);

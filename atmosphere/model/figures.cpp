@@ -153,11 +153,12 @@ void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, Figure
     sink.CondensedWater(Figure::Stored(lm2));
     sink.PanelEnd(2);
 
-    // Panel 3: light sent back by the droplets.
+    // Panel 3: light sent back by the droplets, once reflected.
+    const Extended layerReflection = PowerOf(kLayerReflection, 1);
     sink.PanelBegin(3);
     for (int i = kLayers; i >= 1; --i) {
         absor[i] = Store(ScatteringDepth(c, i, tgoutte, kIndirectScattering));
-        absorp[i] = Store(AttenuatedFraction(absor[i]) * PowerOf(kLayerReflection, 1));
+        absorp[i] = Store(AttenuatedFraction(absor[i]) * layerReflection);
         sink.Layer(3, i, Figure::Stored(absorp[i]));
     }
     absortotal = ColumnSum(absor);

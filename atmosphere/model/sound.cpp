@@ -33,7 +33,8 @@ Extended SoundAttenuation(const LayerColumn& c, int i, double tgoutte, double f)
     const Extended speed = SoundSpeed(c, i);
     const Extended X = kPi * nbrgouttes / 6.0L * tgoutte * tgoutte * tgoutte * 1000.0L * kPi * f /
                           c.rhoi[i] / speed;
-    return numeric::Ln(X + 1.0L) * (Extended(10.0L) / numeric::Ln(Extended(10.0L)));
+    static const Extended decibelsPerNeper = Extended(10.0L) / numeric::Ln(Extended(10.0L));
+    return numeric::Ln(X + 1.0L) * decibelsPerNeper;
 }
 
 }  // namespace atmosphere
