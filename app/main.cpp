@@ -4,6 +4,7 @@
 // closed.
 #include "atmosphere/window/form.h"
 #include "platform/forms.h"
+#include "platform/locale.h"
 
 #include <QApplication>
 

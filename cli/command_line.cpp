@@ -20,16 +20,11 @@ using Number = decltype(numeric::StrToFloat(std::string_view{}, '.'));
 
 std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
-// A decimal separator is one ASCII character other than a digit, a sign, an
-// exponent mark, a blank, a control character, or the colon of a sweep.
+// A decimal separator is one printable ASCII character other than a digit, a
+// sign, an exponent mark, or the colon of a sweep.
 bool IsValidSeparator(std::string_view s)
 {
-    if (s.size() != 1)
-        return false;
-    const char c = s[0];
-    if (c <= ' ' || c >= 0x7f)
-        return false;
-    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' && c != ':';
+    return s.size() == 1 && numeric::CanSeparateDecimals(s[0]) && s[0] != ':';
 }
 
 // Appends the sizes of FROM:TO:STEP: FROM + k * STEP for k = 0, 1, ... while

@@ -8,8 +8,8 @@
 // 2 a wrong command line. Nothing reaches standard output on an error found
 // before the computation starts.
 #include "cli/cli.h"
-#include "cli/system_separator.h"
 #include "numeric/errors.h"
+#include "platform/locale.h"
 
 #include <cerrno>
 #include <csignal>
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     cli::Command command;
     try {
-        command = cli::ParseCommandLine(args, cli::SystemDecimalSeparator());
+        command = cli::ParseCommandLine(args, platform::SystemDecimalSeparator());
     } catch (const cli::UsageError& e) {
         Complain(e.what());
         const std::string usage =

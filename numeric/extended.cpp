@@ -77,40 +77,50 @@ ExtendedBits GetMpfr(mpfr_srcptr value)
 
 namespace {
 
-// Exp and Ln on the fields, the faults they raise added to `faults`.
-ExtendedBits ExpBits(ExtendedBits x, unsigned& faults)
+// A NaN operand gives its quiet form; a signalling one is an invalid operation.
+ExtendedBits QuietNaN(ExtendedBits x, unsigned& faults)
 {
-    const SoftExtended v = SoftFromBits(x);
-    if (v.IsNaN()) {
-        if ((x.significand & (std::uint64_t{1} << 62)) == 0)
-            faults |= kSoftInvalid;
-        x.significand |= std::uint64_t{1} << 62;
-        return x;
-    }
-    if (v.IsInf())
-        return x.negative ? ExtendedBits{} : x;
-    if (v.IsZero())  // exactly 1, as for every layer without cloud
-        return BitsOf(SoftExtended(1));
+    constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+    if ((x.significand & kQuietBit) == 0)
+        faults |= kSoftInvalid;
+    x.significand |= kQuietBit;
+    return x;
+}
+
+// f(x) correctly rounded to the extended format, subnormals included.
+using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+ExtendedBits Rounded(MpfrFunction f, ExtendedBits x)
+{
     const detail::ExtendedExponentRange range;
     MPFR_DECL_INIT(arg, 64);
     MPFR_DECL_INIT(result, 64);
     detail::SetMpfr(arg, x);
-    int inexact = mpfr_exp(result, arg, MPFR_RNDN);
-    inexact = mpfr_subnormalize(result, inexact, MPFR_RNDN);
-    if (mpfr_inf_p(result))
-        faults |= kSoftOverflow;
+    const int inexact = f(result, arg, MPFR_RNDN);
+    mpfr_subnormalize(result, inexact, MPFR_RNDN);
     return detail::GetMpfr(result);
+}
+
+// Exp and Ln on the fields, the faults they raise added to `faults`.
+ExtendedBits ExpBits(ExtendedBits x, unsigned& faults)
+{
+    const SoftExtended v = SoftFromBits(x);
+    if (v.IsNaN())
+        return QuietNaN(x, faults);
+    if (v.IsInf())
+        return x.negative ? ExtendedBits{} : x;
+    if (v.IsZero())  // exactly 1, as for every layer without cloud
+        return BitsOf(SoftExtended(1));
+    const ExtendedBits r = Rounded(mpfr_exp, x);
+    if (SoftFromBits(r).IsInf())
+        faults |= kSoftOverflow;
+    return r;
 }
 
 ExtendedBits LnBits(ExtendedBits x, unsigned& faults)
 {
     const SoftExtended v = SoftFromBits(x);
-    if (v.IsNaN()) {
-        if ((x.significand & (std::uint64_t{1} << 62)) == 0)
-            faults |= kSoftInvalid;
-        x.significand |= std::uint64_t{1} << 62;
-        return x;
-    }
+    if (v.IsNaN())
+        return QuietNaN(x, faults);
     if (v.IsZero()) {
         faults |= kSoftZeroDivide;
         return BitsOf(SoftExtended::Infinity(true));
@@ -123,13 +133,7 @@ ExtendedBits LnBits(ExtendedBits x, unsigned& faults)
         return x;
     if (v == SoftExtended(1))  // exactly 0
         return ExtendedBits{};
-    const detail::ExtendedExponentRange range;
-    MPFR_DECL_INIT(arg, 64);
-    MPFR_DECL_INIT(result, 64);
-    detail::SetMpfr(arg, x);
-    int inexact = mpfr_log(result, arg, MPFR_RNDN);
-    inexact = mpfr_subnormalize(result, inexact, MPFR_RNDN);
-    return detail::GetMpfr(result);
+    return Rounded(mpfr_log, x);
 }
 
 }  // namespace

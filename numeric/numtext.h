@@ -48,6 +48,13 @@ std::string ShortestText(double value);
 std::string ShortestText(SoftExtended value);
 std::string ShortestText(long double value);  // the value as an Extended
 
+// Whether `c` can be the decimal separator of number texts: a printable ASCII
+// character other than a digit, a sign or an exponent mark.
+constexpr bool CanSeparateDecimals(char c)
+{
+    return c > ' ' && c < 0x7f && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E';
+}
+
 // The message of the conversion error for `text`.
 std::string ConvertErrorMessage(std::string_view text);
 

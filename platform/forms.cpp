@@ -212,12 +212,4 @@ void ShowException(const std::string& message)
     box.exec();
 }
 
-char SystemDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80 && point[0].unicode() > 0x20)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
-
 }  // namespace platform

@@ -141,7 +141,5 @@ using ErrorHandler = std::function<void(const std::string& message)>;
 void SetErrorHandler(ErrorHandler handler);
 void ShowException(const std::string& message);
 
-// The user's decimal separator, when it is one ASCII character; '.' otherwise.
-char SystemDecimalSeparator();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 //   skycalc-trace --variant N [--decimal-separator C] ACTION...
 //   ACTION: click:N (N = 1..5) or type:TEXT
 #include "atmosphere/window/form.h"
+#include "numeric/numtext.h"
 #include "platform/forms.h"
 
 #include <QApplication>
@@ -37,16 +38,11 @@ void WriteLine(std::string_view line)
     std::fputc('\n', stdout);
 }
 
-// A decimal separator is one ASCII character other than a digit, a sign, an
-// exponent mark, a blank or a control character.
+// A decimal separator is one printable ASCII character other than a digit, a
+// sign or an exponent mark.
 bool IsValidSeparator(std::string_view s)
 {
-    if (s.size() != 1)
-        return false;
-    const char c = s[0];
-    if (c <= ' ' || c >= 0x7f)
-        return false;
-    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E';
+    return s.size() == 1 && numeric::CanSeparateDecimals(s[0]);
 }
 
 // Parses the whole command line before anything runs; an error names the

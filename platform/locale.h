@@ -1,10 +1,11 @@
-// The decimal separator of the user's locale, as the window takes it.
+// The decimal separator of the user's locale, for the window and the command
+// line alike.
 #pragma once
 
-namespace cli {
+namespace platform {
 
 // The decimal point of QLocale::system() when it is one printable ASCII
 // character, else '.'. Needs only Qt's core library.
 char SystemDecimalSeparator();
 
-}  // namespace cli
+}  // namespace platform

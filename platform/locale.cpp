@@ -1,9 +1,9 @@
-#include "cli/system_separator.h"
+#include "platform/locale.h"
 
 #include <QLocale>
 #include <QString>
 
-namespace cli {
+namespace platform {
 
 char SystemDecimalSeparator()
 {
@@ -13,4 +13,4 @@ char SystemDecimalSeparator()
     return '.';
 }
 
-}  // namespace cli
+}  // namespace platform
