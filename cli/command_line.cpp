@@ -30,30 +30,30 @@ bool IsValidSeparator(std::string_view s)
 // Appends the sizes of FROM:TO:STEP: FROM + k * STEP for k = 0, 1, ... while
 // it stays below TO plus a millionth of STEP. Each size is the window's number
 // text of that value, read back as the window reads its edit box.
-void AppendSweep(std::string_view spec, char sep, std::vector<DropletSize>& sizes)
+void AppendSweep(std::string_view sweep, char sep, std::vector<DropletSize>& sizes)
 {
     std::string_view parts[3];
     std::size_t count = 0;
     std::size_t start = 0;
     while (true) {
-        const std::size_t colon = spec.find(':', start);
+        const std::size_t colon = sweep.find(':', start);
         if (count == 3)
-            throw UsageError("balayage incorrect " + Quoted(spec) + " : DE:A:PAS attendu");
-        parts[count++] = spec.substr(start, colon == std::string_view::npos ? colon : colon - start);
+            throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
+        parts[count++] = sweep.substr(start, colon == std::string_view::npos ? colon : colon - start);
         if (colon == std::string_view::npos)
             break;
         start = colon + 1;
     }
     if (count != 3)
-        throw UsageError("balayage incorrect " + Quoted(spec) + " : DE:A:PAS attendu");
+        throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
 
     const Number from = numeric::StrToFloat(parts[0], sep);
     const Number to = numeric::StrToFloat(parts[1], sep);
     const Number step = numeric::StrToFloat(parts[2], sep);
     if (!(step > Number(0)))
-        throw UsageError("balayage " + Quoted(spec) + " : le pas doit être positif");
+        throw UsageError("balayage " + Quoted(sweep) + " : le pas doit être positif");
     if (!(from <= to))
-        throw UsageError("balayage " + Quoted(spec) + " : le début dépasse la fin");
+        throw UsageError("balayage " + Quoted(sweep) + " : le début dépasse la fin");
 
     const Number last = to + step / Number(1000000);
     for (long long k = 0;; ++k) {
@@ -208,15 +208,15 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
         throw UsageError("light, radio et sound demandent au moins une taille de goutte (--droplet)");
 
     // Every size is read now, before anything is computed or written.
-    for (const std::string_view spec : droplets) {
-        if (spec.find(':') != std::string_view::npos) {
-            AppendSweep(spec, request.decimalSeparator, request.sizes);
+    for (const std::string_view text : droplets) {
+        if (text.find(':') != std::string_view::npos) {
+            AppendSweep(text, request.decimalSeparator, request.sizes);
             continue;
         }
         if (request.sizes.size() >= kMaxSizes)
             throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
-        const double tgoutte = atmosphere::DropletSize(spec, request.decimalSeparator);
-        request.sizes.push_back({std::string(spec), tgoutte});
+        const double tgoutte = atmosphere::DropletSize(text, request.decimalSeparator);
+        request.sizes.push_back({std::string(text), tgoutte});
     }
     return command;
 }
