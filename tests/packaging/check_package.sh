@@ -60,8 +60,10 @@ grep -q "^Inst skycalc" "$tmp/apt.log" || fail "apt-get would not install skycal
 # program. Two answers of the tool depend on the code rather than the flags,
 # and are taken only with the compiler's own record, read from the unstripped
 # program of the build, showing the flag did its work:
-# - stack-clash probes appear only in functions with a stack frame of several
-#   pages, so "unknown" there needs every compilation unit built with
+# - the tool recognises stack-clash probes only in the loop that probes a
+#   dynamic allocation; Debian 12's GCC probes a frame of several pages with
+#   another sequence, and the programs allocate nothing on the stack by size,
+#   so "unknown" there needs every compilation unit built with
 #   -fstack-clash-protection;
 # - a program whose string and memory calls all have sizes unknown to the
 #   compiler keeps none checked, so "no, only unprotected functions" needs
