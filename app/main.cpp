@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #ifndef SKYCALC_VARIANT
 #error "SKYCALC_VARIANT (1, 2 or 3) is set by the build"
@@ -162,13 +165,48 @@ int readCommandLine(int argc, char* argv[])
     return -1;
 }
 
+// Qt's messages while the platform starts are held back: a display that does
+// not answer (a DISPLAY left from another session) makes Qt give up with a
+// fatal message and abort, which becomes one French line and status 1; once
+// the platform has started, what was held back is shown as usual.
+class PlatformStart {
+public:
+    PlatformStart() { previous_ = qInstallMessageHandler(&PlatformStart::Hold); }
+    ~PlatformStart()
+    {
+        qInstallMessageHandler(previous_);
+        for (const auto& [type, message] : held_)
+            previous_(type, QMessageLogContext(), message);
+    }
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
+
+private:
+    static void Hold(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
+    {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr,
+                         "%s : impossible d'ouvrir l'affichage ; la fenêtre a besoin d'un affichage X11 ou "
+                         "Wayland qui réponde, ou de l'option -platform.\n",
+                         kProgram);
+            std::_Exit(kNoDisplay);
+        }
+        held_.emplace_back(type, message);
+    }
+
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<std::pair<QtMsgType, QString>> held_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     if (const int status = readCommandLine(argc, argv); status >= 0) return status;
 
+    std::optional<PlatformStart> platformStart(std::in_place);
     QApplication application(argc, argv);
+    platformStart.reset();
     QApplication::setApplicationVersion(SKYCALC_VERSION);
     atmosphere::TForm1 form(SKYCALC_VARIANT, platform::SystemDecimalSeparator());
     atmosphere::Form1 = &form;

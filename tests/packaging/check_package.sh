@@ -134,6 +134,12 @@ for program in "${windows[@]}"; do
   status=0
   DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= timeout 10 "$p" > /dev/null 2>&1 || status=$?
   [ "$status" -eq 1 ] || fail "$program with empty DISPLAY and WAYLAND_DISPLAY: status $status, not 1"
+  # A display that does not answer: the same, not Qt's abort.
+  status=0
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 timeout 10 "$p" > /dev/null 2> "$tmp/err" || status=$?
+  [ "$status" -eq 1 ] || fail "$program with a display that does not answer: status $status, not 1"
+  [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -q "impossible d'ouvrir l'affichage" "$tmp/err" ||
+    fail "$program with a display that does not answer said: $(cat "$tmp/err")"
 done
 
 # The packaged programs start (on the system's Qt, offscreen) and keep running:
