@@ -19,19 +19,17 @@ namespace numeric {
 
 inline void ClearFpuFaults() { std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
 
-// Raises the error of a recorded fault, if any, and clears the flags.
-inline void CheckFpuFaults()
+// The faults recorded since the flags were last cleared, as kSoft* bits.
+inline unsigned RecordedFaults()
 {
     const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     if (raised == 0) [[likely]]
-        return;
-    ClearFpuFaults();
-    if (raised & FE_INVALID)
-        throw EInvalidOp();
-    if (raised & FE_DIVBYZERO)
-        throw EZeroDivide();
-    throw EOverflow();
+        return 0;
+    return ((raised & FE_INVALID) ? kSoftInvalid : 0u) | ((raised & FE_DIVBYZERO) ? kSoftZeroDivide : 0u) |
+           ((raised & FE_OVERFLOW) ? kSoftOverflow : 0u);
 }
+
+inline void CheckFpuFaults();  // below, for both kinds of flags
 
 // Rounds an extended value to the double it is stored as, raising the fault
 // of anything computed since the last check (overflow of the rounding itself
@@ -61,19 +59,10 @@ private:
 
 inline void ClearFpuFaults() { SetSoftFaults(0); }
 
-// Raises the error of a recorded fault, if any, and clears the flags.
-inline void CheckFpuFaults()
-{
-    const unsigned raised = SoftFaults();
-    if (raised == 0) [[likely]]
-        return;
-    ClearFpuFaults();
-    if (raised & kSoftInvalid)
-        throw EInvalidOp();
-    if (raised & kSoftZeroDivide)
-        throw EZeroDivide();
-    throw EOverflow();
-}
+// The faults recorded since the flags were last cleared.
+inline unsigned RecordedFaults() { return SoftFaults(); }
+
+inline void CheckFpuFaults();  // below, for both kinds of flags
 
 // Rounds an extended value to the double it is stored as, raising the fault
 // of anything computed since the last check (overflow of the rounding itself
@@ -99,5 +88,20 @@ private:
 };
 
 #endif
+
+// Raises the error of a recorded fault, if any, and clears the flags: an
+// invalid operation before a division by zero before an overflow.
+inline void CheckFpuFaults()
+{
+    const unsigned raised = RecordedFaults();
+    if (raised == 0) [[likely]]
+        return;
+    ClearFpuFaults();
+    if (raised & kSoftInvalid)
+        throw EInvalidOp();
+    if (raised & kSoftZeroDivide)
+        throw EZeroDivide();
+    throw EOverflow();
+}
 
 }  // namespace numeric
