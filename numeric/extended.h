@@ -18,6 +18,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #if !defined(SKYCALC_SOFTWARE_EXTENDED) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
     LDBL_MANT_DIG == 64
@@ -68,7 +70,16 @@ struct X87Layout {
 
 constexpr ExtendedBits BitsOf(long double x)
 {
-    const auto v = std::bit_cast<detail::X87Layout>(x);
+    detail::X87Layout v{};
+    if (std::is_constant_evaluated()) {
+        v = std::bit_cast<detail::X87Layout>(x);
+    } else {
+        // The two fields read apart: each load lies within the 10-byte store
+        // of the value, which the processor forwards; one 16-byte load of the
+        // whole layout waits for the store to reach the cache.
+        std::memcpy(&v.significand, &x, sizeof v.significand);
+        std::memcpy(&v.signExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof v.signExponent);
+    }
     return {(v.signExponent & 0x8000u) != 0, v.signExponent & 0x7FFFu, v.significand};
 }
 

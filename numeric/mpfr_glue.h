@@ -1,5 +1,6 @@
 // Extended values in and out of GNU MPFR, for the functions that must be
-// correctly rounded: Exp, Ln and the exact decimal conversions.
+// correctly rounded: Exp and Ln where their fast path cannot decide, and the
+// exact decimal conversions.
 #pragma once
 
 #include "numeric/extended.h"
@@ -34,5 +35,12 @@ void SetMpfr(mpfr_ptr out, ExtendedBits value);
 // The fields of an MPFR value that is already an extended value: 64 bits or
 // fewer, within the extended range (after mpfr_subnormalize).
 ExtendedBits GetMpfr(mpfr_srcptr value);
+
+// f(x) correctly rounded to the extended format by MPFR, subnormals included,
+// the processor's floating-point flags left as they were (MPFR's own
+// arithmetic must not reach the model's fault checks). Exp and Ln call it
+// when their fast path cannot decide; each call counts in MpfrDecisions().
+using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+ExtendedBits DecidedByMpfr(MpfrFunction f, ExtendedBits x);
 
 }  // namespace numeric::detail

@@ -1,0 +1,48 @@
+// Exp and Ln on the fields of an extended value, and what the tests and the
+// benchmark may see of them: the fast path's approximations, how often MPFR
+// had to decide, and the arguments the model asks for.
+//
+// Exp and Ln are correctly rounded (to nearest, halves to even, gradual
+// underflow). A fast path of 128-bit integer arithmetic, the same bits on
+// every processor and no floating-point flag raised, approximates the result
+// within a proven bound and rounds it when no rounding boundary lies within
+// that bound; only then (about one argument in 10^8) does MPFR decide.
+#pragma once
+
+#include "numeric/correct_rounding.h"
+#include "numeric/extended.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace numeric {
+
+enum class ElementaryFunction { Exp, Ln };
+
+// Called with every argument of Exp and Ln, on the calling thread, while set;
+// nullptr stops it. For collecting the arguments the model meets.
+using ArgumentObserver = void (*)(ElementaryFunction, ExtendedBits);
+void ObserveArguments(ArgumentObserver observer);
+
+// How many results Exp and Ln have left to MPFR since the program started,
+// in every thread.
+std::uint64_t MpfrDecisions();
+
+namespace detail {
+
+// The functions on the fields, with their faults (kSoft*) added to `faults`.
+ExtendedBits ExpBits(ExtendedBits x, unsigned& faults);
+ExtendedBits LnBits(ExtendedBits x, unsigned& faults);
+
+// The fast path's approximation, where it is the one that decides: for Exp a
+// finite argument of magnitude from 2^-66 to below 12000, for Ln a finite
+// positive one other than 1. Nothing elsewhere.
+std::optional<Approximation> ExpApproximation(ExtendedBits x);
+std::optional<Approximation> LnApproximation(ExtendedBits x);
+
+// A NaN argument's result: its quiet form; a signalling one is an invalid
+// operation.
+ExtendedBits QuietNaN(ExtendedBits x, unsigned& faults);
+
+}  // namespace detail
+}  // namespace numeric
