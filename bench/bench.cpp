@@ -13,10 +13,19 @@
 //   cli/sweep191          what `skycalc --droplet 0.1:2:0.01 light radio sound
 //                         --format csv` reads, computes and writes, into
 //                         memory; per_size is the time of one droplet size
+//   numeric/Exp/model     one correctly rounded Exp, over the arguments the
+//                         three estimates of each variant give it at droplets
+//                         of 0.1, 0.5, 1 and 2 mm, in the order they come;
+//                         numeric/Exp/random over random arguments of its
+//                         whole finite range; floor/expl/model and
+//                         floor/expl/random: the C library's expl over the
+//                         same; the same four for Ln and logl
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/model/figures.h"
 #include "cli/cli.h"
 #include "atmosphere/window/form.h"
 #include "platform/canvas.h"
+#include "numeric/exp_ln.h"
 #include "numeric/numtext.h"
 
 #include <QApplication>
@@ -29,9 +38,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -214,8 +226,84 @@ void CliSweep(benchmark::State& state)
                                                         benchmark::Counter::kInvert);
 }
 
+// The arguments of Exp and Ln, each as the model's type and as the C
+// library's long double (the same value).
+struct Arguments {
+    std::vector<numeric::Extended> values;
+    std::vector<long double> floor;
+    void Add(numeric::ExtendedBits b)
+    {
+        values.push_back(numeric::ExtendedFromBits(b));
+        floor.push_back(static_cast<long double>(numeric::SoftFromBits(b)));
+    }
+};
+Arguments gModelExp, gModelLn, gRandomExp, gRandomLn;
+
+void RecordArgument(numeric::ElementaryFunction f, numeric::ExtendedBits x)
+{
+    (f == numeric::ElementaryFunction::Exp ? gModelExp : gModelLn).Add(x);
+}
+
+void CollectArguments()
+{
+    numeric::ObserveArguments(RecordArgument);
+    atmosphere::FigureSink ignore;
+    for (int variant = 1; variant <= 3; ++variant) {
+        atmosphere::LayerColumn column;
+        atmosphere::FillColumn(column, variant);
+        for (const char* size : {"0.1", "0.5", "1", "2"}) {
+            const atmosphere::DropletReader read = [size] { return atmosphere::DropletSize(size, '.'); };
+            for (const auto e : {atmosphere::Estimate::Light, atmosphere::Estimate::Radio, atmosphere::Estimate::Sound})
+                atmosphere::Compute(e, column, read, ignore);
+        }
+    }
+    numeric::ObserveArguments(nullptr);
+    // Random: exp between the underflow to zero and the overflow, ln over
+    // every positive finite value; xorshift64*, the same every run.
+    std::uint64_t state = 88172645463325252u;
+    const auto next = [&state] {
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 0x2545F4914F6CDD1Du;
+    };
+    for (int k = 0; k < 4096; ++k) {
+        const long double x = static_cast<long double>(next() >> 11) * 0x1p-53L * 22740.0L - 11390.0L;
+        gRandomExp.Add(numeric::BitsOf(numeric::Extended(x)));
+        gRandomLn.Add({false, 1 + static_cast<unsigned>(next() % 0x7FFE), next() | (std::uint64_t{1} << 63)});
+    }
+}
+
+template <class F, class T>
+void Calls(benchmark::State& state, F f, const std::vector<T>& arguments)
+{
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f(arguments[k]));
+        k = k + 1 == arguments.size() ? 0 : k + 1;
+    }
+}
+
 void Register()
 {
+    CollectArguments();
+    const auto exp = [](numeric::Extended x) { return numeric::Exp(x); };
+    const auto ln = [](numeric::Extended x) { return numeric::Ln(x); };
+    const auto expFloor = [](long double x) { return expl(x); };
+    const auto lnFloor = [](long double x) { return logl(x); };
+    for (const auto& [set, exps, lns] : {std::tuple("model", &gModelExp, &gModelLn),
+                                         std::tuple("random", &gRandomExp, &gRandomLn)}) {
+        const std::string suffix = std::string("/") + set;
+        benchmark::RegisterBenchmark(("numeric/Exp" + suffix).c_str(),
+                                     [=](benchmark::State& s) { Calls(s, exp, exps->values); });
+        benchmark::RegisterBenchmark(("floor/expl" + suffix).c_str(),
+                                     [=](benchmark::State& s) { Calls(s, expFloor, exps->floor); });
+        benchmark::RegisterBenchmark(("numeric/Ln" + suffix).c_str(),
+                                     [=](benchmark::State& s) { Calls(s, ln, lns->values); });
+        benchmark::RegisterBenchmark(("floor/logl" + suffix).c_str(),
+                                     [=](benchmark::State& s) { Calls(s, lnFloor, lns->floor); });
+    }
+
     benchmark::RegisterBenchmark("handler/Button1Click", Handler, 1);
     for (int n = 2; n <= 5; ++n) {
         const std::string name = "Button" + std::to_string(n) + "Click";

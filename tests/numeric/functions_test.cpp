@@ -4,6 +4,7 @@
 #include "numeric/extended.h"
 #include "numeric/faults.h"
 #include "numeric/numtext.h"
+#include "exp_ln_reference.h"
 #include "operands.h"
 #include "outcome.h"
 
@@ -17,60 +18,6 @@ namespace {
 using numeric::Extended;
 using numeric::Exp;
 using numeric::Ln;
-
-// f at 256 bits, then rounded once to the extended format: the correctly
-// rounded value (a double rounding would need the 256-bit value within 2^-190
-// of a halfway point).
-Outcome Reference(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), const ExtendedBits& a)
-{
-    mpfr_t x, wide;
-    mpfr_init2(x, 64);
-    mpfr_init2(wide, 256);
-    numeric::detail::SetMpfr(x, a);
-    f(wide, x, MPFR_RNDN);
-    const Outcome o = Mpfr([&](mpfr_ptr out) { return mpfr_set(out, wide, MPFR_RNDN); });
-    mpfr_clear(x);
-    mpfr_clear(wide);
-    return o;
-}
-
-TEST(ExpLn, CorrectlyRoundedOverTheirWholeDomain)
-{
-    Random r(11);
-    for (int k = 0; k < 20000; ++k) {
-        // Exp: arguments from about -11400 (subnormal results) to 11357
-        // (overflow), most of them small.
-        ExtendedBits a = Operand(r);
-        if (a.biasedExponent == 0x7FFF)
-            continue;
-        if (a.biasedExponent > 16383 + 13)
-            a.biasedExponent = 16383 + r.Below(14);
-        const Outcome expExpected = Reference(mpfr_exp, a);
-        ASSERT_EQ(Soft([&] { return Exp(SoftFromBits(a)); }), expExpected) << "exp " << Show(a);
-
-        // Ln: every positive value, subnormals included.
-        ExtendedBits b = Operand(r);
-        b.negative = false;
-        if (b.biasedExponent == 0x7FFF || b.significand == 0)
-            continue;
-        ASSERT_EQ(Soft([&] { return Ln(SoftFromBits(b)); }), Reference(mpfr_log, b)) << "ln " << Show(b);
-    }
-}
-
-TEST(ExpLn, BothPathsGiveTheSameBits)
-{
-    Random r(12);
-    for (int k = 0; k < 2000; ++k) {
-        ExtendedBits a = Operand(r);
-        if (a.biasedExponent > 16383 + 13 && a.biasedExponent != 0x7FFF)
-            a.biasedExponent = 16383 + r.Below(14);
-        const Extended x = numeric::ExtendedFromBits(a);
-        numeric::ClearFpuFaults();
-        ASSERT_EQ(numeric::BitsOf(Exp(x)), BitsOf(Exp(SoftFromBits(a)))) << Show(a);
-        ASSERT_EQ(numeric::BitsOf(Ln(x)), BitsOf(Ln(SoftFromBits(a)))) << Show(a);
-    }
-    numeric::ClearFpuFaults();
-}
 
 TEST(ExpLn, KnownValues)
 {
@@ -91,40 +38,61 @@ TEST(ExpLn, KnownValues)
 }
 
 // The special arguments: the results and faults of the C library's expl and
-// logl on the x87 unit.
+// logl on the x87 unit, on both kinds of the extended type. A result taken
+// from MPFR (where no short exact form exists) is marked kFromMpfr.
 TEST(ExpLn, SpecialArgumentsAndFaults)
 {
     const ExtendedBits plusInf{false, 0x7FFF, kTop};
     const ExtendedBits minusInf{true, 0x7FFF, kTop};
     const ExtendedBits defaultNaN{true, 0x7FFF, 0xC000000000000000u};
     const ExtendedBits quietNaN{false, 0x7FFF, 0xC000000000000042u};
+    const ExtendedBits signallingNaN{true, 0x7FFF, 0x8000000000000042u};
+    const ExtendedBits kFromMpfr{false, 0x7FFF, 1};
+    const auto exp = numeric::ElementaryFunction::Exp;
+    const auto ln = numeric::ElementaryFunction::Ln;
     const struct {
         const char* what;
-        SoftExtended (*f)(SoftExtended);
+        numeric::ElementaryFunction f;
         ExtendedBits argument;
         ExtendedBits result;
         unsigned faults;
     } cases[] = {
-        {"exp +inf", numeric::Exp, plusInf, plusInf, 0},
-        {"exp -inf", numeric::Exp, minusInf, {false, 0, 0}, 0},
-        {"exp NaN", numeric::Exp, quietNaN, quietNaN, 0},
-        {"exp 11357: overflow", numeric::Exp, BitsOf(SoftExtended(11357)), plusInf, kSoftOverflow},
-        {"exp 11356: finite", numeric::Exp, BitsOf(SoftExtended(11356)), BitsOf(Exp(SoftExtended(11356))), 0},
-        {"exp -11400: subnormal, silent", numeric::Exp, BitsOf(SoftExtended(-11400)),
-         BitsOf(Exp(SoftExtended(-11400))), 0},
-        {"exp -12000: zero, silent", numeric::Exp, BitsOf(SoftExtended(-12000)), {false, 0, 0}, 0},
-        {"ln 0", numeric::Ln, {false, 0, 0}, minusInf, kSoftZeroDivide},
-        {"ln -0", numeric::Ln, {true, 0, 0}, minusInf, kSoftZeroDivide},
-        {"ln -1", numeric::Ln, BitsOf(SoftExtended(-1)), defaultNaN, kSoftInvalid},
-        {"ln -inf", numeric::Ln, minusInf, defaultNaN, kSoftInvalid},
-        {"ln +inf", numeric::Ln, plusInf, plusInf, 0},
-        {"ln NaN", numeric::Ln, quietNaN, quietNaN, 0},
-        {"ln of the smallest subnormal", numeric::Ln, numeric::kSmallestSubnormalBits,
-         BitsOf(SoftExtended(-16445) * Ln(SoftExtended(2))), 0},
+        {"exp +inf", exp, plusInf, plusInf, 0},
+        {"exp -inf", exp, minusInf, {false, 0, 0}, 0},
+        {"exp NaN", exp, quietNaN, quietNaN, 0},
+        {"exp signalling NaN: quiet, invalid", exp, signallingNaN, {true, 0x7FFF, 0xC000000000000042u}, kSoftInvalid},
+        {"exp 11357: overflow", exp, BitsOf(SoftExtended(11357)), plusInf, kSoftOverflow},
+        {"exp 11356: finite", exp, BitsOf(SoftExtended(11356)), kFromMpfr, 0},
+        {"exp -11399: subnormal, silent", exp, BitsOf(SoftExtended(-11399)), kFromMpfr, 0},
+        {"exp -12000: zero, silent", exp, BitsOf(SoftExtended(-12000)), {false, 0, 0}, 0},
+        {"exp of the smallest subnormal", exp, numeric::kSmallestSubnormalBits, BitsOf(SoftExtended(1)), 0},
+        {"exp of an unnormal: read as the x87 unit reads it", exp, {false, 16383, 0x4000000000000000u},
+         kFromMpfr, 0},
+        {"exp of a pseudo-infinity", exp, {false, 0x7FFF, 0}, plusInf, kSoftOverflow},
+        {"ln 0", ln, {false, 0, 0}, minusInf, kSoftZeroDivide},
+        {"ln -0", ln, {true, 0, 0}, minusInf, kSoftZeroDivide},
+        {"ln -1", ln, BitsOf(SoftExtended(-1)), defaultNaN, kSoftInvalid},
+        {"ln -inf", ln, minusInf, defaultNaN, kSoftInvalid},
+        {"ln +inf", ln, plusInf, plusInf, 0},
+        {"ln NaN", ln, quietNaN, quietNaN, 0},
+        {"ln signalling NaN: quiet, invalid", ln, signallingNaN, {true, 0x7FFF, 0xC000000000000042u}, kSoftInvalid},
+        {"ln of an unnormal: invalid", ln, {false, 16383, 0x4000000000000000u}, defaultNaN, kSoftInvalid},
+        {"ln of the smallest subnormal", ln, numeric::kSmallestSubnormalBits, kFromMpfr, 0},
+        {"ln of the largest value", ln, numeric::kLargestBits, kFromMpfr, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Soft([&] { return c.f(SoftFromBits(c.argument)); }), Of(c.result, c.faults)) << c.what;
-    EXPECT_NE(Show(BitsOf(Exp(SoftExtended(-11400)))).substr(0, 5), "+0000:0");
+    for (const auto& c : cases) {
+        const Outcome expected = c.result == kFromMpfr ? Reference(c.f, c.argument) : Of(c.result, c.faults);
+        if (c.result == kFromMpfr) {
+            ASSERT_EQ(expected.faults, c.faults) << c.what;
+        }
+        EXPECT_EQ(SoftOutcome(c.f, c.argument), expected) << c.what;
+#if SKYCALC_NATIVE_EXTENDED
+        EXPECT_EQ(X87Outcome(c.f, c.argument), expected) << c.what << " (x87)";
+#endif
+    }
+    // exp(-11399) is a subnormal, not zero.
+    EXPECT_EQ(Reference(exp, BitsOf(SoftExtended(-11399))).exponent, 0u);
+    EXPECT_NE(Reference(exp, BitsOf(SoftExtended(-11399))).bits, 0u);
 }
 
 // A value the compiler cannot see through, so that the operations on it are
