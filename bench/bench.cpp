@@ -282,6 +282,7 @@ void Calls(benchmark::State& state, F f, const std::vector<T>& arguments)
         benchmark::DoNotOptimize(f(arguments[k]));
         k = k + 1 == arguments.size() ? 0 : k + 1;
     }
+    state.counters["arguments"] = static_cast<double>(arguments.size());
 }
 
 void Register()

@@ -15,6 +15,7 @@
 #include "numeric/exp_ln.h"
 #include "numeric/extended.h"
 #include "numeric/mpfr_glue.h"
+#include "operands.h"
 
 #include <gmp.h>
 
@@ -141,21 +142,7 @@ void Tables()
 
 // ---- hard cases ----
 
-// xorshift64*: the same cases on every run.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next()
-    {
-        state_ ^= state_ >> 12;
-        state_ ^= state_ << 25;
-        state_ ^= state_ >> 27;
-        return state_ * 0x2545F4914F6CDD1Du;
-    }
-
-private:
-    std::uint64_t state_;
-};
+using numeric_test::Random;  // the same cases on every run
 
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 

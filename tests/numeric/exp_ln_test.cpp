@@ -41,7 +41,11 @@ std::uint64_t RandomArguments()
     return Setting("SKYCALC_EXP_LN_RANDOM_ARGUMENTS", SKYCALC_EXP_LN_RANDOM_ARGUMENTS) / 4;
 }
 
-Random Seeded(std::uint64_t stream) { return Random(0x9E3779B97F4A7C15u * (Setting("SKYCALC_EXP_LN_SEED", 1) + stream)); }
+// Each test's own sequence; another seed gives other sequences, none shared.
+Random Seeded(std::uint64_t stream)
+{
+    return Random(0x9E3779B97F4A7C15u * (Setting("SKYCALC_EXP_LN_SEED", 1) * 16 + stream));
+}
 
 // A value with a random 64-bit significand in [2^e, 2^(e+1)).
 ExtendedBits InBinade(Random& r, int e, bool negative)
