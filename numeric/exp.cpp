@@ -4,7 +4,8 @@
 #include "numeric/fixed_point.h"
 #include "numeric/mpfr_glue.h"
 
-namespace numeric::detail {
+namespace numeric {
+namespace detail {
 namespace {
 
 // 2^64/k rounded to nearest: the Taylor coefficients 1/3! to 1/6!.
@@ -97,7 +98,10 @@ std::optional<Approximation> ExpApproximation(ExtendedBits x)
     return Approximate(x);
 }
 
-ExtendedBits ExpBits(ExtendedBits x, unsigned& faults)
+namespace {
+
+// exp on the fields: the special arguments, the fast path, MPFR.
+[[gnu::always_inline]] inline ExtendedBits ExpBits(ExtendedBits x, unsigned& faults)
 {
     const bool canonical = x.biasedExponent == 0 || (x.significand >> 63) != 0;
     if (x.biasedExponent == 0x7FFF && (x.significand << 1) != 0)
@@ -124,4 +128,13 @@ ExtendedBits ExpBits(ExtendedBits x, unsigned& faults)
     return r;
 }
 
-}  // namespace numeric::detail
+}  // namespace
+
+}  // namespace detail
+
+SoftExtended Exp(SoftExtended x) { return detail::Evaluate<detail::ExpBits>(ElementaryFunction::Exp, x); }
+#if SKYCALC_NATIVE_EXTENDED
+long double Exp(long double x) { return detail::Evaluate<detail::ExpBits>(ElementaryFunction::Exp, x); }
+#endif
+
+}  // namespace numeric

@@ -1,37 +1,19 @@
-// Exp and Ln of both kinds of the extended type: the functions on the fields,
-// their faults delivered where each kind keeps them.
+// What Exp and Ln share beyond their own files: the argument observer, the
+// NaN rule and the processor's fault flags.
 #include "numeric/exp_ln.h"
 
-#include <atomic>
 #include <cfenv>
 
 namespace numeric {
-namespace {
 
-std::atomic<ArgumentObserver> gObserver{nullptr};
-
-template <ExtendedBits (*F)(ExtendedBits, unsigned&)>
-ExtendedBits Evaluate(ElementaryFunction function, ExtendedBits x, unsigned& faults)
+void ObserveArguments(ArgumentObserver observer)
 {
-    if (const ArgumentObserver observer = gObserver.load(std::memory_order_relaxed)) [[unlikely]]
-        observer(function, x);
-    return F(x, faults);
+    detail::gArgumentObserver.store(observer, std::memory_order_relaxed);
 }
-
-// A result's faults, if any, added to the software type's flags: no fault,
-// no access to them.
-SoftExtended WithSoftFaults(ExtendedBits r, unsigned faults)
-{
-    if (faults != 0) [[unlikely]]
-        soft::Record(faults);
-    return SoftFromBits(r);
-}
-
-}  // namespace
-
-void ObserveArguments(ArgumentObserver observer) { gObserver.store(observer, std::memory_order_relaxed); }
 
 namespace detail {
+
+std::atomic<ArgumentObserver> gArgumentObserver{nullptr};
 
 ExtendedBits QuietNaN(ExtendedBits x, unsigned& faults)
 {
@@ -42,58 +24,20 @@ ExtendedBits QuietNaN(ExtendedBits x, unsigned& faults)
     return x;
 }
 
+// Raised as the C library's expl and logl raise them. The fast path computes
+// with integers and MPFR's own flags are put back, so nothing else reaches
+// the processor's flags.
+void RaiseProcessorFaults(unsigned faults)
+{
+    int raise = 0;
+    if (faults & kSoftInvalid)
+        raise |= FE_INVALID;
+    if (faults & kSoftZeroDivide)
+        raise |= FE_DIVBYZERO;
+    if (faults & kSoftOverflow)
+        raise |= FE_OVERFLOW;
+    std::feraiseexcept(raise);
+}
+
 }  // namespace detail
-
-SoftExtended Exp(SoftExtended x)
-{
-    unsigned faults = 0;
-    const ExtendedBits r = Evaluate<detail::ExpBits>(ElementaryFunction::Exp, BitsOf(x), faults);
-    return WithSoftFaults(r, faults);
-}
-
-SoftExtended Ln(SoftExtended x)
-{
-    unsigned faults = 0;
-    const ExtendedBits r = Evaluate<detail::LnBits>(ElementaryFunction::Ln, BitsOf(x), faults);
-    return WithSoftFaults(r, faults);
-}
-
-#if SKYCALC_NATIVE_EXTENDED
-namespace {
-
-// A result's faults, if any, raised in the processor's flags as the C
-// library's expl and logl raise them. The fast path computes with integers
-// and MPFR's own flags are put back, so nothing else reaches them.
-long double WithProcessorFaults(ExtendedBits r, unsigned faults)
-{
-    if (faults != 0) [[unlikely]] {
-        int raise = 0;
-        if (faults & kSoftInvalid)
-            raise |= FE_INVALID;
-        if (faults & kSoftZeroDivide)
-            raise |= FE_DIVBYZERO;
-        if (faults & kSoftOverflow)
-            raise |= FE_OVERFLOW;
-        std::feraiseexcept(raise);
-    }
-    return ExtendedFromBits(r);
-}
-
-}  // namespace
-
-long double Exp(long double x)
-{
-    unsigned faults = 0;
-    const ExtendedBits r = Evaluate<detail::ExpBits>(ElementaryFunction::Exp, BitsOf(x), faults);
-    return WithProcessorFaults(r, faults);
-}
-
-long double Ln(long double x)
-{
-    unsigned faults = 0;
-    const ExtendedBits r = Evaluate<detail::LnBits>(ElementaryFunction::Ln, BitsOf(x), faults);
-    return WithProcessorFaults(r, faults);
-}
-#endif
-
 }  // namespace numeric

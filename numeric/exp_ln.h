@@ -12,8 +12,10 @@
 #include "numeric/correct_rounding.h"
 #include "numeric/extended.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 namespace numeric {
 
@@ -30,10 +32,6 @@ std::uint64_t MpfrDecisions();
 
 namespace detail {
 
-// The functions on the fields, with their faults (kSoft*) added to `faults`.
-ExtendedBits ExpBits(ExtendedBits x, unsigned& faults);
-ExtendedBits LnBits(ExtendedBits x, unsigned& faults);
-
 // The fast path's approximation, where it is the one that decides: for Exp a
 // finite argument of magnitude from 2^-66 to below 12000, for Ln a finite
 // positive one other than 1. Nothing elsewhere.
@@ -43,6 +41,33 @@ std::optional<Approximation> LnApproximation(ExtendedBits x);
 // A NaN argument's result: its quiet form; a signalling one is an invalid
 // operation.
 ExtendedBits QuietNaN(ExtendedBits x, unsigned& faults);
+
+// What every Exp and Ln does around the function on the fields, F (with its
+// faults, kSoft*, added to `faults`): the observer sees the argument, and the
+// faults go where the argument's kind keeps them, the software type's flags
+// or the processor's, and are touched only when there is one. Inline, so that
+// F's faults stay in a register.
+extern std::atomic<ArgumentObserver> gArgumentObserver;
+void RaiseProcessorFaults(unsigned faults);
+
+template <ExtendedBits (*F)(ExtendedBits, unsigned&), class T>
+inline T Evaluate(ElementaryFunction function, T x)
+{
+    const ExtendedBits bits = BitsOf(x);
+    if (const ArgumentObserver observer = gArgumentObserver.load(std::memory_order_relaxed)) [[unlikely]]
+        observer(function, bits);
+    unsigned faults = 0;
+    const ExtendedBits r = F(bits, faults);
+    if constexpr (std::is_same_v<T, SoftExtended>) {
+        if (faults != 0) [[unlikely]]
+            soft::Record(faults);
+        return SoftFromBits(r);
+    } else {
+        if (faults != 0) [[unlikely]]
+            RaiseProcessorFaults(faults);
+        return ExtendedFromBits(r);
+    }
+}
 
 }  // namespace detail
 }  // namespace numeric

@@ -6,7 +6,8 @@
 
 #include <bit>
 
-namespace numeric::detail {
+namespace numeric {
+namespace detail {
 namespace {
 
 // 2^64/k rounded to nearest: the series' coefficients 1/4 to 1/7.
@@ -116,7 +117,10 @@ std::optional<Approximation> LnApproximation(ExtendedBits x)
     return FromFixed(multipleOfLn2 + (sum127 >> 14), 113);
 }
 
-ExtendedBits LnBits(ExtendedBits x, unsigned& faults)
+namespace {
+
+// ln on the fields: the special arguments, the fast path, MPFR.
+[[gnu::always_inline]] inline ExtendedBits LnBits(ExtendedBits x, unsigned& faults)
 {
     if (x.biasedExponent == 0x7FFF && (x.significand << 1) != 0)
         return QuietNaN(x, faults);
@@ -138,4 +142,13 @@ ExtendedBits LnBits(ExtendedBits x, unsigned& faults)
     return DecidedByMpfr(mpfr_log, x);
 }
 
-}  // namespace numeric::detail
+}  // namespace
+
+}  // namespace detail
+
+SoftExtended Ln(SoftExtended x) { return detail::Evaluate<detail::LnBits>(ElementaryFunction::Ln, x); }
+#if SKYCALC_NATIVE_EXTENDED
+long double Ln(long double x) { return detail::Evaluate<detail::LnBits>(ElementaryFunction::Ln, x); }
+#endif
+
+}  // namespace numeric
