@@ -19,7 +19,8 @@ constexpr std::uint64_t kC5 = Reciprocal64(120);
 constexpr std::uint64_t kC6 = Reciprocal64(720);
 
 constexpr unsigned kBias = 16383;
-// Below 2^-66 in magnitude, exp(x) lies within 2^-65.9 of 1 and rounds to 1.
+// Below 2^-66 in magnitude, exp(x) lies closer to 1 than the halfway points
+// 1 - 2^-65 and 1 + 2^-64 do: it rounds to 1.
 constexpr unsigned kTinyBiased = kBias - 66;
 // From 12000 in magnitude on (2^13 times 12000/8192), exp(x) overflows or
 // is below half the smallest subnormal.

@@ -1,6 +1,7 @@
-// Exp and Ln on the fields of an extended value, and what the tests and the
-// benchmark may see of them: the fast path's approximations, how often MPFR
-// had to decide, and the arguments the model asks for.
+// What the tests and the benchmark may see of Exp and Ln (declared in
+// extended.h): the fast path's approximations, how often MPFR had to decide,
+// and the arguments the model asks for; and what both kinds of the type do
+// around the functions on the fields.
 //
 // Exp and Ln are correctly rounded (to nearest, halves to even, gradual
 // underflow). A fast path of 128-bit integer arithmetic, the same bits on
