@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -85,7 +85,9 @@ TEST(ExpLnApproximation, ErrorBelowItsBound)
     MPFR_DECL_INIT(approximate, 400);
     MPFR_DECL_INIT(low, 64);
     MPFR_DECL_INIT(arg, 64);
-    for (int k = 0; k < 200000; ++k) {
+    // As many as one random test's, at most 200 000: MPFR at 400 bits is slow.
+    const std::uint64_t count = std::min<std::uint64_t>(RandomArguments(), 200000);
+    for (std::uint64_t k = 0; k < count; ++k) {
         const bool exp = (k & 1) == 0;
         // exp: every binade from 2^-66 to 2^13, both signs; ln: every positive
         // finite value, subnormals and values next to 1 included.
