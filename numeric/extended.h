@@ -35,7 +35,6 @@ using Extended = long double;
 #else
 using Extended = SoftExtended;
 #endif
-inline constexpr bool kNativeExtended = SKYCALC_NATIVE_EXTENDED;
 
 // The fields of an extended value: sign, biased exponent (0 for zero and the
 // subnormals, 0x7FFF for infinities and NaNs) and the 64-bit significand with

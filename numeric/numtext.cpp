@@ -256,47 +256,37 @@ bool DigitsBelow(const Decimal& d, ExtendedBits bits)
     return mpfr_cmpabs(decimal, x) < 0;
 }
 
-// The form std::to_chars gives without a format: plain decimal unless the
-// scientific form is shorter, an integer in plain decimal with all its digits.
-std::string ShortestForm(Decimal d, ExtendedBits bits)
+// Decimal digits as the public type: without trailing zeros.
+DecimalDigits DigitsOf(const Decimal& d)
 {
-    const int n = d.count;
-    const int e = d.exponent;
-    const int exponentDigits = std::max(2, static_cast<int>(std::to_string(e < 0 ? -e : e).size()));
-    const int scientificLength = 1 + (n > 1 ? n : 0) + 2 + exponentDigits;
-    const int plainLength = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : 2 + (-e - 1) + n;
-    if (plainLength <= scientificLength && n < e + 1) {
-        d = MpfrDigits(bits, e + 1);  // exact: an integer of e + 1 digits
-        return ShortestForm(d, bits);
-    }
-    std::string out = d.negative ? "-" : "";
-    const auto digits = [&](int from, int to) { out.append(d.digits.data() + from, static_cast<std::size_t>(to - from)); };
-    if (plainLength <= scientificLength) {
-        if (e < 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-e - 1), '0');
-            digits(0, n);
-        } else if (n <= e + 1) {
-            digits(0, n);
-            out.append(static_cast<std::size_t>(e + 1 - n), '0');
-        } else {
-            digits(0, e + 1);
-            out += '.';
-            digits(e + 1, n);
-        }
-        return out;
-    }
-    digits(0, 1);
-    if (n > 1) {
-        out += '.';
-        digits(1, n);
-    }
-    out += e < 0 ? "e-" : "e+";
-    const std::string exponent = std::to_string(e < 0 ? -e : e);
-    if (exponent.size() < 2)
-        out += '0';
-    out += exponent;
+    int count = d.count;
+    while (count > 0 && d.digits[static_cast<std::size_t>(count - 1)] == '0')
+        --count;
+    DecimalDigits out;
+    out.digits.assign(d.digits.data(), static_cast<std::size_t>(count));
+    out.exponent = count > 0 ? d.exponent : 0;
+    out.negative = d.negative;
     return out;
+}
+
+int DecimalLength(int n) { return static_cast<int>(std::to_string(n).size()); }
+
+// The form std::to_chars gives without a format: plain decimal unless the
+// scientific form is shorter, an integer in plain decimal with all its digits
+// (`integerDigits(count)`: the value's digits rounded to `count`, exact for an
+// integer of that many digits).
+template <class IntegerDigits>
+ShortestDecimal ChooseForm(DecimalDigits d, const IntegerDigits& integerDigits)
+{
+    const int n = static_cast<int>(d.digits.size());
+    const int e = d.exponent;
+    const int scientificLength = 1 + (n > 1 ? n : 0) + 2 + std::max(2, DecimalLength(e < 0 ? -e : e));
+    const int plainLength = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : 2 + (-e - 1) + n;
+    if (plainLength > scientificLength)
+        return {std::move(d), true};
+    if (n < e + 1)
+        d = integerDigits(e + 1);
+    return {std::move(d), false};
 }
 
 }  // namespace
@@ -469,6 +459,48 @@ Extended StrToFloat(std::string_view text, char decimalSeparator)
     return ExtendedFromBits(*value);
 }
 
+DecimalDigits RoundedDigits(Extended value, int precision)
+{
+    return DigitsOf(RoundToDigits(value, std::clamp(precision, 1, 32)));
+}
+
+std::string WriteDecimal(const DecimalDigits& decimal, bool scientific)
+{
+    const std::string& digits = decimal.digits;
+    const int n = static_cast<int>(digits.size());
+    const int e = decimal.exponent;
+    std::string out = decimal.negative ? "-" : "";
+    if (n == 0)
+        return out + "0";
+    const auto append = [&](int from, int to) { out.append(digits, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)); };
+    if (!scientific) {
+        if (e < 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-e - 1), '0');
+            append(0, n);
+        } else if (n <= e + 1) {
+            append(0, n);
+            out.append(static_cast<std::size_t>(e + 1 - n), '0');
+        } else {
+            append(0, e + 1);
+            out += '.';
+            append(e + 1, n);
+        }
+        return out;
+    }
+    append(0, 1);
+    if (n > 1) {
+        out += '.';
+        append(1, n);
+    }
+    out += e < 0 ? "e-" : "e+";
+    const std::string exponent = std::to_string(e < 0 ? -e : e);
+    if (exponent.size() < 2)
+        out += '0';
+    out += exponent;
+    return out;
+}
+
 std::string ShortestText(double value)
 {
     if (std::isnan(value))
@@ -478,15 +510,42 @@ std::string ShortestText(double value)
     return std::string(buf.data(), r.ptr);
 }
 
+ShortestDecimal ShortestDigits(double value)
+{
+    DecimalDigits d;
+    d.negative = std::signbit(value);
+    if (value == 0)
+        return {d, false};
+    // The standard library's shortest digits, in its scientific form
+    // "-d.ddde-XX".
+    std::array<char, 32> buf;
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
+    const char* p = buf.data() + (d.negative ? 1 : 0);
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (IsDigit(*p))
+            d.digits += *p;
+    }
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, d.exponent);
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    return ChooseForm(std::move(d), [value](int count) { return RoundedDigits(value, count); });
+}
+
 std::string ShortestText(SoftExtended value)
 {
-    const ExtendedBits bits = BitsOf(value);
     if (value.IsNaN())
         return "nan";
     if (value.IsInf())
-        return bits.negative ? "-inf" : "inf";
+        return BitsOf(value).negative ? "-inf" : "inf";
+    const ShortestDecimal shortest = ShortestDigits(value);
+    return WriteDecimal(shortest.decimal, shortest.scientific);
+}
+
+ShortestDecimal ShortestDigits(SoftExtended value)
+{
+    const ExtendedBits bits = BitsOf(value);
     if (value.IsZero())
-        return bits.negative ? "-0" : "0";
+        return {DecimalDigits{{}, 0, bits.negative}, false};
     // A decimal of `count` digits that reads back as the value, if any: the
     // nearest, or else the other one bracketing the value (inside the round
     // trip only where the gap below is half the gap above). Whether one exists
@@ -502,6 +561,7 @@ std::string ShortestText(SoftExtended value)
         out = d;
         return true;
     };
+    // `d` always holds the digits of the last count that read back, `high`.
     Decimal d;
     int low = 1;
     int high = 21;
@@ -513,13 +573,10 @@ std::string ShortestText(SoftExtended value)
         else
             low = middle + 1;
     }
-    if (d.count != high)
-        attempt(high, d);
-    while (d.count > 1 && d.digits[static_cast<std::size_t>(d.count - 1)] == '0')
-        --d.count;
-    return ShortestForm(d, bits);
+    return ChooseForm(DigitsOf(d), [bits](int count) { return DigitsOf(MpfrDigits(bits, count)); });
 }
 
 std::string ShortestText(long double value) { return ShortestText(SoftExtended(value)); }
+ShortestDecimal ShortestDigits(long double value) { return ShortestDigits(SoftExtended(value)); }
 
 }  // namespace numeric

@@ -38,6 +38,19 @@ std::string IntToStr(long long value);
 // the extended format's normal range reads as zero, its sign kept.
 Extended StrToFloat(std::string_view text, char decimalSeparator);
 
+// A decimal number by its digits: the significant digits without leading or
+// trailing zeros (none for zero), the power of ten of the first, the sign.
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+    bool negative = false;
+    friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
+};
+
+// The digits the general format writes: a finite value rounded to
+// `precision` (1 to 32) significant digits, halves to even.
+DecimalDigits RoundedDigits(Extended value, int precision);
+
 // The shortest decimal text that reads back as exactly `value`, with '.' as
 // the decimal mark, in the form of std::to_chars: plain decimal ("0.001",
 // "123.5", "100") unless the scientific form, a mantissa, "e", the exponent's
@@ -48,12 +61,30 @@ std::string ShortestText(double value);
 std::string ShortestText(SoftExtended value);
 std::string ShortestText(long double value);  // the value as an Extended
 
+// The shortest text of a finite value as digits (those it writes: an integer
+// written plainly has all its digits), and whether it is written in the
+// scientific form.
+struct ShortestDecimal {
+    DecimalDigits decimal;
+    bool scientific = false;
+};
+ShortestDecimal ShortestDigits(double value);
+ShortestDecimal ShortestDigits(SoftExtended value);
+ShortestDecimal ShortestDigits(long double value);  // the value as an Extended
+
+// Digits written in the shortest text's forms: plain ("0.001", "123.5",
+// "100"), or scientific ("1e-05", "-2.5e+30"). Zero reads "0" or "-0".
+std::string WriteDecimal(const DecimalDigits& decimal, bool scientific);
+
 // Whether `c` can be the decimal separator of number texts: a printable ASCII
 // character other than a digit, a sign or an exponent mark.
 constexpr bool CanSeparateDecimals(char c)
 {
     return c > ' ' && c < 0x7f && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E';
 }
+
+// Whether a text given as the decimal separator is one such character.
+constexpr bool CanSeparateDecimals(std::string_view text) { return text.size() == 1 && CanSeparateDecimals(text[0]); }
 
 // The message of the conversion error for `text`.
 std::string ConvertErrorMessage(std::string_view text);
