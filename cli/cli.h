@@ -1,12 +1,14 @@
 // skycalc on the command line: the figures of the layer column, of its view
 // and of the three estimates, for any number of droplet sizes, as a table for
 // a terminal, as CSV or as JSON. Every figure comes from the model's own
-// computation of a click (atmosphere/model/figures.h); nothing here computes
-// a physical quantity.
+// computation of a click (atmosphere/model/figures.h) and is written by the
+// reports' library (atmosphere/report); nothing here computes a physical
+// quantity.
 #pragma once
 
-#include <array>
-#include <functional>
+#include "atmosphere/report/output.h"
+#include "atmosphere/report/rows.h"
+
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,32 +17,22 @@
 
 namespace cli {
 
-// What can be asked for, in the order it is written.
-enum class What { Column, View, Light, Radio, Sound };
-inline constexpr int kWhatCount = 5;
-inline constexpr std::array<std::string_view, kWhatCount> kWhatNames = {"column", "view", "light", "radio",
-                                                                        "sound"};
+using atmosphere::report::Part;
+using atmosphere::report::Size;
 
 enum class Format { Table, Csv, Json };
 
 // Most droplet sizes one command may ask for.
 inline constexpr std::size_t kMaxSizes = 100000;
 
-// A droplet size: the text as typed (or, in a sweep, as the window writes the
-// size) and the diameter the estimates use, in metres, clamped.
-struct DropletSize {
-    std::string typed;
-    double tgoutte = 0;
-};
-
 struct Request {
     int variant = 1;
     Format format = Format::Table;
     char decimalSeparator = '.';
-    std::array<bool, kWhatCount> what{};
-    std::vector<DropletSize> sizes;
+    atmosphere::report::PartSet what{};
+    std::vector<Size> sizes;
 
-    bool Wants(What w) const { return what[static_cast<std::size_t>(w)]; }
+    bool Wants(Part part) const { return what[atmosphere::report::IndexOf(part)]; }
 };
 
 // A command line that cannot be run: exit status 2, the message on standard
@@ -69,7 +61,7 @@ std::string HelpText();
 std::string VersionText();
 
 // Where the output goes, in pieces of any size.
-using OutputSink = std::function<void(std::string_view)>;
+using atmosphere::report::OutputSink;
 
 // Computes everything the request asks for and writes it, piece by piece, to
 // `out`. A floating-point fault of the model raises its numeric error.

@@ -5,6 +5,7 @@
 #include "atmosphere/model/droplets.h"
 #include "numeric/numtext.h"
 
+#include <algorithm>
 #include <optional>
 
 #ifndef SKYCALC_VERSION
@@ -20,17 +21,14 @@ using Number = decltype(numeric::StrToFloat(std::string_view{}, '.'));
 
 std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
-// A decimal separator is one printable ASCII character other than a digit, a
-// sign, an exponent mark, or the colon of a sweep.
-bool IsValidSeparator(std::string_view s)
-{
-    return s.size() == 1 && numeric::CanSeparateDecimals(s[0]) && s[0] != ':';
-}
+// A decimal separator is one that number texts allow, other than the colon
+// of a sweep.
+bool IsValidSeparator(std::string_view s) { return numeric::CanSeparateDecimals(s) && s != ":"; }
 
 // Appends the sizes of FROM:TO:STEP: FROM + k * STEP for k = 0, 1, ... while
 // it stays below TO plus a millionth of STEP. Each size is the window's number
 // text of that value, read back as the window reads its edit box.
-void AppendSweep(std::string_view sweep, char sep, std::vector<DropletSize>& sizes)
+void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
 {
     std::string_view parts[3];
     std::size_t count = 0;
@@ -183,9 +181,9 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             continue;
         }
         bool known = false;
-        for (int w = 0; w < kWhatCount; ++w) {
-            if (arg == kWhatNames[static_cast<std::size_t>(w)]) {
-                request.what[static_cast<std::size_t>(w)] = true;
+        for (const Part part : atmosphere::report::kParts) {
+            if (arg == atmosphere::report::NameOf(part)) {
+                request.what[atmosphere::report::IndexOf(part)] = true;
                 known = true;
             }
         }
@@ -197,14 +195,16 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     request.variant = variant.value_or(1);
     request.format = format.value_or(Format::Table);
     request.decimalSeparator = separator.value_or(defaultSeparator);
+    constexpr Part kEstimates[] = {Part::Light, Part::Radio, Part::Sound};
     if (!anyWhat) {
         request.what.fill(true);
-        if (droplets.empty())
-            request.what[static_cast<std::size_t>(What::Light)] = request.what[static_cast<std::size_t>(What::Radio)] =
-                request.what[static_cast<std::size_t>(What::Sound)] = false;
+        if (droplets.empty()) {
+            for (const Part part : kEstimates)
+                request.what[atmosphere::report::IndexOf(part)] = false;
+        }
     }
-    if (droplets.empty() &&
-        (request.Wants(What::Light) || request.Wants(What::Radio) || request.Wants(What::Sound)))
+    if (droplets.empty() && std::any_of(std::begin(kEstimates), std::end(kEstimates),
+                                        [&](Part part) { return request.Wants(part); }))
         throw UsageError("light, radio et sound demandent au moins une taille de goutte (--droplet)");
 
     // Every size is read now, before anything is computed or written.

@@ -15,7 +15,6 @@
 #include <string>
 
 using namespace atmosphere;
-using platform::RGB;
 
 namespace {
 
@@ -56,16 +55,16 @@ TEST(View, ColourComponentRoundsHalvesToEvenAndKeepsTheLowByte)
 
 TEST(View, BandColoursOfTheFilledColumn)
 {
-    const platform::TColor band2[] = {RGB(255, 130, 88), RGB(255, 155, 122), RGB(255, 180, 155),
-                                      RGB(255, 205, 188), RGB(255, 230, 222)};
-    const platform::TColor band3[] = {RGB(255, 117, 76), RGB(255, 142, 109), RGB(255, 167, 142),
-                                      RGB(255, 192, 176), RGB(255, 217, 209)};
+    const Colour band2[] = {Colour{255, 130, 88}, Colour{255, 155, 122}, Colour{255, 180, 155},
+                            Colour{255, 205, 188}, Colour{255, 230, 222}};
+    const Colour band3[] = {Colour{255, 117, 76}, Colour{255, 142, 109}, Colour{255, 167, 142},
+                            Colour{255, 192, 176}, Colour{255, 217, 209}};
     for (int variant = 1; variant <= 3; ++variant) {
         const LayerColumn c = Filled(variant);
         for (int i = 1; i <= kLayers; ++i) {
-            EXPECT_EQ(BandColour(c, i, 1), RGB(255, 242, 242)) << i;
-            EXPECT_EQ(BandColour(c, i, 2), i <= 5 ? band2[i - 1] : RGB(255, 255, 255)) << i;
-            EXPECT_EQ(BandColour(c, i, 3), i <= 5 ? band3[i - 1] : RGB(255, 242, 242)) << i;
+            EXPECT_EQ(BandColour(c, i, 1), (Colour{255, 242, 242})) << i;
+            EXPECT_EQ(BandColour(c, i, 2), (i <= 5 ? band2[i - 1] : Colour{255, 255, 255})) << i;
+            EXPECT_EQ(BandColour(c, i, 3), (i <= 5 ? band3[i - 1] : Colour{255, 242, 242})) << i;
         }
     }
 }
@@ -75,8 +74,8 @@ TEST(View, ZeroColumnIsWhiteWithRedLabels)
     const LayerColumn c;
     for (int i = 1; i <= kLayers; ++i) {
         for (int band = 1; band <= 3; ++band)
-            EXPECT_EQ(BandColour(c, i, band), platform::clWhite);
-        EXPECT_EQ(LabelColour(c, i), platform::clRed);
+            EXPECT_EQ(BandColour(c, i, band), kWhite);
+        EXPECT_EQ(LabelColour(c, i), kRed);
     }
 }
 
@@ -85,13 +84,13 @@ TEST(View, LabelColourByTemperatureAndCloud)
     const struct {
         double T;
         double cloud;
-        platform::TColor colour;
+        Colour colour;
     } cases[] = {
-        {300.0, 0.0, RGB(0, 0, 125)},     {255.16, 0.0, RGB(0, 0, 125)},  {255.14, 0.0, platform::clBlue},
-        {243.15, 0.0, platform::clBlue},  {300.0, 1e-4, RGB(0, 0, 65)},   {273.16, 1e-4, RGB(0, 0, 65)},
-        {273.15, 1e-4, platform::clWhite}, {243.15, 1e-4, platform::clWhite}, {90.25, 1e-4, platform::clWhite},
-        {90.2, 0.0, RGB(125, 0, 0)},      {77.45, 1e-4, RGB(125, 0, 0)},  {77.4, 0.0, platform::clRed},
-        {0.0, 1e-4, platform::clRed},
+        {300.0, 0.0, Colour{0, 0, 125}}, {255.16, 0.0, Colour{0, 0, 125}}, {255.14, 0.0, kBlue},
+        {243.15, 0.0, kBlue},            {300.0, 1e-4, Colour{0, 0, 65}},  {273.16, 1e-4, Colour{0, 0, 65}},
+        {273.15, 1e-4, kWhite},          {243.15, 1e-4, kWhite},           {90.25, 1e-4, kWhite},
+        {90.2, 0.0, Colour{125, 0, 0}},  {77.45, 1e-4, Colour{125, 0, 0}}, {77.4, 0.0, kRed},
+        {0.0, 1e-4, kRed},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LabelColour(OneLayer(c.T, 1.0, 1.0, c.cloud), 1), c.colour) << c.T << " " << c.cloud;

@@ -1,5 +1,6 @@
 #include "atmosphere/model/figures.h"
 
+#include "atmosphere/model/constants.h"
 #include "atmosphere/model/light.h"
 #include "atmosphere/model/radio.h"
 #include "atmosphere/model/sound.h"
@@ -71,7 +72,7 @@ const PanelInfo kSoundPanels[] = {
 constexpr Extended kRadarLayerShare = 0.25L;
 constexpr Extended kRadarColumnShare = 0.33L;
 
-// Each layer's figure of a panel, stored, then the panel's column sum.
+// Each layer's figure of a panel, layer 20 down to 1, stored and handed on.
 template <class LayerValue>
 void LayerPass(FigureSink& sink, int panel, LayerArray& values, LayerValue value)
 {
@@ -130,7 +131,7 @@ void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, Figure
     LayerPass(sink, 4, absor, [&](int i) { return InfraredEmission(c, i); });
     absortotal = 0;
     for (int i = 1; i <= kLayers; ++i)
-        absortotal = Store(Extended(3.1416L) * absor[i] + absortotal);
+        absortotal = Store(kPi * absor[i] + absortotal);
     sink.Total(4, Figure::Stored(absortotal));
     sink.PanelEnd(4);
 
@@ -285,7 +286,7 @@ void FigureTable::ViewLayer(int i, const ViewRow& row)
     empty_ = false;
 }
 
-void FigureTable::ViewBand(int i, int band, platform::TColor colour) { bands_[Index(i)][Index(band)] = colour; }
+void FigureTable::ViewBand(int i, int band, Colour colour) { bands_[Index(i)][Index(band)] = colour; }
 
 void TeeSink::PanelBegin(int panel)
 {
@@ -329,7 +330,7 @@ void TeeSink::ViewLayer(int i, const ViewRow& row)
     second_.ViewLayer(i, row);
 }
 
-void TeeSink::ViewBand(int i, int band, platform::TColor colour)
+void TeeSink::ViewBand(int i, int band, Colour colour)
 {
     first_.ViewBand(i, band, colour);
     second_.ViewBand(i, band, colour);

@@ -6,9 +6,9 @@
 // figures computed before it.
 #pragma once
 
+#include "atmosphere/model/colour.h"
 #include "atmosphere/model/column.h"
 #include "numeric/extended.h"
-#include "platform/colors.h"
 
 #include <array>
 #include <functional>
@@ -54,7 +54,7 @@ struct ViewRow {
     Figure pressure;      // bar
     Figure temperature;   // degrees Celsius
     Figure cloud;         // condensed water, mass fraction
-    platform::TColor labelColour = 0;
+    Colour labelColour;
 };
 
 // Receives a click's figures in the order they are computed.
@@ -76,7 +76,7 @@ public:
     // The column view, layer 20 down to 1: a layer's labels, then its three
     // bands (1 carbon monoxide, 2 carbon dioxide, 3 both) with their colours.
     virtual void ViewLayer(int /*i*/, const ViewRow& /*row*/) {}
-    virtual void ViewBand(int /*i*/, int /*band*/, platform::TColor /*colour*/) {}
+    virtual void ViewBand(int /*i*/, int /*band*/, Colour /*colour*/) {}
 };
 
 // The computations of "vue atmosphere", "tr. ondes lumineuses", "tr. ondes
@@ -107,7 +107,7 @@ public:
     const std::optional<Figure>& Water() const { return water_; }
     // The column view: a layer's labels and the colour of one of its bands.
     const std::optional<ViewRow>& Row(int i) const { return rows_[Index(i)]; }
-    const std::optional<platform::TColor>& BandColour(int i, int band) const
+    const std::optional<Colour>& BandColour(int i, int band) const
     {
         return bands_[Index(i)][Index(band)];
     }
@@ -119,7 +119,7 @@ public:
     void Droplet(double tgoutte) override;
     void CondensedWater(Figure lm2) override;
     void ViewLayer(int i, const ViewRow& row) override;
-    void ViewBand(int i, int band, platform::TColor colour) override;
+    void ViewBand(int i, int band, Colour colour) override;
 
 private:
     static std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
@@ -131,7 +131,7 @@ private:
     std::optional<double> droplet_;
     std::optional<Figure> water_;
     std::array<std::optional<ViewRow>, kLayers> rows_{};
-    std::array<std::array<std::optional<platform::TColor>, 3>, kLayers> bands_{};
+    std::array<std::array<std::optional<Colour>, 3>, kLayers> bands_{};
 };
 
 // Forwards every figure to two sinks, the first one first.
@@ -145,7 +145,7 @@ public:
     void Droplet(double tgoutte) override;
     void CondensedWater(Figure lm2) override;
     void ViewLayer(int i, const ViewRow& row) override;
-    void ViewBand(int i, int band, platform::TColor colour) override;
+    void ViewBand(int i, int band, Colour colour) override;
 
 private:
     FigureSink& first_;

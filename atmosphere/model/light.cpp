@@ -1,5 +1,6 @@
 #include "atmosphere/model/light.h"
 
+#include "atmosphere/model/constants.h"
 #include "atmosphere/model/droplets.h"
 #include "numeric/numtext.h"
 
@@ -7,7 +8,6 @@ using numeric::Extended;
 
 namespace atmosphere {
 namespace {
-constexpr Extended kPi = 3.1416L;
 constexpr Extended kAvogadro = 6e+23L;
 constexpr Extended kCrossSection = 1e-16L;  // m2, one atom's
 constexpr Extended kStefanBoltzmann = 5.67e-08L;

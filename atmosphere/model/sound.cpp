@@ -1,5 +1,6 @@
 #include "atmosphere/model/sound.h"
 
+#include "atmosphere/model/constants.h"
 #include "atmosphere/model/droplets.h"
 #include "numeric/faults.h"
 
@@ -8,7 +9,6 @@ using numeric::Store;
 
 namespace atmosphere {
 namespace {
-constexpr Extended kPi = 3.1416L;
 constexpr Extended kHeatCapacityRatio = 1.4L;
 }  // namespace
 

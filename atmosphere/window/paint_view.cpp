@@ -19,18 +19,18 @@ public:
         labels_ = ViewLabels(row, sep_);
     }
 
-    void ViewBand(int i, int band, platform::TColor colour) override
+    void ViewBand(int i, int band, Colour colour) override
     {
         const int labelTop = 427 - 20 * i;
         const int x0 = PanelLeft(band);
         const FigureRef ref{FigureRef::ViewLayer, band, i};
-        canvas_.SetPenColor(colour);
-        canvas_.SetBrushColor(colour);
+        canvas_.SetPenColor(CanvasColour(colour));
+        canvas_.SetBrushColor(CanvasColour(colour));
         canvas_.Rectangle(x0, RowTop(i), x0 + kColumnWidth, RowBottom(i));
         places_.Figure(BoxPlace(x0, i), ref);
         canvas_.SetFontName(kPanelFont);
         canvas_.SetFontSize(kPanelFontSize);
-        canvas_.SetFontColor(row_.labelColour);
+        canvas_.SetFontColor(CanvasColour(row_.labelColour));
         canvas_.SetBrushStyleClear();
         const int textLeft = x0 + kTextInset;
         switch (band) {

@@ -3,6 +3,7 @@
 // pixels wide from x 150; captions, titles and totals stand below the rows.
 #pragma once
 
+#include "atmosphere/model/colour.h"
 #include "atmosphere/model/column.h"
 #include "atmosphere/window/figure_texts.h"
 #include "platform/canvas.h"
@@ -24,6 +25,9 @@ inline constexpr char kPanelFont[] = "Arial Bold";
 inline constexpr int kPanelFontSize = 6;
 
 inline constexpr platform::TColor kPaleYellow = platform::RGB(255, 255, 125);
+
+// The model's colour as the canvas takes it.
+constexpr platform::TColor CanvasColour(Colour c) { return platform::RGB(c.red, c.green, c.blue); }
 
 constexpr int RowTop(int i) { return 420 - 20 * i; }
 constexpr int RowBottom(int i) { return 439 - 20 * i; }

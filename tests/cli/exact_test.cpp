@@ -94,11 +94,10 @@ void ExpectFigure(const std::string& text, const Figure& f, const std::string& w
     EXPECT_LE(SignificantDigits(text), 25u) << where << ": '" << text << "'";
 }
 
-std::string Colour(platform::TColor c)
+std::string Colour(atmosphere::Colour c)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", platform::GetRValue(c), platform::GetGValue(c),
-                  platform::GetBValue(c));
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red, c.green, c.blue);
     return text;
 }
 
@@ -153,7 +152,7 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
 
     // Per size: the three estimates, layers 1 to 20 then the totals.
     ASSERT_EQ(command.request.sizes.size(), 9u);
-    for (const cli::DropletSize& size : command.request.sizes) {
+    for (const cli::Size& size : command.request.sizes) {
         const double tgoutte = atmosphere::DropletSize(size.typed, '.');
         std::map<Estimate, FigureTable> tables;
         for (const Estimate e : {Estimate::Light, Estimate::Radio, Estimate::Sound}) {

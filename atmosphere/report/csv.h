@@ -1,0 +1,34 @@
+// A report as CSV: one header line of the layout's keys, then a record per
+// row; numbers exact.
+#pragma once
+
+#include "atmosphere/report/output.h"
+#include "atmosphere/report/rows.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace atmosphere::report {
+
+class CsvWriter : public RowWriter {
+public:
+    explicit CsvWriter(Output& out, char fieldSeparator = ',') : out_(out), separator_(fieldSeparator) {}
+
+    NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
+    void Begin(const Layout& layout) override;
+    void LayerRow(const Row& row) override { Record(row); }
+    void SizeBegin(const Size&) override {}
+    void SizeRow(const Row& row, bool) override { Record(row); }
+    void End() override {}
+
+private:
+    void Record(const Row& row);
+
+    Output& out_;
+    const char separator_;
+    std::vector<std::string_view> fields_;
+    std::string line_;
+};
+
+}  // namespace atmosphere::report

@@ -1,0 +1,39 @@
+// A report as JSON: one object {"variante", "couches": [...], "tailles":
+// [{"taille", "tgoutte", "couches": [...], "total": {...}}]}, each layer and
+// total an object of the cells that hold something, under the layout's keys;
+// numbers exact.
+#pragma once
+
+#include "atmosphere/report/output.h"
+#include "atmosphere/report/rows.h"
+
+namespace atmosphere::report {
+
+class JsonWriter : public RowWriter {
+public:
+    JsonWriter(Output& out, int variant) : out_(out), variant_(variant) {}
+
+    NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
+    void Begin(const Layout& layout) override;
+    void LayerRow(const Row& row) override;
+    void SizeBegin(const Size& size) override;
+    void SizeRow(const Row& row, bool total) override;
+    void End() override;
+
+private:
+    void String(std::string_view text);
+    // An object of the cells from `first` on that hold something.
+    void Object(const Row& row, std::size_t first);
+    void CloseLayers();
+    void OpenSizes();
+
+    Output& out_;
+    const int variant_;
+    const Layout* layout_ = nullptr;
+    bool layersOpen_ = false;
+    bool sizesOpen_ = false;
+    bool firstSize_ = true;
+    const char* separator_ = "";
+};
+
+}  // namespace atmosphere::report

@@ -1,0 +1,42 @@
+#include "atmosphere/report/layout.h"
+
+#include <algorithm>
+
+namespace atmosphere::report {
+namespace {
+
+PartSet Only(Part part)
+{
+    PartSet parts{};
+    parts[IndexOf(part)] = true;
+    return parts;
+}
+
+}  // namespace
+
+Layout::Layout(const PartSet& parts) : parts_(parts)
+{
+    if (HasSizes())
+        fields_ = {kTypedSizeField, kDropletField};
+    fields_.push_back(kLayerField);
+    for (const Part part : kParts) {
+        if (!Has(part))
+            continue;
+        for (const Field& field : FieldsOf(part))
+            positions_[IndexOf(part)].push_back(PositionOf(field));
+    }
+}
+
+Layout::Layout(Part part) : Layout(Only(part)) {}
+
+std::size_t Layout::PositionOf(const Field& field)
+{
+    const auto found =
+        std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return f.key == field.key; });
+    if (found != fields_.end())
+        return static_cast<std::size_t>(found - fields_.begin());
+    fields_.push_back(field);
+    return fields_.size() - 1;
+}
+
+}  // namespace atmosphere::report

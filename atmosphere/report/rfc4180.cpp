@@ -1,0 +1,45 @@
+#include "atmosphere/report/rfc4180.h"
+
+namespace atmosphere::report {
+namespace {
+
+void AppendField(std::string& out, std::string_view field, char separator)
+{
+    const char special[] = {separator, '"', '\r', '\n'};
+    if (field.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+void AppendRecord(std::string& out, std::span<const std::string_view> fields, char fieldSeparator)
+{
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0)
+            out += fieldSeparator;
+        AppendField(out, fields[k], fieldSeparator);
+    }
+    out += "\r\n";
+}
+
+std::string Records(const std::vector<std::vector<std::string>>& lines, char fieldSeparator)
+{
+    std::string out;
+    std::vector<std::string_view> fields;
+    for (const std::vector<std::string>& line : lines) {
+        fields.assign(line.begin(), line.end());
+        AppendRecord(out, fields, fieldSeparator);
+    }
+    return out;
+}
+
+}  // namespace atmosphere::report

@@ -1,0 +1,67 @@
+#include "atmosphere/report/rows.h"
+
+#include "numeric/numtext.h"
+
+namespace atmosphere::report {
+
+Rows::Rows(const Layout& layout, RowWriter& writer)
+    : layout_(layout), writer_(writer), numbers_(writer.Numbers()), cells_(layout.Fields().size())
+{
+}
+
+void Rows::Fill(Part part, const Sources& sources, int row)
+{
+    if (!layout_.Has(part))
+        return;
+    const std::span<const Field> fields = FieldsOf(part);
+    const std::vector<std::size_t>& positions = layout_.PositionsOf(part);
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        SetCell(cells_[positions[k]], ValueOf(part, fields[k], sources, row), numbers_);
+}
+
+void Rows::WriteLayers(const Sources& sources)
+{
+    for (int i = 1; i <= kLayers; ++i) {
+        for (Cell& cell : cells_)
+            cell.Clear();
+        cells_[layout_.LayerPosition()].Set(Cell::Number, numeric::IntToStr(i));
+        Fill(Part::Column, sources, i);
+        Fill(Part::View, sources, i);
+        writer_.LayerRow(cells_);
+    }
+}
+
+void Rows::WriteSize(const Size& size, const Sources& sources)
+{
+    writer_.SizeBegin(size);
+    for (int i = 1; i <= kLayers + 1; ++i) {
+        const bool total = i > kLayers;
+        for (Cell& cell : cells_)
+            cell.Clear();
+        cells_[layout_.TypedSizePosition()].Set(Cell::Text, size.typed);
+        cells_[layout_.DropletPosition()].Set(Cell::Number, NumberText(Figure::Stored(size.tgoutte), numbers_));
+        if (total)
+            cells_[layout_.LayerPosition()].Set(Cell::Text, "total");
+        else
+            cells_[layout_.LayerPosition()].Set(Cell::Number, numeric::IntToStr(i));
+        for (const Part part : {Part::Light, Part::Radio, Part::Sound})
+            Fill(part, sources, total ? kTotalRow : i);
+        writer_.SizeRow(cells_, total);
+    }
+}
+
+void WriteClick(const FigureTable& figures, const Size& size, RowWriter& writer)
+{
+    const Part part = PartOf(figures.estimate());
+    const Layout layout(part);
+    const Sources sources(figures);
+    writer.Begin(layout);
+    Rows rows(layout, writer);
+    if (layout.HasSizes())
+        rows.WriteSize(size, sources);
+    else
+        rows.WriteLayers(sources);
+    writer.End();
+}
+
+}  // namespace atmosphere::report

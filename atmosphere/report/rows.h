@@ -1,0 +1,63 @@
+// A report's rows, made of figures already computed and handed to a writer
+// (a format): the 20 layers of the column and its view, then, per droplet
+// size, the 20 layers of the estimates and their totals.
+#pragma once
+
+#include "atmosphere/model/figures.h"
+#include "atmosphere/report/cells.h"
+#include "atmosphere/report/layout.h"
+#include "atmosphere/report/values.h"
+
+#include <string>
+
+namespace atmosphere::report {
+
+// A droplet size: the text as typed (in a sweep, as the window writes the
+// size) and the diameter the estimates use, in metres, clamped.
+struct Size {
+    std::string typed;
+    double tgoutte = 0;
+};
+
+// What a format implements: it receives the rows in the order they are
+// written, each a cell per field of the layout (empty where not applicable).
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    // How the rows' numbers are written for this format.
+    virtual NumberStyle Numbers() const = 0;
+    virtual void Begin(const Layout& layout) = 0;
+    // A layer of the column and its view, 1 to 20.
+    virtual void LayerRow(const Row& row) = 0;
+    // A droplet size begins; its layers of the estimates, 1 to 20, then the
+    // totals' row.
+    virtual void SizeBegin(const Size& size) = 0;
+    virtual void SizeRow(const Row& row, bool total) = 0;
+    virtual void End() = 0;
+};
+
+// Makes the rows from their sources and hands them to the writer.
+class Rows {
+public:
+    Rows(const Layout& layout, RowWriter& writer);
+
+    // The 20 rows of the column and its view (those of the layout).
+    void WriteLayers(const Sources& sources);
+    // The rows of one droplet size: its 20 layers, then the totals.
+    void WriteSize(const Size& size, const Sources& sources);
+
+private:
+    void Fill(Part part, const Sources& sources, int row);
+
+    const Layout& layout_;
+    RowWriter& writer_;
+    const NumberStyle numbers_;
+    Row cells_;
+};
+
+// The rows of one click's figures, as far as it computed them: the view's 20
+// layers, or an estimate's layers and totals for its droplet size; between
+// the writer's Begin and End.
+void WriteClick(const FigureTable& figures, const Size& size, RowWriter& writer);
+
+}  // namespace atmosphere::report

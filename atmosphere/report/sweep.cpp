@@ -1,0 +1,44 @@
+#include "atmosphere/report/sweep.h"
+
+#include "numeric/faults.h"
+
+#include <array>
+
+namespace atmosphere::report {
+
+void WriteSweep(int variant, const PartSet& parts, std::span<const Size> sizes, RowWriter& writer)
+{
+    const Layout layout(parts);
+    LayerColumn column;
+    numeric::ClearFpuFaults();
+    FillColumn(column, variant);
+    Sources sources;
+    sources.SetColumn(column);
+    FigureTable view(Estimate::View);
+    if (layout.Has(Part::View)) {
+        numeric::ClearFpuFaults();
+        ComputeView(column, view);
+        sources.Add(view);
+    }
+
+    writer.Begin(layout);
+    Rows rows(layout, writer);
+    if (layout.HasLayers())
+        rows.WriteLayers(sources);
+    std::array<FigureTable, 3> estimates{FigureTable(Estimate::Light), FigureTable(Estimate::Radio),
+                                         FigureTable(Estimate::Sound)};
+    for (const Size& size : sizes) {
+        for (FigureTable& table : estimates) {
+            if (!layout.Has(PartOf(table.estimate())))
+                continue;
+            table = FigureTable(table.estimate());
+            numeric::ClearFpuFaults();
+            Compute(table.estimate(), column, [&size] { return size.tgoutte; }, table);
+            sources.Add(table);
+        }
+        rows.WriteSize(size, sources);
+    }
+    writer.End();
+}
+
+}  // namespace atmosphere::report

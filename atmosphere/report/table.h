@@ -1,0 +1,50 @@
+// A report as a table for a terminal: one block per part (per droplet size
+// for the estimates), headed by a French title, the keys and the units, its
+// columns aligned; numbers as the window writes them.
+#pragma once
+
+#include "atmosphere/report/output.h"
+#include "atmosphere/report/rows.h"
+
+#include <string>
+#include <vector>
+
+namespace atmosphere::report {
+
+class TableWriter : public RowWriter {
+public:
+    TableWriter(Output& out, int variant, char decimalSeparator)
+        : out_(out), variant_(variant), separator_(decimalSeparator)
+    {
+    }
+
+    NumberStyle Numbers() const override { return {NumberStyle::Window, separator_}; }
+    void Begin(const Layout& layout) override;
+    void LayerRow(const Row& row) override { AddRow(row); }
+    void SizeBegin(const Size& size) override;
+    void SizeRow(const Row& row, bool) override { AddRow(row); }
+    void End() override { Flush(); }
+
+private:
+    // A part's block: its title and rows of texts, the first two its keys
+    // and units.
+    struct Block {
+        Part part;
+        std::string title;
+        std::vector<std::size_t> widths;
+        std::vector<std::vector<std::string>> rows;
+    };
+    void Open(Part part, const std::string& about);
+    void AddRow(const Row& row);
+    // Writes the blocks so far.
+    void Flush();
+
+    Output& out_;
+    const int variant_;
+    const char separator_;
+    const Layout* layout_ = nullptr;
+    std::vector<Block> blocks_;
+    bool first_ = true;
+};
+
+}  // namespace atmosphere::report

@@ -1,0 +1,45 @@
+// The figures a report is made of, already computed: the layer column, its
+// view and the estimates of one droplet size (or of one click, up to its
+// error), and what each field holds at a layer or on the totals' row.
+#pragma once
+
+#include "atmosphere/model/colour.h"
+#include "atmosphere/model/column.h"
+#include "atmosphere/model/figures.h"
+#include "atmosphere/report/fields.h"
+
+#include <array>
+#include <variant>
+
+namespace atmosphere::report {
+
+class Sources {
+public:
+    Sources() = default;
+    explicit Sources(const FigureTable& figures) { Add(figures); }
+
+    // The layer column, read by the column's fields.
+    void SetColumn(const LayerColumn& column) { column_ = &column; }
+    // A click's figures: the view's or an estimate's, by its estimate.
+    void Add(const FigureTable& figures) { tables_[IndexOf(PartOf(figures.estimate()))] = &figures; }
+
+    const LayerColumn* Column() const { return column_; }
+    const FigureTable* Table(Part part) const { return tables_[IndexOf(part)]; }
+
+private:
+    const LayerColumn* column_ = nullptr;
+    std::array<const FigureTable*, kPartCount> tables_{};
+};
+
+// What a field holds on a row: nothing (not computed, or not applicable), a
+// figure, an integer or a colour.
+using FieldValue = std::variant<std::monostate, Figure, long long, Colour>;
+
+// The totals' row.
+inline constexpr int kTotalRow = 0;
+
+// The value of a field of `part` at layer i (1 to 20) or on the totals' row.
+// Nothing where the sources lack the part.
+FieldValue ValueOf(Part part, const Field& field, const Sources& sources, int row);
+
+}  // namespace atmosphere::report

@@ -1,0 +1,28 @@
+// Running a request: the sweep of its droplet sizes written in the format it
+// asks for.
+#include "cli/cli.h"
+
+#include "atmosphere/report/csv.h"
+#include "atmosphere/report/json.h"
+#include "atmosphere/report/sweep.h"
+#include "atmosphere/report/table.h"
+
+#include <memory>
+
+namespace cli {
+
+void Run(const Request& request, const OutputSink& sink)
+{
+    namespace report = atmosphere::report;
+    report::Output out(sink);
+    std::unique_ptr<report::RowWriter> writer;
+    switch (request.format) {
+    case Format::Table: writer = std::make_unique<report::TableWriter>(out, request.variant, request.decimalSeparator); break;
+    case Format::Csv: writer = std::make_unique<report::CsvWriter>(out); break;
+    case Format::Json: writer = std::make_unique<report::JsonWriter>(out, request.variant); break;
+    }
+    report::WriteSweep(request.variant, request.what, request.sizes, *writer);
+    out.Flush();
+}
+
+}  // namespace cli

@@ -1,0 +1,204 @@
+// The reports' library: its catalogue says what the model computes, one
+// click's rows are those of a sweep, a click cut short keeps what it
+// computed, and the CSV records quote as RFC 4180 asks.
+#include "atmosphere/model/column.h"
+#include "atmosphere/model/figures.h"
+#include "atmosphere/report/csv.h"
+#include "atmosphere/report/fields.h"
+#include "atmosphere/report/json.h"
+#include "atmosphere/report/rfc4180.h"
+#include "atmosphere/report/sweep.h"
+#include "atmosphere/report/table.h"
+#include "atmosphere/report/values.h"
+#include "numeric/errors.h"
+#include "numeric/faults.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace atmosphere;
+using namespace atmosphere::report;
+
+constexpr Estimate kEstimates[] = {Estimate::Light, Estimate::Radio, Estimate::Sound};
+
+LayerColumn Filled(int variant)
+{
+    LayerColumn column;
+    FillColumn(column, variant);
+    return column;
+}
+
+FigureTable Computed(Estimate estimate, const LayerColumn& column, double tgoutte)
+{
+    FigureTable figures(estimate);
+    numeric::ClearFpuFaults();
+    Compute(estimate, column, [tgoutte] { return tgoutte; }, figures);
+    return figures;
+}
+
+// What a format wrote, from a function that writes through a writer.
+using MakeWriter = std::function<std::unique_ptr<RowWriter>(Output&)>;
+std::string Written(const MakeWriter& make, const std::function<void(RowWriter&)>& write)
+{
+    std::string text;
+    Output out([&](std::string_view piece) { text += piece; });
+    const std::unique_ptr<RowWriter> writer = make(out);
+    write(*writer);
+    out.Flush();
+    return text;
+}
+
+const std::pair<const char*, MakeWriter> kFormats[] = {
+    {"csv", [](Output& out) { return std::make_unique<CsvWriter>(out); }},
+    {"json", [](Output& out) { return std::make_unique<JsonWriter>(out, 3); }},
+    {"table", [](Output& out) { return std::make_unique<TableWriter>(out, 3, ','); }},
+};
+
+PartSet Only(Part part)
+{
+    PartSet parts{};
+    parts[IndexOf(part)] = true;
+    return parts;
+}
+
+// Every field holds what the catalogue says: a stored double, an extended
+// value that no double holds, an integer or a colour; and a part's keys are
+// its own.
+TEST(Catalogue, SaysWhatTheModelComputes)
+{
+    const LayerColumn column = Filled(3);
+    FigureTable view(Estimate::View);
+    ComputeView(column, view);
+    Sources sources;
+    sources.SetColumn(column);
+    sources.Add(view);
+    std::vector<FigureTable> tables;
+    for (const Estimate e : kEstimates)
+        tables.push_back(Computed(e, column, 0.0005));
+    for (const FigureTable& table : tables)
+        sources.Add(table);
+
+    for (const Part part : kParts) {
+        std::set<std::string_view> keys;
+        for (const Field& field : FieldsOf(part)) {
+            EXPECT_TRUE(keys.insert(field.key).second) << field.key;
+            int values = 0;
+            for (int row = kTotalRow; row <= kLayers; ++row) {
+                const FieldValue value = ValueOf(part, field, sources, row);
+                if (std::holds_alternative<std::monostate>(value))
+                    continue;
+                ++values;
+                switch (field.holds) {
+                case Holds::Stored:
+                case Holds::Unstored:
+                    ASSERT_TRUE(std::holds_alternative<Figure>(value)) << field.key;
+                    EXPECT_EQ(std::get<Figure>(value).stored, field.holds == Holds::Stored) << field.key << " " << row;
+                    break;
+                case Holds::Integer: EXPECT_TRUE(std::holds_alternative<long long>(value)) << field.key; break;
+                case Holds::Colour: EXPECT_TRUE(std::holds_alternative<Colour>(value)) << field.key; break;
+                case Holds::Text: ADD_FAILURE() << field.key << ": the model computes no text"; break;
+                }
+            }
+            EXPECT_GT(values, 0) << field.key << " holds nothing";
+        }
+    }
+    // The view's pressure is an extended value: no double holds it.
+    const Figure pressure = std::get<Figure>(ValueOf(Part::View, FieldsOf(Part::View)[1], sources, 20));
+    EXPECT_FALSE(numeric::Extended(static_cast<double>(pressure.value)) == pressure.value);
+}
+
+// The rows of one click, as the window keeps it, are those of a sweep of the
+// same part and size, in every format.
+TEST(Rows, OneClickIsASweepOfOneSize)
+{
+    const LayerColumn column = Filled(2);
+    const Size size{"0,7", 0.0007};
+    for (const auto& [format, make] : kFormats) {
+        for (const Estimate e : kEstimates) {
+            const FigureTable click = Computed(e, column, size.tgoutte);
+            const std::string sweep = Written(make, [&](RowWriter& w) { WriteSweep(2, Only(PartOf(e)), {&size, 1}, w); });
+            EXPECT_EQ(Written(make, [&](RowWriter& w) { WriteClick(click, size, w); }), sweep) << format;
+            EXPECT_NE(sweep.find("0,7"), std::string::npos) << format;
+        }
+        FigureTable view(Estimate::View);
+        ComputeView(column, view);
+        EXPECT_EQ(Written(make, [&](RowWriter& w) { WriteClick(view, size, w); }),
+                  Written(make, [&](RowWriter& w) { WriteSweep(2, Only(Part::View), {}, w); }))
+            << format;
+    }
+}
+
+std::vector<std::vector<std::string>> CsvLines(const std::string& text)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::vector<std::string> fields;
+        const std::string line = text.substr(start, end - start);
+        std::size_t from = 0;
+        for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+            fields.push_back(line.substr(from, comma - from));
+        fields.push_back(line.substr(from));
+        lines.push_back(std::move(fields));
+    }
+    return lines;
+}
+
+// "tr. ondes lumineuses" with a droplet text that does not read: panels 1
+// and 4 and their totals are written as the whole click writes them, the
+// rest is empty, the condensed water too.
+TEST(Rows, AClickCutShortKeepsWhatItComputed)
+{
+    const LayerColumn column = Filled(3);
+    const Size size{"Edit1", 0};
+    FigureTable cut(Estimate::Light);
+    EXPECT_THROW(ComputeLight(column, [] () -> double { throw numeric::EConvertError("'Edit1'"); }, cut),
+                 numeric::EConvertError);
+    const FigureTable whole = Computed(Estimate::Light, column, 0.0005);
+    const MakeWriter csv = [](Output& out) { return std::make_unique<CsvWriter>(out); };
+    const auto cutLines = CsvLines(Written(csv, [&](RowWriter& w) { WriteClick(cut, size, w); }));
+    const auto wholeLines = CsvLines(Written(csv, [&](RowWriter& w) { WriteClick(whole, size, w); }));
+    ASSERT_EQ(cutLines.size(), 22u);
+    ASSERT_EQ(wholeLines.size(), 22u);
+    const std::vector<std::string> header = {"taille", "tgoutte", "couche", "absatom", "diffdir", "diffind",
+                                             "infrarouge", "zetaco2", "zetaco", "lm2"};
+    EXPECT_EQ(cutLines[0], header);
+    for (std::size_t r = 1; r < cutLines.size(); ++r) {
+        ASSERT_EQ(cutLines[r].size(), header.size());
+        EXPECT_EQ(cutLines[r][2], r == 21 ? "total" : std::to_string(r));
+        for (const std::size_t k : {3u, 6u}) {
+            EXPECT_EQ(cutLines[r][k], wholeLines[r][k]) << header[k] << " row " << r;
+            EXPECT_FALSE(cutLines[r][k].empty()) << header[k] << " row " << r;
+        }
+        for (const std::size_t k : {4u, 5u, 7u, 8u, 9u})
+            EXPECT_EQ(cutLines[r][k], "") << header[k] << " row " << r;
+    }
+}
+
+TEST(Json, TextsAreEscaped)
+{
+    const FigureTable sound = Computed(Estimate::Sound, Filled(1), 0.001);
+    const MakeWriter json = [](Output& out) { return std::make_unique<JsonWriter>(out, 1); };
+    const std::string text = Written(json, [&](RowWriter& w) { WriteClick(sound, {"a\"b\\c\x01\n", 0.001}, w); });
+    EXPECT_NE(text.find(R"({"taille": "a\"b\\c\u0001\u000a", "tgoutte": 0.001,)"), std::string::npos) << text;
+}
+
+TEST(Rfc4180, QuotesWhatWouldSplitAFieldOrARecord)
+{
+    const std::vector<std::vector<std::string>> lines = {{"a", "b;c", "d,e"}, {"dit \"x\"", "deux\nlignes", ""},
+                                                         {"retour\r", ""}};
+    EXPECT_EQ(Records(lines, ','), "a,b;c,\"d,e\"\r\n\"dit \"\"x\"\"\",\"deux\nlignes\",\r\n\"retour\r\",\r\n");
+    EXPECT_EQ(Records(lines, ';'), "a;\"b;c\";d,e\r\n\"dit \"\"x\"\"\";\"deux\nlignes\";\r\n\"retour\r\";\r\n");
+    EXPECT_EQ(Records({}, ','), "");
+    EXPECT_EQ(FieldSeparatorFor(','), ';');
+    EXPECT_EQ(FieldSeparatorFor('.'), ',');
+}
+
+}  // namespace
