@@ -17,29 +17,4 @@ std::string TabSeparated(const SheetLines& lines)
     return out;
 }
 
-std::string Csv(const SheetLines& lines, char fieldSeparator)
-{
-    std::string out;
-    for (const std::vector<std::string>& line : lines) {
-        for (std::size_t k = 0; k < line.size(); ++k) {
-            if (k > 0)
-                out += fieldSeparator;
-            const std::string& field = line[k];
-            if (field.find_first_of(std::string{fieldSeparator, '"', '\r', '\n'}) == std::string::npos) {
-                out += field;
-                continue;
-            }
-            out += '"';
-            for (char c : field) {
-                if (c == '"')
-                    out += '"';
-                out += c;
-            }
-            out += '"';
-        }
-        out += "\r\n";
-    }
-    return out;
-}
-
 }  // namespace platform

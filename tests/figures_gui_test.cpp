@@ -409,14 +409,9 @@ TEST_F(Figures, CtrlCCopiesTheEditBoxSelectionThereAndTheValuesElsewhere)
 
 // ---- Files ---------------------------------------------------------------------
 
-TEST(Sheet, CsvQuotesAsRfc4180AndTabsStayOutOfFields)
+TEST(Sheet, TabsAndLineBreaksStayOutOfFields)
 {
-    const platform::SheetLines lines = {{"a", "b;c", "d,e"}, {"dit \"x\"", "deux\nlignes", ""}};
-    EXPECT_EQ(platform::Csv(lines, ','), "a,b;c,\"d,e\"\r\n\"dit \"\"x\"\"\",\"deux\nlignes\",\r\n");
-    EXPECT_EQ(platform::Csv(lines, ';'), "a;\"b;c\";d,e\r\n\"dit \"\"x\"\"\";\"deux\nlignes\";\r\n");
     EXPECT_EQ(platform::TabSeparated({{"a\tb", "c"}, {"d\re"}}), "a b\tc\nd e\n");
-    EXPECT_EQ(platform::CsvSeparatorFor(','), ';');
-    EXPECT_EQ(platform::CsvSeparatorFor('.'), ',');
 }
 
 TEST(FigureFiles, CsvWithEachDecimalSeparator)

@@ -1,6 +1,7 @@
 #include "atmosphere/window/form.h"
 
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/report/rfc4180.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
 #include "platform/accessible_table.h"
@@ -120,27 +121,24 @@ void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
     Places places(&Hits(), tips);
     const std::unique_ptr<FigureSink> painter = MakePainter(estimate, *Canvas(), decimalSeparator_, places);
     TeeSink sink(*figures, *painter);
-    // What was painted before an error is kept, and so are its figures.
-    struct KeepFigures {
-        TForm1& form;
-        const FigureTable& figures;
-        const platform::TButton* button;
-        std::shared_ptr<const platform::TipSource> tips;
-        ~KeepFigures()
-        {
-            if (figures.Empty())
-                return;
-            form.lastFigures_ = figures;
-            form.lastCaption_ = button->Caption();
-            form.lastTips_ = std::move(tips);
-            form.FiguresPainted();
-        }
-    } keep{*this, *figures, button, tips};
-    Compute(estimate, column_, [this] { return ReadDropletSize(); }, sink);
+    try {
+        Compute(estimate, column_, [this] { return ReadDropletSize(); }, sink);
+    } catch (...) {
+        // What was painted before the error stays, and so do its figures.
+        KeepFigures(figures, button, tips);
+        throw;
+    }
+    KeepFigures(figures, button, tips);
 }
 
-void TForm1::FiguresPainted()
+void TForm1::KeepFigures(std::shared_ptr<const FigureTable> figures, const platform::TButton* button,
+                         std::shared_ptr<const platform::TipSource> tips)
 {
+    if (figures->Empty())
+        return;
+    lastFigures_ = std::move(figures);
+    lastCaption_ = button->Caption();
+    lastTips_ = std::move(tips);
     for (QAction* action : Commands())
         action->setEnabled(true);
     platform::AccessibleTableChanged(this);
@@ -155,7 +153,7 @@ platform::SheetLines TForm1::ValueLines() const
 
 std::string TForm1::ValuesCsv() const
 {
-    return platform::Csv(ValueLines(), platform::CsvSeparatorFor(decimalSeparator_));
+    return report::Records(ValueLines(), report::FieldSeparatorFor(decimalSeparator_));
 }
 
 void TForm1::CopyValues()

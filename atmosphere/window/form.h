@@ -9,7 +9,6 @@
 #include "platform/forms.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 class QAction;
@@ -38,8 +37,9 @@ public:
 
     const LayerColumn& Column() const { return column_; }
     // The figures of the last click that painted any, up to its error if it
-    // had one; empty before the first.
-    const std::optional<FigureTable>& LastFigures() const { return lastFigures_; }
+    // had one; none before the first. The tooltips of its painted places
+    // read the same table.
+    const std::shared_ptr<const FigureTable>& LastFigures() const { return lastFigures_; }
     // The caption of the button of that click.
     const std::string& LastCaption() const { return lastCaption_; }
 
@@ -64,18 +64,22 @@ private:
     double ReadDropletSize() const;
     // Computes a click's figures and paints them as they come.
     void PaintFigures(Estimate estimate, const platform::TButton* button);
-    // A click painted: the commands and the accessible table follow it.
-    void FiguresPainted();
+    // Keeps a click's figures, if it computed any, for the commands and the
+    // accessible table, which follow it.
+    void KeepFigures(std::shared_ptr<const FigureTable> figures, const platform::TButton* button,
+                     std::shared_ptr<const platform::TipSource> tips);
 
     const int variant_;
     const char decimalSeparator_;
     LayerColumn column_;  // all zero until "Entrée données"
-    std::optional<FigureTable> lastFigures_;
+    std::shared_ptr<const FigureTable> lastFigures_;
     std::string lastCaption_;
     std::shared_ptr<const platform::TipSource> lastTips_;  // the places of that click's figures
 };
 
-// The main form of the program.
+// The one global reference to the main form: start-up sets it to the form it
+// creates and clears it when the form is gone. Nothing reads it today; it is
+// kept as the program's single handle on its main window.
 extern TForm1* Form1;
 
 }  // namespace atmosphere
