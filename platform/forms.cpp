@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
 #include "numeric/faults.h"
+#include "platform/qt_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +22,6 @@
 
 namespace platform {
 namespace {
-
-QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 ErrorHandler& CurrentErrorHandler()
 {

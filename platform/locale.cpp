@@ -1,5 +1,7 @@
 #include "platform/locale.h"
 
+#include "numeric/numtext.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -8,7 +10,7 @@ namespace platform {
 char SystemDecimalSeparator()
 {
     const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() < 0x80 && point[0].unicode() > 0x20)
+    if (point.size() == 1 && point[0].unicode() < 0x80 && numeric::CanSeparateDecimals(static_cast<char>(point[0].unicode())))
         return static_cast<char>(point[0].unicode());
     return '.';
 }

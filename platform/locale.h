@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// The decimal point of QLocale::system() when it is one printable ASCII
-// character, else '.'. Needs only Qt's core library.
+// The decimal point of QLocale::system() when it is one ASCII character that
+// can separate decimals (numeric::CanSeparateDecimals), else '.'. Needs only
+// Qt's core library.
 char SystemDecimalSeparator();
 
 }  // namespace platform

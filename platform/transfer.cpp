@@ -1,6 +1,7 @@
 #include "platform/transfer.h"
 
 #include "platform/forms.h"
+#include "platform/qt_text.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,8 +16,6 @@
 
 namespace platform {
 namespace {
-
-QString ToQString(const std::string& s) { return QString::fromStdString(s); }
 
 SaveFileChooser& CurrentChooser()
 {

@@ -38,13 +38,6 @@ void WriteLine(std::string_view line)
     std::fputc('\n', stdout);
 }
 
-// A decimal separator is one printable ASCII character other than a digit, a
-// sign or an exponent mark.
-bool IsValidSeparator(std::string_view s)
-{
-    return s.size() == 1 && numeric::CanSeparateDecimals(s[0]);
-}
-
 // Parses the whole command line before anything runs; an error names the
 // first fault.
 std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
@@ -74,7 +67,7 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
             variantSeen = true;
             cl.variant = value[0] - '0';
         } else {
-            if (separatorSeen || !IsValidSeparator(value)) {
+            if (separatorSeen || !numeric::CanSeparateDecimals(value)) {
                 error = separatorSeen ? "--decimal-separator given twice"
                                       : "--decimal-separator must be one ASCII character other than a digit, "
                                         "a sign, e, E or a blank";
