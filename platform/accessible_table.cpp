@@ -1,5 +1,7 @@
 #include "platform/accessible_table.h"
 
+#include "platform/qt_text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -7,23 +9,30 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace platform {
 namespace {
 
-QString ToQString(const std::string& s) { return QString::fromStdString(s); }
-
 class TableInterface;
 
 // The table's data, kept with the form (as a child object, so that it goes
-// with it) and read by the form's accessible interface.
+// with it) and read by the form's accessible interface. Each form's model is
+// found in a map kept by the models themselves.
 class TableModel : public QObject {
 public:
     TableModel(QWidget* form, std::function<TableTexts()> texts) : QObject(form), form_(form), texts_(std::move(texts))
     {
-        setObjectName(QStringLiteral("skycalc-accessible-table"));
+        Models()[form] = this;
     }
     ~TableModel() override;
+
+    // The model of a form, if it has one.
+    static TableModel* Of(const QWidget* form)
+    {
+        const auto found = Models().find(form);
+        return found == Models().end() ? nullptr : found->second;
+    }
 
     QWidget* Form() const { return form_; }
     const TableTexts& Texts()
@@ -36,16 +45,17 @@ public:
     TableInterface* Interface();
 
 private:
+    static std::unordered_map<const QWidget*, TableModel*>& Models()
+    {
+        static std::unordered_map<const QWidget*, TableModel*> models;
+        return models;
+    }
+
     QWidget* form_;
     std::function<TableTexts()> texts_;
     std::optional<TableTexts> cache_;
     QAccessible::Id interface_ = 0;
 };
-
-TableModel* ModelOf(const QWidget* form)
-{
-    return form->findChild<TableModel*>(QStringLiteral("skycalc-accessible-table"), Qt::FindDirectChildrenOnly);
-}
 
 std::string At(const std::vector<std::vector<std::string>>& table, int row, int column)
 {
@@ -59,6 +69,52 @@ std::string At(const std::vector<std::string>& line, int k)
 {
     return k >= 0 && static_cast<std::size_t>(k) < line.size() ? line[static_cast<std::size_t>(k)] : std::string();
 }
+
+// The header of a column (a panel) or of a row (a layer, or the totals).
+class HeaderInterface : public QAccessibleInterface {
+public:
+    HeaderInterface(TableModel* model, Qt::Orientation orientation, int index)
+        : model_(model), orientation_(orientation), index_(index)
+    {
+    }
+
+    bool isValid() const override { return model_ && index_ < static_cast<int>(Headers().size()); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return model_ ? model_->Form()->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return model_ && t == QAccessible::Name ? ToQString(At(Headers(), index_)) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override
+    {
+        return orientation_ == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !isValid();
+        return s;
+    }
+
+private:
+    const std::vector<std::string>& Headers() const
+    {
+        const TableTexts& t = model_->Texts();
+        return orientation_ == Qt::Horizontal ? t.columnHeaders : t.rowHeaders;
+    }
+
+    QPointer<TableModel> model_;
+    Qt::Orientation orientation_;
+    int index_;
+};
 
 class CellInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
@@ -106,8 +162,8 @@ public:
     }
 
     bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override;
     int columnIndex() const override { return column_; }
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
@@ -123,11 +179,7 @@ private:
 class TableInterface : public QAccessibleInterface, public QAccessibleTableInterface {
 public:
     explicit TableInterface(TableModel* model) : model_(model) {}
-    ~TableInterface() override
-    {
-        for (const auto& [index, id] : cells_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    ~TableInterface() override { Forget(); }
 
     bool isValid() const override { return !model_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -228,14 +280,54 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    // Whatever changed, the cells and headers made for the old texts go;
+    // they are made anew when read.
+    void modelChange(QAccessibleTableModelChangeEvent*) override { Forget(); }
+
+    // The header of a column or of a row.
+    QAccessibleInterface* HeaderCell(Qt::Orientation orientation, int index) const
+    {
+        const int count = orientation == Qt::Horizontal ? columnCount() : rowCount();
+        if (index < 0 || index >= count)
+            return nullptr;
+        const int key = (orientation == Qt::Horizontal ? 0 : 1) * 1024 + index;
+        auto found = headers_.find(key);
+        if (found == headers_.end()) {
+            auto* header = new HeaderInterface(model_, orientation, index);
+            found = headers_.emplace(key, QAccessible::registerAccessibleInterface(header)).first;
+        }
+        return QAccessible::accessibleInterface(found->second);
+    }
 
 private:
+    void Forget()
+    {
+        for (auto* children : {&cells_, &headers_}) {
+            for (const auto& [key, id] : *children)
+                QAccessible::deleteAccessibleInterface(id);
+            children->clear();
+        }
+    }
+
     QPointer<TableModel> model_;
     mutable std::map<int, QAccessible::Id> cells_;
+    mutable std::map<int, QAccessible::Id> headers_;
 };
 
+QAccessibleInterface* HeaderInterface::parent() const { return model_ ? model_->Interface() : nullptr; }
+QRect HeaderInterface::rect() const { return model_ ? model_->Interface()->rect() : QRect(); }
+
 QAccessibleInterface* CellInterface::parent() const { return table(); }
+QList<QAccessibleInterface*> CellInterface::columnHeaderCells() const
+{
+    QAccessibleInterface* header = model_ ? model_->Interface()->HeaderCell(Qt::Horizontal, column_) : nullptr;
+    return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+}
+QList<QAccessibleInterface*> CellInterface::rowHeaderCells() const
+{
+    QAccessibleInterface* header = model_ ? model_->Interface()->HeaderCell(Qt::Vertical, row_) : nullptr;
+    return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+}
 QAccessibleInterface* CellInterface::table() const { return model_ ? model_->Interface() : nullptr; }
 QRect CellInterface::rect() const
 {
@@ -252,6 +344,7 @@ QRect CellInterface::rect() const
 
 TableModel::~TableModel()
 {
+    Models().erase(form_);
     if (interface_ != 0)
         QAccessible::deleteAccessibleInterface(interface_);
 }
@@ -267,8 +360,11 @@ void TableModel::Changed()
 {
     cache_.reset();
     if (interface_ == 0)
-        return;
+        return;  // no reader has seen the table yet
     QAccessibleTableModelChangeEvent reset(Interface(), QAccessibleTableModelChangeEvent::ModelReset);
+    // Qt hands the event to the table only while assistive technology is
+    // active; the children made for the old texts go in any case.
+    Interface()->modelChange(&reset);
     QAccessible::updateAccessibility(&reset);
     QAccessibleEvent named(Interface(), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
@@ -305,7 +401,7 @@ QAccessibleInterface* FormFactory(const QString& /*className*/, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr)
         return nullptr;
-    TableModel* model = ModelOf(widget);
+    TableModel* model = TableModel::Of(widget);
     return model ? new FormInterface(widget, model) : nullptr;
 }
 
@@ -318,13 +414,13 @@ void SetAccessibleTable(QWidget* form, std::function<TableTexts()> texts)
         return true;
     }();
     (void)installed;
-    delete ModelOf(form);
+    delete TableModel::Of(form);
     new TableModel(form, std::move(texts));
 }
 
 void AccessibleTableChanged(QWidget* form)
 {
-    if (TableModel* model = ModelOf(form))
+    if (TableModel* model = TableModel::Of(form))
         model->Changed();
 }
 

@@ -586,11 +586,49 @@ TEST_F(Figures, TheAccessibleTableHoldsTheLastPaintingClick)
     EXPECT_TRUE(Painted(155, 448).starts_with(t->cellAt(20, 0)->text(QAccessible::Name).toStdString()));
     EXPECT_EQ(t->cellAt(20, 2)->text(QAccessible::Name), "") << "the speed has no total";
     EXPECT_EQ(t->cellAt(21, 0), nullptr);
+    // A cell's headers: its panel's and its layer's.
+    const auto headerOf = [&](int row, int column, bool columnHeader) -> QAccessibleInterface* {
+        const QList<QAccessibleInterface*> headers = columnHeader
+                                                         ? t->cellAt(row, column)->tableCellInterface()->columnHeaderCells()
+                                                         : t->cellAt(row, column)->tableCellInterface()->rowHeaderCells();
+        return headers.size() == 1 ? headers[0] : nullptr;
+    };
+    for (const auto& [row, column] : {std::pair{0, 0}, std::pair{20, 1}}) {
+        QAccessibleInterface* panel = headerOf(row, column, true);
+        QAccessibleInterface* layer = headerOf(row, column, false);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(panel->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(panel->text(QAccessible::Name), t->columnDescription(column));
+        EXPECT_EQ(layer->role(), QAccessible::RowHeader);
+        EXPECT_EQ(layer->text(QAccessible::Name), t->rowDescription(row));
+        EXPECT_EQ(panel->parent(), table);
+    }
+    EXPECT_EQ(headerOf(20, 1, false)->text(QAccessible::Name), "total");
 
-    form.Button3->Click();  // a later click: a new name and shape
+    // A later click: a new name and shape, and the cells and headers made
+    // for the old one are gone.
+    const QAccessible::Id oldCell = QAccessible::uniqueId(t->cellAt(0, 0));
+    const QAccessible::Id oldHeader = QAccessible::uniqueId(headerOf(0, 0, true));
+    form.Button3->Click();
     EXPECT_EQ(table->text(QAccessible::Name), "tr. ondes lumineuses");
     EXPECT_EQ(t->columnCount(), 7);
     EXPECT_EQ(t->cellAt(0, 0)->text(QAccessible::Name).toStdString(), Number(form.LastFigures()->At(1, 20)->value));
+    EXPECT_EQ(QAccessible::accessibleInterface(oldCell), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(oldHeader), nullptr);
+    EXPECT_EQ(headerOf(20, 6, true)->text(QAccessible::Name), "eau condensée de la colonne (l/m2 ou mm H2O)");
+}
+
+// The table belongs to the form that made it: another widget's child of any
+// kind or name is not taken for it.
+TEST(AccessibleTable, OnlyTheFormThatMadeItHasIt)
+{
+    const TForm1 form(1, '.');
+    QWidget other;
+    (new QObject(&other))->setObjectName(QStringLiteral("skycalc-accessible-table"));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&other);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->childCount(), 0) << "no table among its children";
 }
 
 TEST_F(Figures, TheEditBoxIsNamedByItsLabel)

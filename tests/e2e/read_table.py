@@ -2,7 +2,8 @@
 """Reads the figures table of a running program over AT-SPI, as a screen
 reader does, and prints it in the form of the copied text: its name on the
 first line, then "couche" and the column headers, then each row's header
-(layer number or "total") and its cells, separated by tabs. With --tooltip,
+(layer number or "total") and its cells, separated by tabs; fails when a
+header cell does not say what its description says. With --tooltip,
 prints the text of the tooltip the program shows instead.
 
     read_table.py [--tooltip] PROGRAM_NAME
@@ -58,12 +59,21 @@ def main():
         return 1
     rows = Atspi.Table.get_n_rows(table)
     columns = Atspi.Table.get_n_columns(table)
+    descriptions = [Atspi.Table.get_column_description(table, c) for c in range(columns)]
     print(table.get_name())
-    print("\t".join(["couche"] + [Atspi.Table.get_column_description(table, c) for c in range(columns)]))
+    print("\t".join(["couche"] + descriptions))
     for r in range(rows):
         header = Atspi.Table.get_row_description(table, r)
         cells = [Atspi.Table.get_accessible_at(table, r, c).get_name() for c in range(columns)]
         print("\t".join([header.removeprefix("couche ")] + cells))
+    # The header cells say what the descriptions say.
+    headers = [(Atspi.Table.get_column_header(table, c), descriptions[c]) for c in range(columns)]
+    headers += [(Atspi.Table.get_row_header(table, r), Atspi.Table.get_row_description(table, r)) for r in range(rows)]
+    for cell, description in headers:
+        name = cell.get_name() if cell is not None else None
+        if name != description:
+            print(f"header {name!r} instead of {description!r}", file=sys.stderr)
+            return 1
     return 0
 
 
