@@ -154,7 +154,12 @@ void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, Figure
     sink.CondensedWater(Figure::Stored(lm2));
     sink.PanelEnd(2);
 
-    // Panel 3: light sent back by the droplets, once reflected.
+    // Panel 3: light sent back by the droplets, once reflected. Deliberate:
+    // the reflection factors are powers, 0.25^k and 0.33^k, computed as
+    // exp(ln(x) * k) for one reflection. With the correctly rounded Exp and
+    // Ln they give back 0.25 and 0.33 exactly, so writing the constants
+    // instead changes no figure today; with another Exp or Ln the last bits
+    // of this panel's figures could move.
     const Extended layerReflection = PowerOf(kLayerReflection, 1);
     sink.PanelBegin(3);
     for (int i = kLayers; i >= 1; --i) {
@@ -196,7 +201,9 @@ void ComputeRadio(const LayerColumn& c, const DropletReader& readDroplet, Figure
     sink.Total(1, Figure::Stored(absortotal));
     sink.PanelEnd(1);
 
-    // Panel 2: small attenuation by droplets below 1 GHz.
+    // Panel 2: small attenuation by droplets below 1 GHz. Deliberate: the
+    // fraction is multiplied by this panel's share, 1, where panel 1 has
+    // 0.25 and 0.33. Multiplying by one is exact: dropping it changes nothing.
     sink.PanelBegin(2);
     for (int i = kLayers; i >= 1; --i) {
         absor[i] = Store(LowFrequencyDepth(c, i, tgoutte, constants));

@@ -23,6 +23,13 @@ Extended RadarDepth(const LayerColumn& c, int i, double tgoutte)
 
 Extended LowFrequencyDepth(const LayerColumn& c, int i, double tgoutte, const ElectromagneticConstants& k)
 {
+    // Deliberate: 3.14 and 8.85e-12 are written out, although kPi (3.1416)
+    // and k.eps0 exist. kPi would change this panel's figures wherever a
+    // layer holds cloud water (variants 2 and 3). k.eps0, the double nearest
+    // 8.85e-12, changes the stored depth of about one cloud layer in six in
+    // its last bit; no figure changed with it in 190 001 sizes from 0.1 to
+    // 2 mm in each variant (1 - exp(-depth) absorbs it), but it is another
+    // product than this one.
     return DropletCount(c, i, tgoutte) / (Extended(1.0L) / tgoutte / tgoutte) * tgoutte * 5.0L * 2.0L * 3.14L *
            k.f100megahz * 8.85e-12L * c.li[i];
 }

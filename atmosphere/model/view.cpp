@@ -23,6 +23,8 @@ Colour BandColour(const LayerColumn& c, int i, int band)
     const double expimp = 50;
     const Extended k1 = Extended(c.zetaco[i]) * 1000.0L * expimp;
     const Extended k2 = Extended(c.zetaco2[i]) * 1000.0L * expimp;
+    // Deliberate: half of k2 is written k2 * 1 / 2, beside k2 * 2 / 3.
+    // Multiplying by one is exact: dropping it changes no colour.
     switch (band) {
     case 1:
         return Colour{255, ColourComponent(255.0L - k1), ColourComponent(255.0L - k1)};
