@@ -269,7 +269,14 @@ DecimalDigits DigitsOf(const Decimal& d)
     return out;
 }
 
-int DecimalLength(int n) { return static_cast<int>(std::to_string(n).size()); }
+// The number of decimal digits of n >= 0.
+int DecimalLength(int n)
+{
+    int length = 1;
+    for (; n >= 10; n /= 10)
+        ++length;
+    return length;
+}
 
 // The form std::to_chars gives without a format: plain decimal unless the
 // scientific form is shorter, an integer in plain decimal with all its digits
@@ -469,7 +476,10 @@ std::string WriteDecimal(const DecimalDigits& decimal, bool scientific)
     const std::string& digits = decimal.digits;
     const int n = static_cast<int>(digits.size());
     const int e = decimal.exponent;
-    std::string out = decimal.negative ? "-" : "";
+    std::string out;
+    out.reserve(static_cast<std::size_t>(n + (e < 0 ? -e : e)) + 8);
+    if (decimal.negative)
+        out += '-';
     if (n == 0)
         return out + "0";
     const auto append = [&](int from, int to) { out.append(digits, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)); };
@@ -494,10 +504,10 @@ std::string WriteDecimal(const DecimalDigits& decimal, bool scientific)
         append(1, n);
     }
     out += e < 0 ? "e-" : "e+";
-    const std::string exponent = std::to_string(e < 0 ? -e : e);
-    if (exponent.size() < 2)
+    if (e > -10 && e < 10)
         out += '0';
-    out += exponent;
+    std::array<char, 8> exponent;
+    out.append(exponent.data(), std::to_chars(exponent.data(), exponent.data() + exponent.size(), e < 0 ? -e : e).ptr);
     return out;
 }
 
@@ -521,13 +531,16 @@ ShortestDecimal ShortestDigits(double value)
     std::array<char, 32> buf;
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
     const char* p = buf.data() + (d.negative ? 1 : 0);
+    std::array<char, 32> digits;
+    std::size_t count = 0;
     for (; p < r.ptr && *p != 'e'; ++p) {
         if (IsDigit(*p))
-            d.digits += *p;
+            digits[count++] = *p;
     }
+    while (count > 0 && digits[count - 1] == '0')
+        --count;
+    d.digits.assign(digits.data(), count);
     std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, d.exponent);
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
     return ChooseForm(std::move(d), [value](int count) { return RoundedDigits(value, count); });
 }
 

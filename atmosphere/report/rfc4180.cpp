@@ -1,12 +1,14 @@
 #include "atmosphere/report/rfc4180.h"
 
+#include <algorithm>
+
 namespace atmosphere::report {
 namespace {
 
 void AppendField(std::string& out, std::string_view field, char separator)
 {
-    const char special[] = {separator, '"', '\r', '\n'};
-    if (field.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+    const auto special = [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(field.begin(), field.end(), special)) {
         out += field;
         return;
     }
