@@ -70,15 +70,12 @@ std::string At(const std::vector<std::string>& line, int k)
     return k >= 0 && static_cast<std::size_t>(k) < line.size() ? line[static_cast<std::size_t>(k)] : std::string();
 }
 
-// The header of a column (a panel) or of a row (a layer, or the totals).
-class HeaderInterface : public QAccessibleInterface {
+// A cell or a header of the table: read only, without children, its parent
+// the table.
+class LeafInterface : public QAccessibleInterface {
 public:
-    HeaderInterface(TableModel* model, Qt::Orientation orientation, int index)
-        : model_(model), orientation_(orientation), index_(index)
-    {
-    }
+    explicit LeafInterface(TableModel* model) : model_(model) {}
 
-    bool isValid() const override { return model_ && index_ < static_cast<int>(Headers().size()); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return model_ ? model_->Form()->window()->windowHandle() : nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -86,22 +83,36 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        return model_ && t == QAccessible::Name ? ToQString(At(Headers(), index_)) : QString();
-    }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override;
-    QAccessible::Role role() const override
-    {
-        return orientation_ == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
-    }
     QAccessible::State state() const override
     {
         QAccessible::State s;
         s.readOnly = true;
         s.invisible = !isValid();
         return s;
+    }
+
+protected:
+    QPointer<TableModel> model_;
+};
+
+// The header of a column (a panel) or of a row (a layer, or the totals).
+class HeaderInterface : public LeafInterface {
+public:
+    HeaderInterface(TableModel* model, Qt::Orientation orientation, int index)
+        : LeafInterface(model), orientation_(orientation), index_(index)
+    {
+    }
+
+    bool isValid() const override { return model_ && index_ < static_cast<int>(Headers().size()); }
+    QString text(QAccessible::Text t) const override
+    {
+        return model_ && t == QAccessible::Name ? ToQString(At(Headers(), index_)) : QString();
+    }
+    QRect rect() const override;
+    QAccessible::Role role() const override
+    {
+        return orientation_ == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
     }
 
 private:
@@ -111,14 +122,13 @@ private:
         return orientation_ == Qt::Horizontal ? t.columnHeaders : t.rowHeaders;
     }
 
-    QPointer<TableModel> model_;
     Qt::Orientation orientation_;
     int index_;
 };
 
-class CellInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class CellInterface : public LeafInterface, public QAccessibleTableCellInterface {
 public:
-    CellInterface(TableModel* model, int row, int column) : model_(model), row_(row), column_(column) {}
+    CellInterface(TableModel* model, int row, int column) : LeafInterface(model), row_(row), column_(column) {}
 
     bool isValid() const override
     {
@@ -127,13 +137,6 @@ public:
         const TableTexts& t = model_->Texts();
         return row_ < static_cast<int>(t.rowHeaders.size()) && column_ < static_cast<int>(t.columnHeaders.size());
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return model_ ? model_->Form()->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         if (!model_)
@@ -146,16 +149,8 @@ public:
         default: return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.readOnly = true;
-        s.invisible = !isValid();
-        return s;
-    }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
@@ -168,10 +163,9 @@ public:
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override;
+    QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<TableModel> model_;
     int row_;
     int column_;
 };
@@ -314,10 +308,9 @@ private:
     mutable std::map<int, QAccessible::Id> headers_;
 };
 
-QAccessibleInterface* HeaderInterface::parent() const { return model_ ? model_->Interface() : nullptr; }
+QAccessibleInterface* LeafInterface::parent() const { return model_ ? model_->Interface() : nullptr; }
 QRect HeaderInterface::rect() const { return model_ ? model_->Interface()->rect() : QRect(); }
 
-QAccessibleInterface* CellInterface::parent() const { return table(); }
 QList<QAccessibleInterface*> CellInterface::columnHeaderCells() const
 {
     QAccessibleInterface* header = model_ ? model_->Interface()->HeaderCell(Qt::Horizontal, column_) : nullptr;
@@ -328,7 +321,6 @@ QList<QAccessibleInterface*> CellInterface::rowHeaderCells() const
     QAccessibleInterface* header = model_ ? model_->Interface()->HeaderCell(Qt::Vertical, row_) : nullptr;
     return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
 }
-QAccessibleInterface* CellInterface::table() const { return model_ ? model_->Interface() : nullptr; }
 QRect CellInterface::rect() const
 {
     if (!model_)

@@ -9,9 +9,7 @@ void CsvWriter::Begin(const Layout& layout)
     fields_.clear();
     for (const Field& field : layout.Fields())
         fields_.push_back(field.key);
-    line_.clear();
-    AppendRecord(line_, fields_, separator_);
-    out_.Append(line_);
+    WriteFields();
 }
 
 void CsvWriter::Record(const Row& row)
@@ -19,6 +17,11 @@ void CsvWriter::Record(const Row& row)
     fields_.clear();
     for (const Cell& cell : row)
         fields_.push_back(cell.text);
+    WriteFields();
+}
+
+void CsvWriter::WriteFields()
+{
     line_.clear();
     AppendRecord(line_, fields_, separator_);
     out_.Append(line_);

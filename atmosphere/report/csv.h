@@ -24,6 +24,7 @@ public:
 
 private:
     void Record(const Row& row);
+    void WriteFields();
 
     Output& out_;
     const char separator_;

@@ -23,6 +23,12 @@ inline constexpr std::array<Part, kPartCount> kParts = {Part::Column, Part::View
 using PartSet = std::array<bool, kPartCount>;
 
 constexpr std::size_t IndexOf(Part part) { return static_cast<std::size_t>(part); }
+constexpr PartSet Only(Part part)
+{
+    PartSet parts{};
+    parts[IndexOf(part)] = true;
+    return parts;
+}
 
 // A part's name: "column", "view", "light", "radio", "sound".
 std::string_view NameOf(Part part);

@@ -3,17 +3,6 @@
 #include <algorithm>
 
 namespace atmosphere::report {
-namespace {
-
-PartSet Only(Part part)
-{
-    PartSet parts{};
-    parts[IndexOf(part)] = true;
-    return parts;
-}
-
-}  // namespace
-
 Layout::Layout(const PartSet& parts) : parts_(parts)
 {
     if (HasSizes())

@@ -61,13 +61,6 @@ const std::pair<const char*, MakeWriter> kFormats[] = {
     {"table", [](Output& out) { return std::make_unique<TableWriter>(out, 3, ','); }},
 };
 
-PartSet Only(Part part)
-{
-    PartSet parts{};
-    parts[IndexOf(part)] = true;
-    return parts;
-}
-
 // Every field holds what the catalogue says: a stored double, an extended
 // value that no double holds, an integer or a colour; and a part's keys are
 // its own.
