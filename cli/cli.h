@@ -17,7 +17,7 @@
 
 namespace cli {
 
-using atmosphere::report::Part;
+using atmosphere::report::Section;
 using atmosphere::report::Size;
 
 enum class Format { Table, Csv, Json };
@@ -29,10 +29,10 @@ struct Request {
     int variant = 1;
     Format format = Format::Table;
     char decimalSeparator = '.';
-    atmosphere::report::PartSet what{};
+    atmosphere::report::SectionSet what{};
     std::vector<Size> sizes;
 
-    bool Wants(Part part) const { return what[atmosphere::report::IndexOf(part)]; }
+    bool Wants(Section section) const { return what[atmosphere::report::IndexOf(section)]; }
 };
 
 // A command line that cannot be run: exit status 2, the message on standard

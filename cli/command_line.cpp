@@ -30,14 +30,14 @@ bool IsValidSeparator(std::string_view s) { return numeric::CanSeparateDecimals(
 // text of that value, read back as the window reads its edit box.
 void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
 {
-    std::string_view parts[3];
+    std::string_view sections[3];
     std::size_t count = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t colon = sweep.find(':', start);
         if (count == 3)
             throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
-        parts[count++] = sweep.substr(start, colon == std::string_view::npos ? colon : colon - start);
+        sections[count++] = sweep.substr(start, colon == std::string_view::npos ? colon : colon - start);
         if (colon == std::string_view::npos)
             break;
         start = colon + 1;
@@ -45,9 +45,9 @@ void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
     if (count != 3)
         throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
 
-    const Number from = numeric::StrToFloat(parts[0], sep);
-    const Number to = numeric::StrToFloat(parts[1], sep);
-    const Number step = numeric::StrToFloat(parts[2], sep);
+    const Number from = numeric::StrToFloat(sections[0], sep);
+    const Number to = numeric::StrToFloat(sections[1], sep);
+    const Number step = numeric::StrToFloat(sections[2], sep);
     if (!(step > Number(0)))
         throw UsageError("balayage " + Quoted(sweep) + " : le pas doit être positif");
     if (!(from <= to))
@@ -181,9 +181,9 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             continue;
         }
         bool known = false;
-        for (const Part part : atmosphere::report::kParts) {
-            if (arg == atmosphere::report::NameOf(part)) {
-                request.what[atmosphere::report::IndexOf(part)] = true;
+        for (const Section section : atmosphere::report::kSections) {
+            if (arg == atmosphere::report::NameOf(section)) {
+                request.what[atmosphere::report::IndexOf(section)] = true;
                 known = true;
             }
         }
@@ -195,16 +195,16 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     request.variant = variant.value_or(1);
     request.format = format.value_or(Format::Table);
     request.decimalSeparator = separator.value_or(defaultSeparator);
-    constexpr Part kEstimates[] = {Part::Light, Part::Radio, Part::Sound};
+    constexpr Section kEstimates[] = {Section::Light, Section::Radio, Section::Sound};
     if (!anyWhat) {
         request.what.fill(true);
         if (droplets.empty()) {
-            for (const Part part : kEstimates)
-                request.what[atmosphere::report::IndexOf(part)] = false;
+            for (const Section section : kEstimates)
+                request.what[atmosphere::report::IndexOf(section)] = false;
         }
     }
     if (droplets.empty() && std::any_of(std::begin(kEstimates), std::end(kEstimates),
-                                        [&](Part part) { return request.Wants(part); }))
+                                        [&](Section section) { return request.Wants(section); }))
         throw UsageError("light, radio et sound demandent au moins une taille de goutte (--droplet)");
 
     // Every size is read now, before anything is computed or written.

@@ -17,7 +17,9 @@ void Run(const Request& request, const OutputSink& sink)
     report::Output out(sink);
     std::unique_ptr<report::RowWriter> writer;
     switch (request.format) {
-    case Format::Table: writer = std::make_unique<report::TableWriter>(out, request.variant, request.decimalSeparator); break;
+    case Format::Table:
+        writer = std::make_unique<report::TableWriter>(out, request.variant, request.decimalSeparator);
+        break;
     case Format::Csv: writer = std::make_unique<report::CsvWriter>(out); break;
     case Format::Json: writer = std::make_unique<report::JsonWriter>(out, request.variant); break;
     }

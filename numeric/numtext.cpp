@@ -482,7 +482,9 @@ std::string WriteDecimal(const DecimalDigits& decimal, bool scientific)
         out += '-';
     if (n == 0)
         return out + "0";
-    const auto append = [&](int from, int to) { out.append(digits, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)); };
+    const auto append = [&](int from, int to) {
+        out.append(digits, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    };
     if (!scientific) {
         if (e < 0) {
             out += "0.";

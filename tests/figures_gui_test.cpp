@@ -588,9 +588,8 @@ TEST_F(Figures, TheAccessibleTableHoldsTheLastPaintingClick)
     EXPECT_EQ(t->cellAt(21, 0), nullptr);
     // A cell's headers: its panel's and its layer's.
     const auto headerOf = [&](int row, int column, bool columnHeader) -> QAccessibleInterface* {
-        const QList<QAccessibleInterface*> headers = columnHeader
-                                                         ? t->cellAt(row, column)->tableCellInterface()->columnHeaderCells()
-                                                         : t->cellAt(row, column)->tableCellInterface()->rowHeaderCells();
+        const QAccessibleTableCellInterface* cell = t->cellAt(row, column)->tableCellInterface();
+        const QList<QAccessibleInterface*> headers = columnHeader ? cell->columnHeaderCells() : cell->rowHeaderCells();
         return headers.size() == 1 ? headers[0] : nullptr;
     };
     for (const auto& [row, column] : {std::pair{0, 0}, std::pair{20, 1}}) {

@@ -53,46 +53,46 @@ std::vector<Field> EstimateFields(Estimate estimate)
 
 }  // namespace
 
-std::string_view NameOf(Part part)
+std::string_view NameOf(Section section)
 {
     constexpr std::string_view kNames[] = {"column", "view", "light", "radio", "sound"};
-    return kNames[IndexOf(part)];
+    return kNames[IndexOf(section)];
 }
 
-std::optional<Estimate> EstimateOf(Part part)
+std::optional<Estimate> EstimateOf(Section section)
 {
-    switch (part) {
-    case Part::Light: return Estimate::Light;
-    case Part::Radio: return Estimate::Radio;
-    case Part::Sound: return Estimate::Sound;
-    case Part::Column:
-    case Part::View: break;
+    switch (section) {
+    case Section::Light: return Estimate::Light;
+    case Section::Radio: return Estimate::Radio;
+    case Section::Sound: return Estimate::Sound;
+    case Section::Column:
+    case Section::View: break;
     }
     return std::nullopt;
 }
 
-Part PartOf(Estimate estimate)
+Section SectionOf(Estimate estimate)
 {
     switch (estimate) {
-    case Estimate::Light: return Part::Light;
-    case Estimate::Radio: return Part::Radio;
-    case Estimate::Sound: return Part::Sound;
+    case Estimate::Light: return Section::Light;
+    case Estimate::Radio: return Section::Radio;
+    case Estimate::Sound: return Section::Sound;
     case Estimate::View: break;
     }
-    return Part::View;
+    return Section::View;
 }
 
-std::span<const Field> FieldsOf(Part part)
+std::span<const Field> FieldsOf(Section section)
 {
     static const std::vector<Field> kLight = EstimateFields(Estimate::Light);
     static const std::vector<Field> kRadio = EstimateFields(Estimate::Radio);
     static const std::vector<Field> kSound = EstimateFields(Estimate::Sound);
-    switch (part) {
-    case Part::Column: return kColumnFields;
-    case Part::View: return kViewFields;
-    case Part::Light: return kLight;
-    case Part::Radio: return kRadio;
-    case Part::Sound: return kSound;
+    switch (section) {
+    case Section::Column: return kColumnFields;
+    case Section::View: return kViewFields;
+    case Section::Light: return kLight;
+    case Section::Radio: return kRadio;
+    case Section::Sound: return kSound;
     }
     return {};
 }

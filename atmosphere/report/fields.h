@@ -1,4 +1,4 @@
-// The catalogue of the figures a report can hold: for each part (the layer
+// The catalogue of the figures a report can hold: for each section (the layer
 // column, its view, each estimate) its fields in the order they are written,
 // each with its key, its unit and what it holds, in particular whether a
 // figure is the double the model stores or an extended value it never stores.
@@ -15,26 +15,26 @@
 namespace atmosphere::report {
 
 // What a report can hold, in the order it is written.
-enum class Part { Column, View, Light, Radio, Sound };
-inline constexpr int kPartCount = 5;
-inline constexpr std::array<Part, kPartCount> kParts = {Part::Column, Part::View, Part::Light, Part::Radio,
-                                                        Part::Sound};
-// The parts asked for, indexed by part.
-using PartSet = std::array<bool, kPartCount>;
+enum class Section { Column, View, Light, Radio, Sound };
+inline constexpr int kSectionCount = 5;
+inline constexpr std::array<Section, kSectionCount> kSections = {Section::Column, Section::View, Section::Light,
+                                                                 Section::Radio, Section::Sound};
+// The sections asked for, indexed by section.
+using SectionSet = std::array<bool, kSectionCount>;
 
-constexpr std::size_t IndexOf(Part part) { return static_cast<std::size_t>(part); }
-constexpr PartSet Only(Part part)
+constexpr std::size_t IndexOf(Section section) { return static_cast<std::size_t>(section); }
+constexpr SectionSet Only(Section section)
 {
-    PartSet parts{};
-    parts[IndexOf(part)] = true;
-    return parts;
+    SectionSet sections{};
+    sections[IndexOf(section)] = true;
+    return sections;
 }
 
-// A part's name: "column", "view", "light", "radio", "sound".
-std::string_view NameOf(Part part);
-// The estimate a part shows the figures of, if it is one.
-std::optional<Estimate> EstimateOf(Part part);
-Part PartOf(Estimate estimate);
+// A section's name: "column", "view", "light", "radio", "sound".
+std::string_view NameOf(Section section);
+// The estimate a section shows the figures of, if it is one.
+std::optional<Estimate> EstimateOf(Section section);
+Section SectionOf(Estimate estimate);
 
 // What a field's cells hold.
 enum class Holds {
@@ -67,8 +67,8 @@ struct Field {
     LayerArray LayerColumn::*array = nullptr;
 };
 
-// The fields of a part, in the order they are written.
-std::span<const Field> FieldsOf(Part part);
+// The fields of a section, in the order they are written.
+std::span<const Field> FieldsOf(Section section);
 
 // The fields that lead a report's rows: the droplet size as typed ("taille",
 // mm) and as the estimates use it ("tgoutte", m), then the layer ("couche":

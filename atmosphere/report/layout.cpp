@@ -3,20 +3,20 @@
 #include <algorithm>
 
 namespace atmosphere::report {
-Layout::Layout(const PartSet& parts) : parts_(parts)
+Layout::Layout(const SectionSet& sections) : sections_(sections)
 {
     if (HasSizes())
         fields_ = {kTypedSizeField, kDropletField};
     fields_.push_back(kLayerField);
-    for (const Part part : kParts) {
-        if (!Has(part))
+    for (const Section section : kSections) {
+        if (!Has(section))
             continue;
-        for (const Field& field : FieldsOf(part))
-            positions_[IndexOf(part)].push_back(PositionOf(field));
+        for (const Field& field : FieldsOf(section))
+            positions_[IndexOf(section)].push_back(PositionOf(field));
     }
 }
 
-Layout::Layout(Part part) : Layout(Only(part)) {}
+Layout::Layout(Section section) : Layout(Only(section)) {}
 
 std::size_t Layout::PositionOf(const Field& field)
 {

@@ -9,14 +9,14 @@ Rows::Rows(const Layout& layout, RowWriter& writer)
 {
 }
 
-void Rows::Fill(Part part, const Sources& sources, int row)
+void Rows::Fill(Section section, const Sources& sources, int row)
 {
-    if (!layout_.Has(part))
+    if (!layout_.Has(section))
         return;
-    const std::span<const Field> fields = FieldsOf(part);
-    const std::vector<std::size_t>& positions = layout_.PositionsOf(part);
+    const std::span<const Field> fields = FieldsOf(section);
+    const std::vector<std::size_t>& positions = layout_.PositionsOf(section);
     for (std::size_t k = 0; k < fields.size(); ++k)
-        SetCell(cells_[positions[k]], ValueOf(part, fields[k], sources, row), numbers_);
+        SetCell(cells_[positions[k]], ValueOf(section, fields[k], sources, row), numbers_);
 }
 
 void Rows::WriteLayers(const Sources& sources)
@@ -25,8 +25,8 @@ void Rows::WriteLayers(const Sources& sources)
         for (Cell& cell : cells_)
             cell.Clear();
         cells_[layout_.LayerPosition()].Set(Cell::Number, numeric::IntToStr(i));
-        Fill(Part::Column, sources, i);
-        Fill(Part::View, sources, i);
+        Fill(Section::Column, sources, i);
+        Fill(Section::View, sources, i);
         writer_.LayerRow(cells_);
     }
 }
@@ -44,16 +44,16 @@ void Rows::WriteSize(const Size& size, const Sources& sources)
             cells_[layout_.LayerPosition()].Set(Cell::Text, "total");
         else
             cells_[layout_.LayerPosition()].Set(Cell::Number, numeric::IntToStr(i));
-        for (const Part part : {Part::Light, Part::Radio, Part::Sound})
-            Fill(part, sources, total ? kTotalRow : i);
+        for (const Section section : {Section::Light, Section::Radio, Section::Sound})
+            Fill(section, sources, total ? kTotalRow : i);
         writer_.SizeRow(cells_, total);
     }
 }
 
 void WriteClick(const FigureTable& figures, const Size& size, RowWriter& writer)
 {
-    const Part part = PartOf(figures.estimate());
-    const Layout layout(part);
+    const Section section = SectionOf(figures.estimate());
+    const Layout layout(section);
     const Sources sources(figures);
     writer.Begin(layout);
     Rows rows(layout, writer);

@@ -47,7 +47,7 @@ public:
     void WriteSize(const Size& size, const Sources& sources);
 
 private:
-    void Fill(Part part, const Sources& sources, int row);
+    void Fill(Section section, const Sources& sources, int row);
 
     const Layout& layout_;
     RowWriter& writer_;

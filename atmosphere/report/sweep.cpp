@@ -6,16 +6,16 @@
 
 namespace atmosphere::report {
 
-void WriteSweep(int variant, const PartSet& parts, std::span<const Size> sizes, RowWriter& writer)
+void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer)
 {
-    const Layout layout(parts);
+    const Layout layout(sections);
     LayerColumn column;
     numeric::ClearFpuFaults();
     FillColumn(column, variant);
     Sources sources;
     sources.SetColumn(column);
     FigureTable view(Estimate::View);
-    if (layout.Has(Part::View)) {
+    if (layout.Has(Section::View)) {
         numeric::ClearFpuFaults();
         ComputeView(column, view);
         sources.Add(view);
@@ -29,7 +29,7 @@ void WriteSweep(int variant, const PartSet& parts, std::span<const Size> sizes, 
                                          FigureTable(Estimate::Sound)};
     for (const Size& size : sizes) {
         for (FigureTable& table : estimates) {
-            if (!layout.Has(PartOf(table.estimate())))
+            if (!layout.Has(SectionOf(table.estimate())))
                 continue;
             table = FigureTable(table.estimate());
             numeric::ClearFpuFaults();

@@ -13,6 +13,6 @@ namespace atmosphere::report {
 // turn, the estimates asked for, each with the floating-point fault flags
 // cleared first, as a click does; hands the rows to `writer`, between its
 // Begin and End. A fault of the model's arithmetic raises its numeric error.
-void WriteSweep(int variant, const PartSet& parts, std::span<const Size> sizes, RowWriter& writer);
+void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer);
 
 }  // namespace atmosphere::report

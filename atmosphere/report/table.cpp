@@ -7,14 +7,14 @@
 namespace atmosphere::report {
 namespace {
 
-std::string_view TitleOf(Part part)
+std::string_view TitleOf(Section section)
 {
-    switch (part) {
-    case Part::Column: return "Couches de la colonne";
-    case Part::View: return "Vue de l'atmosphère";
-    case Part::Light: return "Ondes lumineuses";
-    case Part::Radio: return "Ondes électro-magnétiques";
-    case Part::Sound: return "Ondes sonores";
+    switch (section) {
+    case Section::Column: return "Couches de la colonne";
+    case Section::View: return "Vue de l'atmosphère";
+    case Section::Light: return "Ondes lumineuses";
+    case Section::Radio: return "Ondes électro-magnétiques";
+    case Section::Sound: return "Ondes sonores";
     }
     return {};
 }
@@ -31,9 +31,9 @@ std::size_t DisplayWidth(std::string_view text)
 void TableWriter::Begin(const Layout& layout)
 {
     layout_ = &layout;
-    for (const Part part : {Part::Column, Part::View}) {
-        if (layout.Has(part))
-            Open(part, "");
+    for (const Section section : {Section::Column, Section::View}) {
+        if (layout.Has(section))
+            Open(section, "");
     }
 }
 
@@ -42,19 +42,20 @@ void TableWriter::SizeBegin(const Size& size)
     Flush();
     const std::string about = ", taille goutte " + size.typed + " mm, tgoutte " +
                               numeric::FloatToStr(size.tgoutte, separator_) + " m";
-    for (const Part part : {Part::Light, Part::Radio, Part::Sound}) {
-        if (layout_->Has(part))
-            Open(part, about);
+    for (const Section section : {Section::Light, Section::Radio, Section::Sound}) {
+        if (layout_->Has(section))
+            Open(section, about);
     }
 }
 
-// A block headed by the part's keys, then their units in brackets.
-void TableWriter::Open(Part part, const std::string& about)
+// A block headed by the section's keys, then their units in brackets.
+void TableWriter::Open(Section section, const std::string& about)
 {
-    Block block{part, std::string(TitleOf(part)) + " (variante " + numeric::IntToStr(variant_) + ")" + about, {}, {}};
+    const std::string title = std::string(TitleOf(section)) + " (variante " + numeric::IntToStr(variant_) + ")" + about;
+    Block block{section, title, {}, {}};
     std::vector<std::string> keys{std::string(kLayerField.key)};
     std::vector<std::string> units{""};
-    for (const Field& field : FieldsOf(part)) {
+    for (const Field& field : FieldsOf(section)) {
         keys.emplace_back(field.key);
         units.push_back(field.unit.empty() ? std::string() : "(" + std::string(field.unit) + ")");
     }
@@ -66,7 +67,7 @@ void TableWriter::AddRow(const Row& row)
 {
     for (Block& block : blocks_) {
         std::vector<std::string> texts{row[layout_->LayerPosition()].text};
-        for (const std::size_t position : layout_->PositionsOf(block.part))
+        for (const std::size_t position : layout_->PositionsOf(block.section))
             texts.push_back(row[position].text);
         block.rows.push_back(std::move(texts));
     }

@@ -1,4 +1,4 @@
-// A report as a table for a terminal: one block per part (per droplet size
+// A report as a table for a terminal: one block per section (per droplet size
 // for the estimates), headed by a French title, the keys and the units, its
 // columns aligned; numbers as the window writes them.
 #pragma once
@@ -26,15 +26,15 @@ public:
     void End() override { Flush(); }
 
 private:
-    // A part's block: its title and rows of texts, the first two its keys
+    // A section's block: its title and rows of texts, the first two its keys
     // and units.
     struct Block {
-        Part part;
+        Section section;
         std::string title;
         std::vector<std::size_t> widths;
         std::vector<std::vector<std::string>> rows;
     };
-    void Open(Part part, const std::string& about);
+    void Open(Section section, const std::string& about);
     void AddRow(const Row& row);
     // Writes the blocks so far.
     void Flush();

@@ -30,17 +30,17 @@ FieldValue ViewValue(const Field& field, const FigureTable& view, int i)
 
 }  // namespace
 
-FieldValue ValueOf(Part part, const Field& field, const Sources& sources, int row)
+FieldValue ValueOf(Section section, const Field& field, const Sources& sources, int row)
 {
-    if (part == Part::Column) {
+    if (section == Section::Column) {
         if (sources.Column() == nullptr || row == kTotalRow)
             return {};
         return Figure::Stored((sources.Column()->*field.array)[row]);
     }
-    const FigureTable* table = sources.Table(part);
+    const FigureTable* table = sources.Table(section);
     if (table == nullptr)
         return {};
-    if (part == Part::View)
+    if (section == Section::View)
         return row == kTotalRow ? FieldValue{} : ViewValue(field, *table, row);
     if (field.from == From::Water)
         return row == kTotalRow ? ValueOrNothing(table->Water()) : FieldValue{};

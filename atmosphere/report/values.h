@@ -21,14 +21,14 @@ public:
     // The layer column, read by the column's fields.
     void SetColumn(const LayerColumn& column) { column_ = &column; }
     // A click's figures: the view's or an estimate's, by its estimate.
-    void Add(const FigureTable& figures) { tables_[IndexOf(PartOf(figures.estimate()))] = &figures; }
+    void Add(const FigureTable& figures) { tables_[IndexOf(SectionOf(figures.estimate()))] = &figures; }
 
     const LayerColumn* Column() const { return column_; }
-    const FigureTable* Table(Part part) const { return tables_[IndexOf(part)]; }
+    const FigureTable* Table(Section section) const { return tables_[IndexOf(section)]; }
 
 private:
     const LayerColumn* column_ = nullptr;
-    std::array<const FigureTable*, kPartCount> tables_{};
+    std::array<const FigureTable*, kSectionCount> tables_{};
 };
 
 // What a field holds on a row: nothing (not computed, or not applicable), a
@@ -38,8 +38,8 @@ using FieldValue = std::variant<std::monostate, Figure, long long, Colour>;
 // The totals' row.
 inline constexpr int kTotalRow = 0;
 
-// The value of a field of `part` at layer i (1 to 20) or on the totals' row.
-// Nothing where the sources lack the part.
-FieldValue ValueOf(Part part, const Field& field, const Sources& sources, int row);
+// The value of a field of `section` at layer i (1 to 20) or on the totals' row.
+// Nothing where the sources lack the section.
+FieldValue ValueOf(Section section, const Field& field, const Sources& sources, int row);
 
 }  // namespace atmosphere::report

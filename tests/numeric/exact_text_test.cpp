@@ -124,8 +124,8 @@ Digits RoundTo15(Digits d)
 {
     if (d.digits.size() <= 15)
         return d;
-    const bool up = d.digits[15] > '5' || (d.digits[15] == '5' && (d.digits.find_first_not_of('0', 16) != std::string::npos ||
-                                                                   (d.digits[14] - '0') % 2 == 1));
+    const bool beyondHalf = d.digits.find_first_not_of('0', 16) != std::string::npos;
+    const bool up = d.digits[15] > '5' || (d.digits[15] == '5' && (beyondHalf || (d.digits[14] - '0') % 2 == 1));
     d.digits.resize(15);
     if (up) {
         std::size_t k = 15;

@@ -62,7 +62,7 @@ const std::pair<const char*, MakeWriter> kFormats[] = {
 };
 
 // Every field holds what the catalogue says: a stored double, an extended
-// value that no double holds, an integer or a colour; and a part's keys are
+// value that no double holds, an integer or a colour; and a section's keys are
 // its own.
 TEST(Catalogue, SaysWhatTheModelComputes)
 {
@@ -78,13 +78,13 @@ TEST(Catalogue, SaysWhatTheModelComputes)
     for (const FigureTable& table : tables)
         sources.Add(table);
 
-    for (const Part part : kParts) {
+    for (const Section section : kSections) {
         std::set<std::string_view> keys;
-        for (const Field& field : FieldsOf(part)) {
+        for (const Field& field : FieldsOf(section)) {
             EXPECT_TRUE(keys.insert(field.key).second) << field.key;
             int values = 0;
             for (int row = kTotalRow; row <= kLayers; ++row) {
-                const FieldValue value = ValueOf(part, field, sources, row);
+                const FieldValue value = ValueOf(section, field, sources, row);
                 if (std::holds_alternative<std::monostate>(value))
                     continue;
                 ++values;
@@ -103,12 +103,12 @@ TEST(Catalogue, SaysWhatTheModelComputes)
         }
     }
     // The view's pressure is an extended value: no double holds it.
-    const Figure pressure = std::get<Figure>(ValueOf(Part::View, FieldsOf(Part::View)[1], sources, 20));
+    const Figure pressure = std::get<Figure>(ValueOf(Section::View, FieldsOf(Section::View)[1], sources, 20));
     EXPECT_FALSE(numeric::Extended(static_cast<double>(pressure.value)) == pressure.value);
 }
 
 // The rows of one click, as the window keeps it, are those of a sweep of the
-// same part and size, in every format.
+// same section and size, in every format.
 TEST(Rows, OneClickIsASweepOfOneSize)
 {
     const LayerColumn column = Filled(2);
@@ -116,14 +116,15 @@ TEST(Rows, OneClickIsASweepOfOneSize)
     for (const auto& [format, make] : kFormats) {
         for (const Estimate e : kEstimates) {
             const FigureTable click = Computed(e, column, size.tgoutte);
-            const std::string sweep = Written(make, [&](RowWriter& w) { WriteSweep(2, Only(PartOf(e)), {&size, 1}, w); });
+            const std::string sweep =
+                Written(make, [&](RowWriter& w) { WriteSweep(2, Only(SectionOf(e)), {&size, 1}, w); });
             EXPECT_EQ(Written(make, [&](RowWriter& w) { WriteClick(click, size, w); }), sweep) << format;
             EXPECT_NE(sweep.find("0,7"), std::string::npos) << format;
         }
         FigureTable view(Estimate::View);
         ComputeView(column, view);
         EXPECT_EQ(Written(make, [&](RowWriter& w) { WriteClick(view, size, w); }),
-                  Written(make, [&](RowWriter& w) { WriteSweep(2, Only(Part::View), {}, w); }))
+                  Written(make, [&](RowWriter& w) { WriteSweep(2, Only(Section::View), {}, w); }))
             << format;
     }
 }
