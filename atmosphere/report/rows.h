@@ -21,6 +21,7 @@ struct Size {
 
 // What a format implements: it receives the rows in the order they are
 // written, each a cell per field of the layout (empty where not applicable).
+// A writer writes one report.
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
