@@ -3,27 +3,28 @@
 // view and the estimates only read it.
 #pragma once
 
+#include "numeric/check.h"
 #include "numeric/extended.h"
 
 #include <array>
-#include <cassert>
 #include <optional>
 
 namespace atmosphere {
 
 inline constexpr int kLayers = 20;
 
-// One value per layer, indexed 1 to 20.
+// One value per layer, indexed 1 to 20; any other index stops the program,
+// in every build type.
 class LayerArray {
 public:
     double& operator[](int i)
     {
-        assert(i >= 1 && i <= kLayers && "layer index out of 1..20");
+        SKYCALC_CHECK(i >= 1 && i <= kLayers, "layer index out of 1..20");
         return values_[static_cast<std::size_t>(i - 1)];
     }
     double operator[](int i) const
     {
-        assert(i >= 1 && i <= kLayers && "layer index out of 1..20");
+        SKYCALC_CHECK(i >= 1 && i <= kLayers, "layer index out of 1..20");
         return values_[static_cast<std::size_t>(i - 1)];
     }
     const std::array<double, kLayers>& values() const { return values_; }
