@@ -1,10 +1,11 @@
 // The model's number type: the 80-bit extended format, the same bits on
 // every processor.
 //
-// On x86-64 with GCC or Clang it is the processor's own x87 long double.
-// Everywhere else, or when the build sets SKYCALC_SOFTWARE_EXTENDED, it is
-// SoftExtended, the same format computed with integers. Exp and Ln are
-// correctly rounded on both, so no figure depends on the C library.
+// On x86-64 ELF targets (Linux, the BSDs) with GCC or Clang it is the
+// processor's own x87 long double. Everywhere else, or when the build sets
+// SKYCALC_SOFTWARE_EXTENDED, it is SoftExtended, the same format computed
+// with integers. Exp and Ln are correctly rounded on both, so no figure
+// depends on the C library.
 //
 // Writing the model's expressions: every operation must have an Extended
 // operand, or it is done in the compiler's own types. `Extended(x) * 1000.0L`
@@ -21,8 +22,15 @@
 #include <cstring>
 #include <type_traits>
 
-#if !defined(SKYCALC_SOFTWARE_EXTENDED) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
-    LDBL_MANT_DIG == 64
+// The native path needs long double to be the x87 format itself (a 64-bit
+// significand and a 15-bit exponent) on an x86-64 ELF target compiled by GCC
+// or Clang, whose inline x87 code and __builtin functions the native path
+// uses. MinGW and macOS (not ELF) take the software type even on x86-64, as
+// does any target where long double is the double format or binary128. The
+// x87 unit's precision control is checked at start-up (x87_precision.h).
+#if !defined(SKYCALC_SOFTWARE_EXTENDED) && defined(__x86_64__) && defined(__ELF__) && !defined(_WIN32) && \
+    !defined(__APPLE__) && (defined(__GNUC__) || defined(__clang__)) && LDBL_MANT_DIG == 64 &&          \
+    LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381
 #define SKYCALC_NATIVE_EXTENDED 1
 #else
 #define SKYCALC_NATIVE_EXTENDED 0
