@@ -57,9 +57,10 @@ apt-get install --simulate -q "$deb" > "$tmp/apt.log" 2>&1 || fail "apt-get refu
 grep -q "^Inst skycalc" "$tmp/apt.log" || fail "apt-get would not install skycalc:"$'\n'"$(cat "$tmp/apt.log")"
 
 # Hardening: every line of hardening-check says yes, for every packaged
-# program. Two answers of the tool depend on the code rather than the flags,
-# and are taken only with the compiler's own record, read from the unstripped
-# program of the build, showing the flag did its work:
+# program. Three answers of the tool depend on more than our flags, and are
+# taken only with the evidence behind them, read from the unstripped program
+# of the build (the compiler's own record of its flags) and from the C
+# library's start files:
 # - the tool recognises stack-clash probes only in the loop that probes a
 #   dynamic allocation; Debian 12's GCC probes a frame of several pages with
 #   another sequence, and the programs allocate nothing on the stack by size,
@@ -67,9 +68,20 @@ grep -q "^Inst skycalc" "$tmp/apt.log" || fail "apt-get would not install skycal
 #   -fstack-clash-protection;
 # - a program whose string and memory calls all have sizes unknown to the
 #   compiler keeps none checked, so "no, only unprotected functions" needs
-#   its code to come through glibc's checking wrappers (_FORTIFY_SOURCE).
+#   its code to come through glibc's checking wrappers (_FORTIFY_SOURCE);
+# - the linker marks a program for indirect-branch tracking and shadow stacks
+#   only when every object it links is marked; Debian 12's C start files
+#   (Scrt1.o, crti.o, crtn.o) are not, so "no" there needs every compilation
+#   unit built with -fcf-protection and one of those start files unmarked.
 clash_unknown=' Stack clash protection: unknown, no -fstack-clash-protection instructions found'
 fortify_none=' Fortify Source functions: no, only unprotected functions found!'
+cfi_none=' Control flow integrity: no, not found!'
+compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")"
+start_files_unmarked=""
+for start in Scrt1.o crti.o crtn.o; do
+  readelf -n "$("$compiler" -print-file-name="$start")" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' ||
+    start_files_unmarked="$start_files_unmarked $start"
+done
 for program in "$bin"/*; do
   name="$(basename "$program")"
   built="$build/$name"
@@ -92,6 +104,9 @@ for program in "$bin"/*; do
       "$fortify_none")
         grep -Eq '(string_fortified|stdio2)\.h' <<<"$(readelf --debug-dump=line "$built" 2>/dev/null)" ||
           fail "hardening-check $name: $line" ;;
+      "$cfi_none")
+        [ -n "$start_files_unmarked" ] ||
+          fail "hardening-check $name: $line (yet the C start files are marked)" ;;
       *) fail "hardening-check $name: $line" ;;
     esac
   done <<<"$lines"
