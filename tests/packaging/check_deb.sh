@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# One Debian package of skycalc, for any architecture, checked without running
-# its programs:
+# One Debian package of skycalc (skycalc-cli, the command line; skycalc, the
+# window programs), for any architecture, checked without running its
+# programs:
 #   check_deb.sh DEB ARCH        (ARCH: amd64, arm64)
-# - its fields: name, version, architecture, maintainer, section, an extended
-#   description, and Depends naming the package of every library the programs
-#   link (looked up among the ARCH libraries installed here);
-# - its files: exactly those of installed-files beside this script, programs
+# - its fields: name, version, architecture, maintainer, section, source, an
+#   extended description; Depends naming the package of every library the
+#   programs link (looked up among the ARCH libraries installed here) and what
+#   the package loads at run time;
+# - the command-line package: nothing it depends on, directly or through
+#   other packages, is a Qt GUI or Widgets library, a platform plugin, a
+#   display library or a font;
+# - its files: exactly those of PACKAGE.files beside this script, programs
 #   stripped, of ARCH's machine, position independent, with read-only
 #   relocations bound at start;
 # - lintian (default profile): no error and no warning;
@@ -32,26 +37,47 @@ esac
 
 # Fields.
 field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = skycalc ] || fail "Package: $(field Package)"
-[ "$(field Version)" = 1.0.0.0 ] || fail "Version: $(field Version)"
+package="$(field Package)"
+version=1.0.0.0
+[ -f "$here/$package.files" ] || die "no list of files for package $package"
+# What each package needs beyond the libraries its programs link.
+case "$package" in
+  skycalc-cli) needs=() ;;
+  skycalc) needs=("skycalc-cli (= $version)" qt6-qpa-plugins fonts-liberation) ;;
+  *) die "no run-time needs known for package $package" ;;
+esac
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
+[ "$(field Source)" = skycalc ] || fail "Source: $(field Source)"
 maintainer="$(field Maintainer)"
 [[ "$maintainer" =~ ^skycalc\ developers\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "Maintainer: $maintainer"
 description="$(field Description)"
 [ "$(printf '%s\n' "$description" | wc -l)" -ge 4 ] || fail "no extended description: $description"
 depends="$(field Depends)"
-for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libmpfr6 libgmp10 fonts-liberation; do
-  [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
+for need in "${needs[@]}"; do
+  [[ ", $depends," == *", $need,"* ]] || fail "Depends lacks $need: $depends"
 done
+depends_names=" $(printf '%s' "$depends" | sed -E 's/\([^)]*\)//g; s/[|,]/ /g') "
+
+# The command line installs on a headless machine: no GUI library, platform
+# plugin, display library or font among everything it pulls in.
+if [ "$package" = skycalc-cli ]; then
+  qualified=()
+  for name in $depends_names; do qualified+=("$name:$arch"); done
+  closure="$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+               --no-replaces --no-enhances "${qualified[@]}" 2>&1)" || fail "apt-cache depends:"$'\n'"$closure"
+  graphical="$(grep -v '^ ' <<<"$closure" | sed 's/:.*//' | sort -u |
+               grep -E '^(libqt6(gui|widgets|opengl|openglwidgets|xcbqpa|waylandclient)|qt6-(qpa-plugins|wayland)|fonts-|fontconfig|libfontconfig|libx11-|libxcb|libwayland|libgl[0-9x]|libegl|libopengl)' || true)"
+  [ -z "$graphical" ] || fail "$package pulls in $(tr '\n' ' ' <<<"$graphical")"
+fi
 
 # Files.
-expected="$(sed 's|^|./usr/|' "$here/installed-files")"
+expected="$(sed 's|^|./usr/|' "$here/$package.files")"
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)"
 [ "$contents" = "$expected" ] || fail "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$contents") || true)"
 dpkg-deb -x "$deb" "$tmp/root"
 
-depends_names=" $(printf '%s' "$depends" | sed -E 's/\([^)]*\)//g; s/[|,]/ /g') "
 for program in "$tmp"/root/usr/bin/*; do
   name="$(basename "$program")"
   header="$(readelf -h "$program" 2>/dev/null)" || { fail "$name is not an ELF file"; continue; }
@@ -85,6 +111,7 @@ if ! appstreamcli validate-tree --no-net "$tmp/root" > "$tmp/appstream.log" 2>&1
   fail "appstreamcli validate-tree:"$'\n'"$(cat "$tmp/appstream.log")"
 fi
 for entry in "$tmp"/root/usr/share/applications/*.desktop; do
+  [ -e "$entry" ] || continue  # a package without desktop entries
   out="$(desktop-file-validate "$entry" 2>&1)" || true
   [ -z "$out" ] || fail "desktop-file-validate $(basename "$entry"):"$'\n'"$out"
 done

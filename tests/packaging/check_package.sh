@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The install tree and the Debian package of this machine (amd64), and the
-# programs it carries:
+# The install tree and the Debian packages of this machine (amd64), and the
+# programs they carry:
 #   check_package.sh BUILD_DIR
-# - the install tree holds exactly installed-files, with the desktop entries'
-#   names and commands;
-# - the package passes check_deb.sh (fields, contents, lintian, AppStream,
-#   desktop entries, manual pages) and apt would install it;
+# - the install tree holds exactly the files of both packages (PACKAGE.files),
+#   with the desktop entries' names and commands;
+# - each package passes check_deb.sh (fields, dependencies, contents,
+#   lintian, AppStream, desktop entries, manual pages) and apt would install
+#   the command-line package alone, and both together;
 # - hardening-check passes every packaged program, and the flags behind it are
 #   those every object of the build was compiled with;
 # - each window program answers --help and --version without a display,
@@ -16,6 +17,7 @@
 set -euo pipefail
 build="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
+
 tmp="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -27,12 +29,14 @@ problems=0
 fail() { echo "FAIL: $*" >&2; problems=$((problems + 1)); }
 die() { echo "FAIL: $*" >&2; exit 1; }
 windows=(skycalc1v1 skycalc1v2 skycalc1v3)
+packages=(skycalc-cli skycalc)
 
-# The install tree.
+# The install tree: both packages' files.
 cmake --install "$build" --prefix "$tmp/install" > /dev/null
 actual="$(cd "$tmp/install" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
-[ "$actual" = "$(cat "$here/installed-files")" ] ||
-  fail "install tree differs:"$'\n'"$(diff "$here/installed-files" <(echo "$actual") || true)"
+expected="$(for p in "${packages[@]}"; do cat "$here/$p.files"; done | LC_ALL=C sort)"
+[ "$actual" = "$expected" ] ||
+  fail "install tree differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
 for v in 1 2 3; do
   entry="$tmp/install/share/applications/skycalc1v$v.desktop"
   grep -qx "Exec=skycalc1v$v" "$entry" || fail "Exec of skycalc1v$v"
@@ -43,18 +47,29 @@ for v in 1 2 3; do
 done
 grep -q "<svg" "$tmp/install/share/icons/hicolor/scalable/apps/skycalc.svg" || fail "icon is not SVG"
 
-# The package.
+# The packages.
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" > "$tmp/cpack.log" 2>&1 ||
   die "cpack:"$'\n'"$(cat "$tmp/cpack.log")"
-deb="$tmp/pkg/skycalc_1.0.0.0_amd64.deb"
-[ -f "$deb" ] || die "no $deb"
-"$here/check_deb.sh" "$deb" amd64 || fail "check_deb.sh"
-dpkg-deb -x "$deb" "$tmp/root"
+debs=()
+for p in "${packages[@]}"; do
+  deb="$tmp/pkg/${p}_1.0.0.0_amd64.deb"
+  [ -f "$deb" ] || die "no $deb"
+  "$here/check_deb.sh" "$deb" amd64 || fail "check_deb.sh $p"
+  dpkg-deb -x "$deb" "$tmp/root"
+  debs+=("$deb")
+done
 bin="$tmp/root/usr/bin"
 
-# apt resolves and would install it on this system.
-apt-get install --simulate -q "$deb" > "$tmp/apt.log" 2>&1 || fail "apt-get refuses the package:"$'\n'"$(cat "$tmp/apt.log")"
-grep -q "^Inst skycalc" "$tmp/apt.log" || fail "apt-get would not install skycalc:"$'\n'"$(cat "$tmp/apt.log")"
+# apt resolves them and would install the command line alone, and both.
+simulate() {  # simulate DEB...: apt would install every package given
+  apt-get install --simulate -q "$@" > "$tmp/apt.log" 2>&1 || { fail "apt-get refuses $*:"$'\n'"$(cat "$tmp/apt.log")"; return; }
+  for deb in "$@"; do
+    name="$(dpkg-deb -f "$deb" Package)"
+    grep -q "^Inst $name " "$tmp/apt.log" || fail "apt-get would not install $name:"$'\n'"$(cat "$tmp/apt.log")"
+  done
+}
+simulate "${debs[0]}"
+simulate "${debs[@]}"
 
 # Hardening: every line of hardening-check says yes, for every packaged
 # program. Three answers of the tool depend on more than our flags, and are
@@ -177,4 +192,4 @@ if [ "$problems" -ne 0 ]; then
   echo "packaging: $problems problem(s)" >&2
   exit 1
 fi
-echo "install tree, package, hardening, command line and start-up: ok"
+echo "install tree, packages, hardening, command line and start-up: ok"
