@@ -8,9 +8,23 @@
 # dialog. Leaves a PNG of each program's window (and of the tooltip) in
 # BUILD/e2e.
 #   x11_session.sh BUILD_DIR
+# Exits 77 (skipped), naming what is missing, when a tool it needs is not
+# installed (scripts/deps installs them all).
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
+
+missing=()
+for tool in Xvfb openbox xdotool xclip xprop dbus-daemon timeout /usr/libexec/at-spi-bus-launcher \
+            /usr/bin/convert /usr/bin/compare /usr/bin/import /usr/bin/python3; do
+  command -v "$tool" > /dev/null 2>&1 || missing+=("$tool")
+done
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' \
+  > /dev/null 2>&1 || missing+=("Python's AT-SPI binding (gir1.2-atspi-2.0, python3-gi)")
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "SKIPPED: missing ${missing[*]} (scripts/deps installs them)"
+  exit 77
+fi
 out="$build/e2e"
 mkdir -p "$out"
 CONVERT=/usr/bin/convert

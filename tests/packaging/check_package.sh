@@ -13,10 +13,21 @@
 #   refuses unknown options with status 2, says it needs a display (status 1)
 #   when there is none, and starts on Qt's offscreen platform, chosen by the
 #   environment or by Qt's own options.
-# Prints every problem it finds and exits 1 if there was one.
+# Prints every problem it finds and exits 1 if there was one; exits 77
+# (skipped) naming what is missing when a tool it needs is not installed.
 set -euo pipefail
 build="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
+
+missing=()
+for tool in cpack dpkg-deb dpkg-shlibdeps file readelf apt-get apt-cache lintian hardening-check appstreamcli \
+            desktop-file-validate man groff; do
+  command -v "$tool" > /dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "SKIPPED: missing ${missing[*]} (scripts/deps installs them)"
+  exit 77
+fi
 
 tmp="$(mktemp -d)"
 pids=()
