@@ -2,11 +2,12 @@
 # The install tree and the Debian packages of this machine (amd64), and the
 # programs they carry:
 #   check_package.sh BUILD_DIR
-# - the install tree holds exactly the files of both packages (PACKAGE.files),
-#   with the desktop entries' names and commands;
+# - cpack builds one package per list of files beside this script
+#   (PACKAGE.files), and the install tree holds exactly their files, with the
+#   desktop entries' names and commands;
 # - each package passes check_deb.sh (fields, dependencies, contents,
 #   lintian, AppStream, desktop entries, manual pages) and apt would install
-#   the command-line package alone, and both together;
+#   the command-line package alone, and all of them together;
 # - hardening-check passes every packaged program, and the flags behind it are
 #   those every object of the build was compiled with;
 # - each window program answers --help and --version without a display,
@@ -40,9 +41,11 @@ problems=0
 fail() { echo "FAIL: $*" >&2; problems=$((problems + 1)); }
 die() { echo "FAIL: $*" >&2; exit 1; }
 windows=(skycalc1v1 skycalc1v2 skycalc1v3)
-packages=(skycalc-cli skycalc)
+# The packages: one list of files each, beside this script.
+packages=()
+for list in "$here"/*.files; do packages+=("$(basename "$list" .files)"); done
 
-# The install tree: both packages' files.
+# The install tree: every package's files.
 cmake --install "$build" --prefix "$tmp/install" > /dev/null
 actual="$(cd "$tmp/install" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 expected="$(for p in "${packages[@]}"; do cat "$here/$p.files"; done | LC_ALL=C sort)"
@@ -58,9 +61,12 @@ for v in 1 2 3; do
 done
 grep -q "<svg" "$tmp/install/share/icons/hicolor/scalable/apps/skycalc.svg" || fail "icon is not SVG"
 
-# The packages.
+# The packages: those listed, and no other.
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" > "$tmp/cpack.log" 2>&1 ||
   die "cpack:"$'\n'"$(cat "$tmp/cpack.log")"
+built="$(cd "$tmp/pkg" && ls -- *.deb | LC_ALL=C sort)"
+listed="$(for p in "${packages[@]}"; do echo "${p}_1.0.0.0_amd64.deb"; done | LC_ALL=C sort)"
+[ "$built" = "$listed" ] || fail "cpack built:"$'\n'"$built"$'\n'"and the lists of files name:"$'\n'"$listed"
 debs=()
 for p in "${packages[@]}"; do
   deb="$tmp/pkg/${p}_1.0.0.0_amd64.deb"
@@ -71,7 +77,7 @@ for p in "${packages[@]}"; do
 done
 bin="$tmp/root/usr/bin"
 
-# apt resolves them and would install the command line alone, and both.
+# apt resolves them and would install the command line alone, and all.
 simulate() {  # simulate DEB...: apt would install every package given
   apt-get install --simulate -q "$@" > "$tmp/apt.log" 2>&1 || { fail "apt-get refuses $*:"$'\n'"$(cat "$tmp/apt.log")"; return; }
   for deb in "$@"; do
@@ -79,7 +85,7 @@ simulate() {  # simulate DEB...: apt would install every package given
     grep -q "^Inst $name " "$tmp/apt.log" || fail "apt-get would not install $name:"$'\n'"$(cat "$tmp/apt.log")"
   done
 }
-simulate "${debs[0]}"
+simulate "$tmp/pkg/skycalc-cli_1.0.0.0_amd64.deb"
 simulate "${debs[@]}"
 
 # Hardening: every line of hardening-check says yes, for every packaged
