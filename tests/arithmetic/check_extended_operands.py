@@ -53,11 +53,16 @@ def compile_commands(build):
 
 
 def model_sources(commands, root, folders):
-    wanted = tuple(os.path.join(os.path.realpath(root), d.strip("/")) + os.sep for d in folders)
-    files = sorted({os.path.realpath(os.path.join(c["directory"], c["file"])) for c in commands})
-    files = [f for f in files if f.startswith(wanted) and f.endswith(".cpp")]
-    if not files:
-        fail(f"no source of {', '.join(folders)} in the compile commands")
+    """The .cpp files of each folder in the compile commands; a folder without
+    any fails the check rather than leaving it out unseen."""
+    compiled = sorted({os.path.realpath(os.path.join(c["directory"], c["file"])) for c in commands})
+    files = []
+    for folder in folders:
+        prefix = os.path.join(os.path.realpath(root), folder.strip("/")) + os.sep
+        found = [f for f in compiled if f.startswith(prefix) and f.endswith(".cpp")]
+        if not found:
+            fail(f"no source of {folder} in the compile commands")
+        files += found
     return files
 
 
