@@ -2,7 +2,7 @@
 // NaN rule and the processor's fault flags.
 #include "numeric/exp_ln.h"
 
-#include <cfenv>
+#include <cfloat>
 
 namespace numeric {
 
@@ -24,19 +24,23 @@ ExtendedBits QuietNaN(ExtendedBits x, unsigned& faults)
     return x;
 }
 
-// Raised as the C library's expl and logl raise them. The fast path computes
-// with integers and MPFR's own flags are put back, so nothing else reaches
-// the processor's flags.
+// Raised by x87 operations that raise them, so that they land in the x87
+// status word, where the model's faults are read (the C library's
+// feraiseexcept raises an invalid operation and a division by zero on the
+// SSE unit). The fast path computes with integers and MPFR's own flags are
+// put back, so nothing else reaches the processor's flags.
 void RaiseProcessorFaults(unsigned faults)
 {
-    int raise = 0;
+    volatile long double zero = 0.0L;
+    volatile long double one = 1.0L;
+    volatile long double largest = LDBL_MAX;
+    [[maybe_unused]] volatile long double result;
     if (faults & kSoftInvalid)
-        raise |= FE_INVALID;
+        result = zero / zero;
     if (faults & kSoftZeroDivide)
-        raise |= FE_DIVBYZERO;
+        result = one / zero;
     if (faults & kSoftOverflow)
-        raise |= FE_OVERFLOW;
-    std::feraiseexcept(raise);
+        result = largest * largest;
 }
 
 }  // namespace detail

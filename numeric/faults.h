@@ -3,30 +3,91 @@
 // The model computes in Extended and rounds to double where it stores a
 // value. Invalid operations, division by zero and overflow must stop the click
 // with the matching error; underflow and inexact results pass silently. The
-// x87 type records those faults in the processor's status flags, the software
+// x87 type records those faults in the x87 unit's status word, the software
 // type in its own per-thread flags: a click starts with the flags clear, and
-// every store checks them.
+// every store checks them. Both kinds of flags belong to the thread that
+// computes.
 #pragma once
 
 #include "numeric/errors.h"
 #include "numeric/extended.h"
 
-#include <cfenv>
+#include <cstdint>
 
 namespace numeric {
 
 #if SKYCALC_NATIVE_EXTENDED
 
-inline void ClearFpuFaults() { std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
+// Every operation of the model has an extended operand, so all of its
+// arithmetic is done by the x87 unit, and Exp and Ln raise their faults there
+// too: its status word holds the model's faults, as the software type's flags
+// do. Arithmetic on doubles (the SSE unit's: comparisons of stored values, the
+// number text) is not the model's; the software path does not see it either.
+//
+// The status word is read and cleared by single instructions, which cost a
+// fraction of the C library's fetestexcept and feclearexcept (those also read
+// or rewrite the SSE unit's MXCSR, and feclearexcept the whole x87
+// environment). The instructions name every x87 register as clobbered, as a
+// call does: no extended value is kept on the x87 stack across them, so no
+// operation written before a check is left for after it, nor moved before it
+// from after.
+namespace detail {
+
+// The exception flags of the status word: invalid operation, denormal
+// operand, division by zero, overflow, underflow, inexact result.
+constexpr unsigned kX87Invalid = 0x01;
+constexpr unsigned kX87ZeroDivide = 0x04;
+constexpr unsigned kX87Overflow = 0x08;
+constexpr unsigned kX87Flags = 0x3F;
+
+inline unsigned X87StatusWord()
+{
+    std::uint16_t status;
+    asm volatile("fnstsw %0"
+                 : "=a"(status)
+                 :
+                 : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+    return status;
+}
+
+// Sets the exception flags of the status word to `flags`, the rest of the
+// x87 environment as it was.
+inline void SetX87Flags(unsigned flags)
+{
+    struct {
+        std::uint16_t control, unused, status, rest[11];
+    } environment;
+    static_assert(sizeof environment == 28, "the environment fnstenv stores");
+    asm volatile("fnstenv %0"
+                 : "=m"(environment)
+                 :
+                 : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+    environment.status = static_cast<std::uint16_t>((environment.status & ~kX87Flags) | flags);
+    asm volatile("fldenv %0"
+                 :
+                 : "m"(environment)
+                 : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+}
+
+}  // namespace detail
+
+// Clears the x87 unit's exception flags (underflow and inexact too: nothing
+// reads them).
+inline void ClearFpuFaults()
+{
+    asm volatile("fnclex" : : : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+}
 
 // The faults recorded since the flags were last cleared, as kSoft* bits.
 inline unsigned RecordedFaults()
 {
-    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const unsigned raised = detail::X87StatusWord() & (detail::kX87Invalid | detail::kX87ZeroDivide |
+                                                       detail::kX87Overflow);
     if (raised == 0) [[likely]]
         return 0;
-    return ((raised & FE_INVALID) ? kSoftInvalid : 0u) | ((raised & FE_DIVBYZERO) ? kSoftZeroDivide : 0u) |
-           ((raised & FE_OVERFLOW) ? kSoftOverflow : 0u);
+    return ((raised & detail::kX87Invalid) ? kSoftInvalid : 0u) |
+           ((raised & detail::kX87ZeroDivide) ? kSoftZeroDivide : 0u) |
+           ((raised & detail::kX87Overflow) ? kSoftOverflow : 0u);
 }
 
 inline void CheckFpuFaults();  // below, for both kinds of flags
@@ -43,16 +104,21 @@ inline double Store(Extended value)
 }
 
 // Keeps the fault flags of the model's arithmetic out of reach of whatever the
-// toolkit computes in between (painting, layout), and the other way round.
+// toolkit computes in between (painting, layout), and the other way round:
+// the x87 unit's exception flags are put back as they were, when they changed.
 class FpuFlagsGuard {
 public:
-    FpuFlagsGuard() { std::fegetexceptflag(&saved_, FE_ALL_EXCEPT); }
-    ~FpuFlagsGuard() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+    FpuFlagsGuard() : saved_(detail::X87StatusWord() & detail::kX87Flags) {}
+    ~FpuFlagsGuard()
+    {
+        if ((detail::X87StatusWord() & detail::kX87Flags) != saved_)
+            detail::SetX87Flags(saved_);
+    }
     FpuFlagsGuard(const FpuFlagsGuard&) = delete;
     FpuFlagsGuard& operator=(const FpuFlagsGuard&) = delete;
 
 private:
-    std::fexcept_t saved_{};
+    unsigned saved_;
 };
 
 #else

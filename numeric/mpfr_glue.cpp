@@ -1,9 +1,9 @@
 #include "numeric/mpfr_glue.h"
 
 #include "numeric/exp_ln.h"
+#include "numeric/faults.h"
 
 #include <atomic>
-#include <cfenv>
 
 namespace numeric {
 namespace {
@@ -83,20 +83,14 @@ ExtendedBits GetMpfr(mpfr_srcptr value)
 ExtendedBits DecidedByMpfr(MpfrFunction f, ExtendedBits x)
 {
     gMpfrDecisions.fetch_add(1, std::memory_order_relaxed);
-    std::fexcept_t saved;
-    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
-    ExtendedBits r;
-    {
-        const ExtendedExponentRange range;
-        MPFR_DECL_INIT(arg, 64);
-        MPFR_DECL_INIT(result, 64);
-        SetMpfr(arg, x);
-        const int inexact = f(result, arg, MPFR_RNDN);
-        mpfr_subnormalize(result, inexact, MPFR_RNDN);
-        r = GetMpfr(result);
-    }
-    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
-    return r;
+    const FpuFlagsGuard guard;  // MPFR's own arithmetic is not the model's
+    const ExtendedExponentRange range;
+    MPFR_DECL_INIT(arg, 64);
+    MPFR_DECL_INIT(result, 64);
+    SetMpfr(arg, x);
+    const int inexact = f(result, arg, MPFR_RNDN);
+    mpfr_subnormalize(result, inexact, MPFR_RNDN);
+    return GetMpfr(result);
 }
 
 }  // namespace detail

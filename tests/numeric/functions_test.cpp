@@ -160,6 +160,26 @@ TEST(Faults, GuardKeepsFaultsOnEitherSide)
     EXPECT_NO_THROW(numeric::CheckFpuFaults());
 }
 
+// The model's faults are those of its extended arithmetic, on both paths:
+// arithmetic on doubles (the SSE unit's on x86-64, as the number text's)
+// raises none, nor does a guard carry such a flag into the model's.
+TEST(Faults, OnlyTheExtendedArithmeticRaisesThem)
+{
+    volatile double zero = 0;
+    numeric::ClearFpuFaults();
+    [[maybe_unused]] volatile double result = 1.0 / zero;
+    result = zero / zero;
+    EXPECT_NO_THROW(numeric::CheckFpuFaults());
+    {
+        const numeric::FpuFlagsGuard guard;
+        Keep(Opaque(0) / Opaque(0));
+    }
+    EXPECT_NO_THROW(numeric::CheckFpuFaults());
+    Keep(Opaque(1) / Opaque(0));
+    result = 1.0 / zero;
+    EXPECT_THROW(numeric::CheckFpuFaults(), numeric::EZeroDivide);
+}
+
 // The number text's own arithmetic leaves the model's faults alone.
 TEST(Faults, NumberTextKeepsTheFlags)
 {
