@@ -2,7 +2,10 @@
 
 #include "numeric/numtext.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <string_view>
 #include <cmath>
 
 namespace numeric {
@@ -93,13 +96,47 @@ std::string Exact(Value value)
     }
 }
 
+// Whether the shortest text of a double, as std::to_chars writes it, has the
+// significant digits of a tie of the window's digits: 16, the last a 5. They
+// are the digits before an exponent, without the leading zeros nor the
+// trailing zeros of an integer written plainly (a fraction ends in a nonzero
+// digit). Nine texts in ten end in another digit.
+bool MayStandOnTie(std::string_view text)
+{
+    std::string_view mantissa = text.substr(0, text.find('e'));
+    while (!mantissa.empty() && mantissa.back() == '0')
+        mantissa.remove_suffix(1);
+    if (mantissa.empty() || mantissa.back() != '5')
+        return false;
+    mantissa.remove_prefix(std::min(mantissa.find_first_of("123456789"), mantissa.size()));
+    const std::size_t points = mantissa.find('.') == std::string_view::npos ? 0 : 1;
+    return mantissa.size() - points == kTieDigits;
+}
+
 }  // namespace
+
+void ExactText(double value, std::string& text)
+{
+    if (std::isfinite(value) && value != 0) {
+        // The shortest text is the exact text unless it stands on a tie.
+        std::array<char, 32> buffer;
+        const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+        const std::string_view shortest(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+        if (!MayStandOnTie(shortest)) {
+            text.assign(shortest);
+            return;
+        }
+        text = Exact(value);
+        return;
+    }
+    text = ShortestText(value);
+}
 
 std::string ExactText(double value)
 {
-    if (!std::isfinite(value) || value == 0)
-        return ShortestText(value);
-    return Exact(value);
+    std::string text;
+    ExactText(value, text);
+    return text;
 }
 
 std::string ExactText(Extended value)

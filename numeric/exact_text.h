@@ -23,5 +23,7 @@ namespace numeric {
 // A NaN, an infinity and a zero read as ShortestText writes them.
 std::string ExactText(double value);
 std::string ExactText(Extended value);
+// The same text written over `text`, whose storage is kept for the next one.
+void ExactText(double value, std::string& text);
 
 }  // namespace numeric
