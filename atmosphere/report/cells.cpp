@@ -5,13 +5,21 @@
 
 namespace atmosphere::report {
 
-std::string NumberText(const Figure& figure, const NumberStyle& style)
+void NumberText(const Figure& figure, const NumberStyle& style, std::string& text)
 {
     if (style.kind == NumberStyle::Window)
-        return numeric::FloatToStr(figure.value, style.decimalSeparator);
-    if (figure.stored)
-        return numeric::ExactText(static_cast<double>(figure.value));
-    return numeric::ExactText(figure.value);
+        text = numeric::FloatToStr(figure.value, style.decimalSeparator);
+    else if (figure.stored)
+        numeric::ExactText(static_cast<double>(figure.value), text);
+    else
+        text = numeric::ExactText(figure.value);
+}
+
+std::string NumberText(const Figure& figure, const NumberStyle& style)
+{
+    std::string text;
+    NumberText(figure, style, text);
+    return text;
 }
 
 std::string ColourText(Colour colour)
@@ -27,12 +35,14 @@ std::string ColourText(Colour colour)
 
 void SetCell(Cell& cell, const FieldValue& value, const NumberStyle& style)
 {
-    if (const auto* figure = std::get_if<Figure>(&value))
-        cell.Set(Cell::Number, NumberText(*figure, style));
-    else if (const auto* integer = std::get_if<long long>(&value))
+    if (const auto* figure = std::get_if<Figure>(&value)) {
+        cell.kind = Cell::Number;
+        NumberText(*figure, style, cell.text);
+    } else if (const auto* integer = std::get_if<long long>(&value)) {
         cell.Set(Cell::Number, numeric::IntToStr(*integer));
-    else if (const auto* colour = std::get_if<Colour>(&value))
+    } else if (const auto* colour = std::get_if<Colour>(&value)) {
         cell.Set(Cell::Text, ColourText(*colour));
+    }
 }
 
 }  // namespace atmosphere::report

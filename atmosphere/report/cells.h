@@ -7,6 +7,7 @@
 #include "atmosphere/report/values.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace atmosphere::report {
@@ -25,10 +26,12 @@ struct Cell {
     enum Kind { Empty, Number, Text } kind = Empty;
     std::string text;
 
-    void Set(Kind k, std::string t)
+    // The text is copied into the cell's own storage, which a row reused from
+    // one size to the next keeps.
+    void Set(Kind k, std::string_view t)
     {
         kind = k;
-        text = std::move(t);
+        text.assign(t);
     }
     void Clear()
     {
@@ -39,6 +42,8 @@ struct Cell {
 using Row = std::vector<Cell>;
 
 std::string NumberText(const Figure& figure, const NumberStyle& style);
+// The same, written over `text`.
+void NumberText(const Figure& figure, const NumberStyle& style, std::string& text);
 // A colour as #RRGGBB.
 std::string ColourText(Colour colour);
 // The cell of a field's value.

@@ -9,14 +9,14 @@ Rows::Rows(const Layout& layout, RowWriter& writer)
 {
 }
 
-void Rows::Fill(Section section, const Sources& sources, int row)
+void Rows::Fill(Section section, const Sources& sources, int row, Row& cells) const
 {
     if (!layout_.Has(section))
         return;
     const std::span<const Field> fields = FieldsOf(section);
     const std::vector<std::size_t>& positions = layout_.PositionsOf(section);
     for (std::size_t k = 0; k < fields.size(); ++k)
-        SetCell(cells_[positions[k]], ValueOf(section, fields[k], sources, row), numbers_);
+        SetCell(cells[positions[k]], ValueOf(section, fields[k], sources, row), numbers_);
 }
 
 void Rows::WriteLayers(const Sources& sources)
@@ -25,29 +25,42 @@ void Rows::WriteLayers(const Sources& sources)
         for (Cell& cell : cells_)
             cell.Clear();
         cells_[layout_.LayerPosition()].Set(Cell::Number, numeric::IntToStr(i));
-        Fill(Section::Column, sources, i);
-        Fill(Section::View, sources, i);
+        Fill(Section::Column, sources, i, cells_);
+        Fill(Section::View, sources, i, cells_);
         writer_.LayerRow(cells_);
     }
 }
 
-void Rows::WriteSize(const Size& size, const Sources& sources)
+void Rows::MakeSize(const Size& size, const Sources& sources, SizeRows& rows) const
 {
-    writer_.SizeBegin(size);
     for (int i = 1; i <= kLayers + 1; ++i) {
         const bool total = i > kLayers;
-        for (Cell& cell : cells_)
+        Row& cells = rows[static_cast<std::size_t>(i - 1)];
+        cells.resize(layout_.Fields().size());
+        for (Cell& cell : cells)
             cell.Clear();
-        cells_[layout_.TypedSizePosition()].Set(Cell::Text, size.typed);
-        cells_[layout_.DropletPosition()].Set(Cell::Number, NumberText(Figure::Stored(size.tgoutte), numbers_));
+        cells[layout_.TypedSizePosition()].Set(Cell::Text, size.typed);
+        SetCell(cells[layout_.DropletPosition()], Figure::Stored(size.tgoutte), numbers_);
         if (total)
-            cells_[layout_.LayerPosition()].Set(Cell::Text, "total");
+            cells[layout_.LayerPosition()].Set(Cell::Text, "total");
         else
-            cells_[layout_.LayerPosition()].Set(Cell::Number, numeric::IntToStr(i));
+            cells[layout_.LayerPosition()].Set(Cell::Number, numeric::IntToStr(i));
         for (const Section section : {Section::Light, Section::Radio, Section::Sound})
-            Fill(section, sources, total ? kTotalRow : i);
-        writer_.SizeRow(cells_, total);
+            Fill(section, sources, total ? kTotalRow : i, cells);
     }
+}
+
+void Rows::WriteSize(const Size& size, const SizeRows& rows)
+{
+    writer_.SizeBegin(size);
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        writer_.SizeRow(rows[k], k == kLayers);
+}
+
+void Rows::WriteSize(const Size& size, const Sources& sources)
+{
+    MakeSize(size, sources, sizeRows_);
+    WriteSize(size, sizeRows_);
 }
 
 void WriteClick(const FigureTable& figures, const Size& size, RowWriter& writer)

@@ -8,6 +8,7 @@
 #include "atmosphere/report/layout.h"
 #include "atmosphere/report/values.h"
 
+#include <array>
 #include <string>
 
 namespace atmosphere::report {
@@ -37,6 +38,9 @@ public:
     virtual void End() = 0;
 };
 
+// The rows of one droplet size: its 20 layers, then the totals.
+using SizeRows = std::array<Row, kLayers + 1>;
+
 // Makes the rows from their sources and hands them to the writer.
 class Rows {
 public:
@@ -44,16 +48,23 @@ public:
 
     // The 20 rows of the column and its view (those of the layout).
     void WriteLayers(const Sources& sources);
-    // The rows of one droplet size: its 20 layers, then the totals.
+    // The rows of one droplet size.
     void WriteSize(const Size& size, const Sources& sources);
 
+    // The same in two steps. Making a size's rows writes their cells only
+    // (their texts are most of a report's work): several threads may make
+    // rows at once, each into rows of its own, while one hands them over.
+    void MakeSize(const Size& size, const Sources& sources, SizeRows& rows) const;
+    void WriteSize(const Size& size, const SizeRows& rows);
+
 private:
-    void Fill(Section section, const Sources& sources, int row);
+    void Fill(Section section, const Sources& sources, int row, Row& cells) const;
 
     const Layout& layout_;
     RowWriter& writer_;
     const NumberStyle numbers_;
     Row cells_;
+    SizeRows sizeRows_;
 };
 
 // The rows of one click's figures, as far as it computed them: the view's 20

@@ -1,43 +1,79 @@
 #include "atmosphere/report/sweep.h"
 
+#include "atmosphere/report/ordered_jobs.h"
 #include "numeric/faults.h"
-
-#include <array>
 
 namespace atmosphere::report {
 
-void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer)
+void SizeFigures::Compute(const LayerColumn& column, const SectionSet& sections, double tgoutte)
+{
+    for (FigureTable& table : estimates_) {
+        if (!sections[IndexOf(SectionOf(table.estimate()))])
+            continue;
+        table = FigureTable(table.estimate());
+        numeric::ClearFpuFaults();
+        atmosphere::Compute(table.estimate(), column, [tgoutte] { return tgoutte; }, table);
+    }
+}
+
+const FigureTable& SizeFigures::Of(Estimate estimate) const
+{
+    return estimates_[static_cast<std::size_t>(estimate) - static_cast<std::size_t>(Estimate::Light)];
+}
+
+Sources SizeFigures::With(Sources sources) const
+{
+    for (const FigureTable& table : estimates_) {
+        if (!table.Empty())
+            sources.Add(table);
+    }
+    return sources;
+}
+
+void ComputeSizes(const LayerColumn& column, const SectionSet& sections, std::span<const double> tgouttes,
+                  unsigned jobs, const SizeDelivery& deliver)
+{
+    RunInOrder<SizeFigures>(
+        tgouttes.size(), jobs,
+        [&](std::size_t k, SizeFigures& figures) { figures.Compute(column, sections, tgouttes[k]); },
+        [&](std::size_t k, SizeFigures& figures) { deliver(k, figures); });
+}
+
+void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
+                unsigned jobs)
 {
     const Layout layout(sections);
+    // The column the sweep starts from.
     LayerColumn column;
     numeric::ClearFpuFaults();
     FillColumn(column, variant);
-    Sources sources;
-    sources.SetColumn(column);
+
+    Sources common;
+    common.SetColumn(column);
     FigureTable view(Estimate::View);
     if (layout.Has(Section::View)) {
         numeric::ClearFpuFaults();
         ComputeView(column, view);
-        sources.Add(view);
+        common.Add(view);
     }
 
     writer.Begin(layout);
     Rows rows(layout, writer);
     if (layout.HasLayers())
-        rows.WriteLayers(sources);
-    std::array<FigureTable, 3> estimates{FigureTable(Estimate::Light), FigureTable(Estimate::Radio),
-                                         FigureTable(Estimate::Sound)};
-    for (const Size& size : sizes) {
-        for (FigureTable& table : estimates) {
-            if (!layout.Has(SectionOf(table.estimate())))
-                continue;
-            table = FigureTable(table.estimate());
-            numeric::ClearFpuFaults();
-            Compute(table.estimate(), column, [&size] { return size.tgoutte; }, table);
-            sources.Add(table);
-        }
-        rows.WriteSize(size, sources);
-    }
+        rows.WriteLayers(common);
+    // Each size's figures and the texts of its rows are made on the threads;
+    // the writer takes the rows in order.
+    struct Slot {
+        SizeFigures figures;
+        SizeRows rows;
+    };
+    RunInOrder<Slot>(
+        sizes.size(), jobs,
+        [&](std::size_t k, Slot& slot) {
+            slot.figures.Compute(column, sections, sizes[k].tgoutte);
+            rows.MakeSize(sizes[k], slot.figures.With(common), slot.rows);
+        },
+        [&](std::size_t k, Slot& slot) { rows.WriteSize(sizes[k], slot.rows); });
     writer.End();
 }
 

@@ -1,18 +1,56 @@
 // The figures of a variant's column for any number of droplet sizes, as the
-// window's buttons compute them, written as a report's rows.
+// window's buttons compute them, on as many threads as asked: written as a
+// report's rows, or handed over size by size, in the order of the sizes and
+// the same whatever the number of threads.
 #pragma once
 
+#include "atmosphere/model/column.h"
+#include "atmosphere/model/figures.h"
 #include "atmosphere/report/fields.h"
 #include "atmosphere/report/rows.h"
+#include "atmosphere/report/values.h"
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <span>
 
 namespace atmosphere::report {
 
-// Fills the column of `variant`, computes its view and, for each size in
-// turn, the estimates asked for, each with the floating-point fault flags
-// cleared first, as a click does; hands the rows to `writer`, between its
-// Begin and End. A fault of the model's arithmetic raises its numeric error.
-void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer);
+// The estimates of one droplet size.
+class SizeFigures {
+public:
+    // Computes the estimates among `sections` for a droplet diameter (metres)
+    // over the column, each with the floating-point fault flags cleared
+    // first, as a click does; the others stay empty. A fault of the model's
+    // arithmetic raises its numeric error.
+    void Compute(const LayerColumn& column, const SectionSet& sections, double tgoutte);
+
+    const FigureTable& Of(Estimate estimate) const;
+    // `sources` (the column and its view) with this size's estimates.
+    Sources With(Sources sources) const;
+
+private:
+    std::array<FigureTable, 3> estimates_{FigureTable(Estimate::Light), FigureTable(Estimate::Radio),
+                                          FigureTable(Estimate::Sound)};
+};
+
+// Computes the estimates among `sections` over `column` for each droplet
+// diameter (metres), on `jobs` threads, and hands each size's figures to
+// `deliver` on the calling thread, in the order of `tgouttes`. A fault of the
+// model's arithmetic for a size raises its numeric error once the sizes
+// before it are delivered, as on one thread; an exception from `deliver`
+// stops the threads and comes out of here.
+using SizeDelivery = std::function<void(std::size_t index, const SizeFigures& figures)>;
+void ComputeSizes(const LayerColumn& column, const SectionSet& sections, std::span<const double> tgouttes,
+                  unsigned jobs, const SizeDelivery& deliver);
+
+// Fills the column of `variant`, computes its view and, for each size, the
+// estimates asked for, on `jobs` threads; hands the rows to `writer`, between
+// its Begin and End, in the order of the sizes. A fault of the model's
+// arithmetic for a size raises its numeric error once the rows of the sizes
+// before it are handed over.
+void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
+                unsigned jobs = 1);
 
 }  // namespace atmosphere::report

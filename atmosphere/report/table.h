@@ -22,7 +22,14 @@ public:
     void Begin(const Layout& layout) override;
     void LayerRow(const Row& row) override { AddRow(row); }
     void SizeBegin(const Size& size) override;
-    void SizeRow(const Row& row, bool) override { AddRow(row); }
+    // A size's blocks are written at its totals' row: complete, even if the
+    // report stops before the next size.
+    void SizeRow(const Row& row, bool total) override
+    {
+        AddRow(row);
+        if (total)
+            Flush();
+    }
     void End() override { Flush(); }
 
 private:

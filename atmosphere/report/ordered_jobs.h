@@ -1,0 +1,50 @@
+// Numbered jobs computed on several threads and finished in their order on
+// the calling thread: a sweep's droplet sizes computed on every core and
+// written, or handed to a caller, as one thread would.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace atmosphere::report {
+
+// The threads used when none are asked for: one per core of the processor.
+unsigned DefaultJobs();
+
+// What a job does with its slot: the job's number, and which of the caller's
+// result slots it writes (work) or reads (finish).
+using SlotJob = std::function<void(std::size_t job, std::size_t slot)>;
+
+// How many result slots RunInOrder uses for `count` jobs on `threads`
+// threads: the jobs in flight at most, which bounds the memory.
+std::size_t SlotsFor(std::size_t count, unsigned threads);
+
+// Runs jobs 0 to count - 1. work(job, slot) computes a job into its slot on
+// one of `threads` threads (each with the model's arithmetic set as the
+// calling thread's); finish(job, slot) is called on the calling thread, in
+// the order of the jobs, once the job is computed, and the slot is free again
+// when it returns. With one thread (or one job) everything runs on the
+// calling thread, work then finish, job after job.
+//
+// Errors come as one thread would give them: when work raises for a job, the
+// jobs before it are finished, then its exception is raised here, and no
+// later job is finished. When finish raises (the output's reader went away,
+// say), the threads stop after the job each is computing and its exception
+// is raised here. Raises std::runtime_error when the model's arithmetic
+// cannot run on several threads.
+void RunInOrder(std::size_t count, unsigned threads, const SlotJob& work, const SlotJob& finish);
+
+// The same with a result object per slot, made once and reused by the jobs
+// that use the slot.
+template <class Result>
+void RunInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t, Result&)>& work,
+                const std::function<void(std::size_t, Result&)>& finish)
+{
+    std::vector<Result> results(SlotsFor(count, threads));
+    RunInOrder(
+        count, threads, [&](std::size_t job, std::size_t slot) { work(job, results[slot]); },
+        [&](std::size_t job, std::size_t slot) { finish(job, results[slot]); });
+}
+
+}  // namespace atmosphere::report
