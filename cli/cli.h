@@ -24,6 +24,8 @@ enum class Format { Table, Csv, Json };
 
 // Most droplet sizes one command may ask for.
 inline constexpr std::size_t kMaxSizes = 100000;
+// Most threads one command may ask for.
+inline constexpr unsigned kMaxJobs = 1024;
 
 struct Request {
     int variant = 1;
@@ -31,6 +33,8 @@ struct Request {
     char decimalSeparator = '.';
     atmosphere::report::SectionSet what{};
     std::vector<Size> sizes;
+    // Threads computing the sizes: the output is the same whatever their number.
+    unsigned jobs = 1;
 
     bool Wants(Section section) const { return what[atmosphere::report::IndexOf(section)]; }
 };
@@ -48,7 +52,8 @@ struct Command {
 };
 
 // Reads the arguments (without the program name). The decimal separator is
-// `defaultSeparator` unless --decimal-separator gives one. Every droplet
+// `defaultSeparator` unless --decimal-separator gives one; the threads, one
+// per core of the processor unless --jobs says. Every droplet
 // size is read, as the window reads its edit box, before this returns:
 // a text that is not a number raises numeric::EConvertError, a size whose
 // thousandth overflows numeric::EOverflow. Raises UsageError for anything
@@ -64,7 +69,9 @@ std::string VersionText();
 using atmosphere::report::OutputSink;
 
 // Computes everything the request asks for and writes it, piece by piece, to
-// `out`. A floating-point fault of the model raises its numeric error.
+// `out`, the same on any number of threads. A floating-point fault of the
+// model raises its numeric error once everything before the size it happened
+// for is written.
 void Run(const Request& request, const OutputSink& out);
 
 }  // namespace cli

@@ -3,9 +3,11 @@
 #include "cli/cli.h"
 
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/report/ordered_jobs.h"
 #include "numeric/numtext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #ifndef SKYCALC_VERSION
@@ -66,12 +68,23 @@ void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
     }
 }
 
+// A number of threads: a decimal integer from 1 to kMaxJobs.
+unsigned ReadJobs(std::string_view text)
+{
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs)
+        throw UsageError("nombre de tâches incorrect " + Quoted(text) + " : un entier de 1 à " +
+                         std::to_string(kMaxJobs) + " attendu");
+    return jobs;
+}
+
 }  // namespace
 
 std::string_view UsageLine()
 {
     return "Usage : skycalc [--variant 1|2|3] [--droplet TAILLE]... [--format table|csv|json]\n"
-           "                [--decimal-separator C] [QUOI...]\n"
+           "                [--decimal-separator C] [--jobs N] [QUOI...]\n"
            "        skycalc --help | --version\n";
 }
 
@@ -103,6 +116,11 @@ std::string HelpText()
         "  --format FORMAT          table (par défaut), csv ou json\n"
         "  --decimal-separator C    séparateur décimal des tailles et de la table\n"
         "                           (par défaut celui de la langue de l'utilisateur)\n"
+        "  --jobs N                 calcule les tailles sur N fils d'exécution, de 1 à\n"
+        "                           " +
+        std::to_string(kMaxJobs) +
+        " (par défaut un par cœur du processeur) ; la\n"
+        "                           sortie est la même quel que soit N\n"
         "  --help                   affiche cette aide\n"
         "  --version                affiche la version\n"
         "\n"
@@ -123,6 +141,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     std::optional<int> variant;
     std::optional<Format> format;
     std::optional<char> separator;
+    std::optional<unsigned> jobs;
     std::vector<std::string_view> droplets;
     bool anyWhat = false;
 
@@ -144,7 +163,8 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
                 name = arg.substr(0, equals);
                 value = arg.substr(equals + 1);
             }
-            if (name != "--variant" && name != "--droplet" && name != "--format" && name != "--decimal-separator")
+            if (name != "--variant" && name != "--droplet" && name != "--format" && name != "--decimal-separator" &&
+                name != "--jobs")
                 throw UsageError("option inconnue " + Quoted(name));
             if (!value) {
                 if (k + 1 == args.size())
@@ -156,7 +176,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
                 continue;
             }
             if ((name == "--variant" && variant) || (name == "--format" && format) ||
-                (name == "--decimal-separator" && separator))
+                (name == "--decimal-separator" && separator) || (name == "--jobs" && jobs))
                 throw UsageError("option donnée deux fois " + Quoted(name));
             if (name == "--variant") {
                 if (*value != "1" && *value != "2" && *value != "3")
@@ -171,6 +191,8 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
                     format = Format::Json;
                 else
                     throw UsageError("format inconnu " + Quoted(*value) + " : table, csv ou json attendu");
+            } else if (name == "--jobs") {
+                jobs = ReadJobs(*value);
             } else {
                 if (!IsValidSeparator(*value))
                     throw UsageError("séparateur décimal incorrect " + Quoted(*value) +
@@ -195,6 +217,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     request.variant = variant.value_or(1);
     request.format = format.value_or(Format::Table);
     request.decimalSeparator = separator.value_or(defaultSeparator);
+    request.jobs = jobs.value_or(std::min(atmosphere::report::DefaultJobs(), kMaxJobs));
     constexpr Section kEstimates[] = {Section::Light, Section::Radio, Section::Sound};
     if (!anyWhat) {
         request.what.fill(true);

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -104,6 +105,11 @@ int main(int argc, char** argv)
         return kFailure;
     } catch (const numeric::Exception& e) {
         Complain(e.Message());
+        return kFailure;
+    } catch (const std::exception& e) {
+        // The threads could not be started, or the arithmetic cannot run on
+        // several of them.
+        Complain(e.what());
         return kFailure;
     }
     return 0;

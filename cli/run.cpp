@@ -6,6 +6,7 @@
 #include "atmosphere/report/json.h"
 #include "atmosphere/report/sweep.h"
 #include "atmosphere/report/table.h"
+#include "numeric/errors.h"
 
 #include <memory>
 
@@ -23,7 +24,13 @@ void Run(const Request& request, const OutputSink& sink)
     case Format::Csv: writer = std::make_unique<report::CsvWriter>(out); break;
     case Format::Json: writer = std::make_unique<report::JsonWriter>(out, request.variant); break;
     }
-    report::WriteSweep(request.variant, request.what, request.sizes, *writer);
+    try {
+        report::WriteSweep(request.variant, request.what, request.sizes, *writer, request.jobs);
+    } catch (const numeric::Exception&) {
+        // Everything before the size whose computation failed is written.
+        out.Flush();
+        throw;
+    }
     out.Flush();
 }
 

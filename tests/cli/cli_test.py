@@ -14,6 +14,7 @@ import io
 import json
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -378,6 +379,15 @@ def errors():
         (["--droplet", "1e400", "light"], 1, "Débordement en virgule flottante"),
         (["--droplet", "1e400", "column"], 1, "Débordement en virgule flottante"),
         (["--droplet", "1e400:1e401:1e400"], 1, "Débordement en virgule flottante"),
+        (["--jobs", "0", "column"], 2, "nombre de tâches incorrect « 0 » : un entier de 1 à 1024 attendu"),
+        (["--jobs=-2", "column"], 2, "nombre de tâches incorrect « -2 »"),
+        (["--jobs", "deux", "column"], 2, "nombre de tâches incorrect « deux »"),
+        (["--jobs", "1.5", "column"], 2, "nombre de tâches incorrect « 1.5 »"),
+        (["--jobs=", "column"], 2, "nombre de tâches incorrect «  »"),
+        (["--jobs", "1025", "column"], 2, "nombre de tâches incorrect « 1025 »"),
+        (["--jobs", "99999999999999999999", "column"], 2, "nombre de tâches incorrect"),
+        (["--jobs", "2", "--jobs", "2"], 2, "option donnée deux fois « --jobs »"),
+        (["column", "--jobs"], 2, "valeur manquante après « --jobs »"),
     ]
     for args, status, message in cases:
         got, out, err = skycalc(*args, env={"LC_ALL": "C"})
@@ -393,6 +403,69 @@ def errors():
     check(status == 0 and err == "", f"100000 sizes: status {status} {err!r}")
 
 
+def jobs():
+    """--jobs N: the same output, byte for byte, on any number of threads, in
+    every format; memory that does not grow with the sizes; a reader that
+    stops early stops the threads."""
+    base = ["--variant", "3", "--droplet", "0.1:2:0.005", "--droplet", "0.5", "--droplet", "7"]
+    for fmt in ("csv", "json", "table"):
+        one = skycalc_ok(*base, "--format", fmt, "--jobs", "1")
+        check(one.count("0.5") > 0 and len(one) > 100000, f"{fmt}: a sweep of {len(one)} characters")
+        for jobs in (["--jobs", "2"], ["--jobs=7"], []):
+            check(skycalc_ok(*base, "--format", fmt, *jobs) == one, f"{fmt} {jobs}: not the output of --jobs 1")
+
+    # 100 000 sizes of the sound estimate: far more output than the program
+    # holds at once. Its peak resident size is read from /proc as it runs
+    # (getrusage would count this script's own, which the child has until it
+    # starts the program); in a cross build it is the emulator's, the
+    # program's included.
+    sweep = ARGS.emulator + [ARGS.skycalc, "--droplet", "0.1:1.999981:0.000019", "sound", "--format", "csv"]
+    # AddressSanitizer's quarantine keeps up to 256 MB of freed memory: not
+    # the program's.
+    env = dict(os.environ, ASAN_OPTIONS="quarantine_size_mb=16")
+
+    def peak_resident(pid):
+        try:
+            with open(f"/proc/{pid}/status") as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1]) * 1024
+        except OSError:
+            pass
+        return 0
+
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    with subprocess.Popen(sweep, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env) as process:
+        written = 0
+        rows = 0
+        peak = 0
+        while chunk := process.stdout.read(1 << 20):
+            written += len(chunk)
+            rows += chunk.count(b"\n")
+            peak = max(peak, peak_resident(process.pid))
+        err = process.stderr.read()
+        status = process.wait()
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    check(status == 0 and err == b"", f"100000 sizes: status {status} {err!r}")
+    check(rows == 1 + 100000 * 21, f"100000 sizes: {rows} lines")
+    check(0 < peak < written / 3, f"100000 sizes: peak resident size {peak} for {written} bytes written")
+    full_cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+
+    # The same closed after three lines: the threads stop, long before the
+    # sweep's end.
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    process = subprocess.Popen(sweep, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    for _ in range(3):
+        process.stdout.readline()
+    process.stdout.close()
+    err = process.stderr.read()
+    status = process.wait(timeout=600)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    closed_cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+    check(status == 0 and err == b"", f"closed pipe on 100000 sizes: status {status} {err!r}")
+    check(closed_cpu < full_cpu / 4, f"closed pipe: {closed_cpu:.2f} s of processor against {full_cpu:.2f} s")
+
+
 def help_version():
     """--help (French) and --version exit 0 and write only to standard output."""
     for args in (["--help"], ["--variant", "2", "--help"], ["view", "--help", "--bogus"]):
@@ -400,7 +473,7 @@ def help_version():
         check(status == 0 and err == "", f"{args}: status {status} {err!r}")
         check(out.startswith("Usage : skycalc") and "Options :" in out and "taille de goutte" in out, f"{args}: help")
         for word in ("column", "view", "light", "radio", "sound", "--variant", "--droplet", "--format",
-                     "--decimal-separator", "--version", "DE:A:PAS"):
+                     "--decimal-separator", "--jobs", "--version", "DE:A:PAS"):
             check(word in out, f"help names {word}")
     status, out, err = skycalc("--version")
     check((status, out, err) == (0, f"skycalc {ARGS.version}\n", ""), f"--version: {status} {out!r} {err!r}")
@@ -497,12 +570,12 @@ def manual():
     header, _ = read_csv(skycalc_ok("--droplet", "0.5", "--format", "csv"))
     for name in header:
         check(re.search(rf"(^|[ ,]){re.escape(name)}([ ,]|$)", columns, re.M), f"the manual documents {name}")
-    for word in ("--variant", "--droplet", "--format", "--decimal-separator", "--help", "--version"):
+    for word in ("--variant", "--droplet", "--format", "--decimal-separator", "--jobs", "--help", "--version"):
         check(word in text, f"the manual documents {word}")
 
 
-GROUPS = {f.__name__: f for f in (window, json_format, sweep, errors, help_version, pipe, locale, no_gui, defaults,
-                                  manual)}
+GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, no_gui,
+                                  defaults, manual)}
 
 
 def report():
