@@ -12,7 +12,9 @@
 //                         same widgets with plain Qt calls
 //   cli/sweep191          what `skycalc --droplet 0.1:2:0.01 light radio sound
 //                         --format csv` reads, computes and writes, into
-//                         memory; per_size is the time of one droplet size
+//                         memory, on every core (real time); per_size is the
+//                         time of one droplet size; cli/sweep191/jobs1 the
+//                         same with --jobs 1
 //   numeric/Exp/model     one correctly rounded Exp, over the arguments the
 //                         three estimates of each variant give it at droplets
 //                         of 0.1, 0.5, 1 and 2 mm, in the order they come;
@@ -207,20 +209,25 @@ void DropletText(benchmark::State& state)
 }
 
 // The command line's sweep of 191 droplet sizes, as CSV into memory: no
-// painting, so a size costs a fraction of the three estimates' clicks.
-void CliSweep(benchmark::State& state)
+// painting, so a size costs a fraction of the three estimates' clicks. On
+// the default threads (every core), or with `extra` options.
+void CliSweep(benchmark::State& state, std::vector<std::string_view> extra)
 {
-    const std::string_view args[] = {"--droplet", "0.1:2:0.01", "light", "radio", "sound", "--format", "csv"};
+    std::vector<std::string_view> args = {"--droplet", "0.1:2:0.01", "light", "radio", "sound", "--format", "csv"};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::string out;
     std::size_t sizes = 0;
+    unsigned jobs = 0;
     for (auto _ : state) {
         out.clear();
         const cli::Command command = cli::ParseCommandLine(args, '.');
+        jobs = command.request.jobs;
         sizes = command.request.sizes.size();
         cli::Run(command.request, [&](std::string_view piece) { out += piece; });
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["sizes"] = static_cast<double>(sizes);
+    state.counters["jobs"] = jobs;
     state.counters["per_size"] = benchmark::Counter(static_cast<double>(sizes),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
@@ -315,7 +322,10 @@ void Register()
     benchmark::RegisterBenchmark("floor/startup", StartFloor);
     benchmark::RegisterBenchmark("text/number", NumberText);
     benchmark::RegisterBenchmark("text/droplet", DropletText);
-    benchmark::RegisterBenchmark("cli/sweep191", CliSweep);
+    // In real time: the threads' time is not the calling thread's.
+    benchmark::RegisterBenchmark("cli/sweep191", CliSweep, std::vector<std::string_view>{})->UseRealTime();
+    benchmark::RegisterBenchmark("cli/sweep191/jobs1", CliSweep, std::vector<std::string_view>{"--jobs", "1"})
+        ->UseRealTime();
 }
 
 }  // namespace
