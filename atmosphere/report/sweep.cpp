@@ -62,13 +62,14 @@ void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> s
     if (layout.HasLayers())
         rows.WriteLayers(common);
     // Each size's figures and the texts of its rows are made on the threads;
-    // the writer takes the rows in order.
+    // the writer takes the rows in order. Without an estimate a size has no
+    // row.
     struct Slot {
         SizeFigures figures;
         SizeRows rows;
     };
     RunInOrder<Slot>(
-        sizes.size(), jobs,
+        layout.HasSizes() ? sizes.size() : 0, jobs,
         [&](std::size_t k, Slot& slot) {
             slot.figures.Compute(column, sections, sizes[k].tgoutte);
             rows.MakeSize(sizes[k], slot.figures.With(common), slot.rows);

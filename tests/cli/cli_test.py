@@ -292,8 +292,13 @@ def json_format():
     # the column or the view.
     document = json.loads(skycalc_ok("column", "--format", "json"))
     check("tailles" not in document and len(document["couches"]) == 20, "column alone")
-    header, _ = read_csv(skycalc_ok("column", "--droplet", "0.5", "--format", "csv"))
+    # Sizes without an estimate: no size columns, and no rows for them.
+    for fmt in ("csv", "json", "table"):
+        check(skycalc_ok("column", "view", "--droplet", "0.5:0.7:0.1", "--format", fmt) ==
+              skycalc_ok("column", "view", "--format", fmt), f"{fmt}: the sizes of the column and the view alone")
+    header, rows = read_csv(skycalc_ok("column", "--droplet", "0.5", "--format", "csv"))
     check(header[0] == "couche" and "taille" not in header, "column with a size: no size columns")
+    check([r["couche"] for r in rows] == [str(i) for i in range(1, 21)], "column with a size: its 20 layers")
     document = json.loads(skycalc_ok("sound", "--droplet", "0.5", "--format", "json"))
     check("couches" not in document and len(document["tailles"]) == 1, "sound alone")
     check(set(document["tailles"][0]["total"]) == {"son100hz", "son10000hz"}, "sound totals")
