@@ -423,8 +423,10 @@ def jobs():
     # holds at once. Its peak resident size is read from /proc as it runs
     # (getrusage would count this script's own, which the child has until it
     # starts the program); in a cross build it is the emulator's, the
-    # program's included.
-    sweep = ARGS.emulator + [ARGS.skycalc, "--droplet", "0.1:1.999981:0.000019", "sound", "--format", "csv"]
+    # program's included. The sizes themselves, read before anything is
+    # written, take about 80 bytes each (five times that under
+    # ThreadSanitizer).
+    sweep = ARGS.emulator + [ARGS.skycalc, "--droplet", "0.1:1.999981:0.000019", "sound", "--format", "json"]
     # AddressSanitizer's quarantine keeps up to 256 MB of freed memory: not
     # the program's.
     env = dict(os.environ, ASAN_OPTIONS="quarantine_size_mb=16")
@@ -442,18 +444,20 @@ def jobs():
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     with subprocess.Popen(sweep, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env) as process:
         written = 0
-        rows = 0
+        sizes = 0
         peak = 0
+        carry = b""  # a key may straddle two pieces
         while chunk := process.stdout.read(1 << 20):
             written += len(chunk)
-            rows += chunk.count(b"\n")
+            sizes += (carry + chunk).count(b'"taille"')
+            carry = chunk[-7:]
             peak = max(peak, peak_resident(process.pid))
         err = process.stderr.read()
         status = process.wait()
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     check(status == 0 and err == b"", f"100000 sizes: status {status} {err!r}")
-    check(rows == 1 + 100000 * 21, f"100000 sizes: {rows} lines")
-    check(0 < peak < written / 3, f"100000 sizes: peak resident size {peak} for {written} bytes written")
+    check(sizes == 100000, f"100000 sizes: {sizes} written")
+    check(0 < peak < written / 2, f"100000 sizes: peak resident size {peak} for {written} bytes written")
     full_cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
 
     # The same closed after three lines: the threads stop, long before the
