@@ -20,12 +20,13 @@ using SlotJob = std::function<void(std::size_t job, std::size_t slot)>;
 // threads: the jobs in flight at most, which bounds the memory.
 std::size_t SlotsFor(std::size_t count, unsigned threads);
 
-// Runs jobs 0 to count - 1. work(job, slot) computes a job into its slot on
-// one of `threads` threads (each with the model's arithmetic set as the
-// calling thread's); finish(job, slot) is called on the calling thread, in
-// the order of the jobs, once the job is computed, and the slot is free again
-// when it returns. With one thread (or one job) everything runs on the
-// calling thread, work then finish, job after job.
+// Runs jobs 0 to count - 1 on `threads` threads, the calling thread one of
+// them (the others with the model's arithmetic set as the calling thread's).
+// work(job, slot) computes a job into its slot on any of them; finish(job,
+// slot) is called on the calling thread, in the order of the jobs, once the
+// job is computed, and the slot is free again when it returns. With one
+// thread (or one job) everything runs on the calling thread, work then
+// finish, job after job.
 //
 // Errors come as one thread would give them: when work raises for a job, the
 // jobs before it are finished, then its exception is raised here, and no
