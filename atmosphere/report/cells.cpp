@@ -5,7 +5,9 @@
 
 namespace atmosphere::report {
 
-void NumberText(const Figure& figure, const NumberStyle& style, std::string& text)
+namespace {
+
+void WriteNumberText(const Figure& figure, const NumberStyle& style, std::string& text)
 {
     if (style.kind == NumberStyle::Window)
         text = numeric::FloatToStr(figure.value, style.decimalSeparator);
@@ -15,11 +17,27 @@ void NumberText(const Figure& figure, const NumberStyle& style, std::string& tex
         text = numeric::ExactText(figure.value);
 }
 
+}  // namespace
+
 std::string NumberText(const Figure& figure, const NumberStyle& style)
 {
     std::string text;
-    NumberText(figure, style, text);
+    WriteNumberText(figure, style, text);
     return text;
+}
+
+void Cell::SetFigure(const Figure& figure, const NumberStyle& style)
+{
+    kind = Number;
+    const numeric::ExtendedBits bits = numeric::BitsOf(figure.value);
+    if (!written_ || bits != writtenBits_ || figure.stored != writtenStored_ || style != writtenStyle_) {
+        WriteNumberText(figure, style, writtenText_);
+        written_ = true;
+        writtenBits_ = bits;
+        writtenStored_ = figure.stored;
+        writtenStyle_ = style;
+    }
+    text.assign(writtenText_);
 }
 
 std::string ColourText(Colour colour)
@@ -36,8 +54,7 @@ std::string ColourText(Colour colour)
 void SetCell(Cell& cell, const FieldValue& value, const NumberStyle& style)
 {
     if (const auto* figure = std::get_if<Figure>(&value)) {
-        cell.kind = Cell::Number;
-        NumberText(*figure, style, cell.text);
+        cell.SetFigure(*figure, style);
     } else if (const auto* integer = std::get_if<long long>(&value)) {
         cell.Set(Cell::Number, numeric::IntToStr(*integer));
     } else if (const auto* colour = std::get_if<Colour>(&value)) {

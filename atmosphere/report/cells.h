@@ -19,6 +19,7 @@ namespace atmosphere::report {
 struct NumberStyle {
     enum Kind { Window, Exact } kind = Exact;
     char decimalSeparator = '.';
+    friend bool operator==(const NumberStyle&, const NumberStyle&) = default;
 };
 
 // One cell of a row: nothing, a number or a text.
@@ -38,12 +39,22 @@ struct Cell {
         kind = Empty;
         text.clear();
     }
+    // The number text of a figure. The cell keeps the last figure it wrote
+    // and its text: a row reused from one droplet size to the next writes
+    // again, for a copy, the figures that do not depend on the size (nine in
+    // ten of a sweep's).
+    void SetFigure(const Figure& figure, const NumberStyle& style);
+
+private:
+    bool written_ = false;
+    numeric::ExtendedBits writtenBits_;
+    bool writtenStored_ = false;
+    NumberStyle writtenStyle_;
+    std::string writtenText_;
 };
 using Row = std::vector<Cell>;
 
 std::string NumberText(const Figure& figure, const NumberStyle& style);
-// The same, written over `text`.
-void NumberText(const Figure& figure, const NumberStyle& style, std::string& text);
 // A colour as #RRGGBB.
 std::string ColourText(Colour colour);
 // The cell of a field's value.
