@@ -1,14 +1,32 @@
 #include "atmosphere/report/rfc4180.h"
 
 #include <algorithm>
+#include <array>
 
 namespace atmosphere::report {
 namespace {
 
-void AppendField(std::string& out, std::string_view field, char separator)
+// The characters that put a field between double quotes, by their byte.
+class Specials {
+public:
+    explicit Specials(char separator)
+    {
+        for (const char c : {separator, '"', '\r', '\n'})
+            special_[static_cast<unsigned char>(c)] = true;
+    }
+    bool In(std::string_view field) const
+    {
+        return std::any_of(field.begin(), field.end(),
+                           [this](char c) { return special_[static_cast<unsigned char>(c)]; });
+    }
+
+private:
+    std::array<bool, 256> special_{};
+};
+
+void AppendField(std::string& out, std::string_view field, const Specials& specials)
 {
-    const auto special = [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; };
-    if (std::none_of(field.begin(), field.end(), special)) {
+    if (!specials.In(field)) {
         out += field;
         return;
     }
@@ -25,10 +43,11 @@ void AppendField(std::string& out, std::string_view field, char separator)
 
 void AppendRecord(std::string& out, std::span<const std::string_view> fields, char fieldSeparator)
 {
+    const Specials specials(fieldSeparator);
     for (std::size_t k = 0; k < fields.size(); ++k) {
         if (k > 0)
             out += fieldSeparator;
-        AppendField(out, fields[k], fieldSeparator);
+        AppendField(out, fields[k], specials);
     }
     out += "\r\n";
 }
