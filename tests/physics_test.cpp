@@ -40,14 +40,15 @@ LayerColumn OneLayer(double T, double rho, double thickness, double cloud = 0.0)
 
 // ---- Column view ----------------------------------------------------------
 
-TEST(View, ColourComponentRoundsHalvesToEvenAndKeepsTheLowByte)
+TEST(View, ColourComponentRoundsHalvesToEvenAndStaysWithin0To255)
 {
     const struct {
         long double v;
         int component;
     } cases[] = {{242.5L, 242}, {243.5L, 244}, {242.5L - 1e-15L, 242}, {242.5L + 1e-15L, 243},
-                 {0.4L, 0},     {255.0L, 255}, {256.0L, 0},             {-1.0L, 255},
-                 {-0.5L, 0},    {511.6L, 0}};
+                 {0.4L, 0},     {255.0L, 255}, {255.5L, 255},           {256.0L, 255},
+                 {-1.0L, 0},    {-0.5L, 0},    {-0.51L, 0},             {511.6L, 255},
+                 {-1e18L, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ColourComponent(c.v), c.component) << static_cast<double>(c.v);
     EXPECT_THROW(ColourComponent(1e30L), numeric::EInvalidOp);

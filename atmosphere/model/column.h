@@ -1,6 +1,7 @@
 // The layer column: 20 stacked layers of air, layer 1 at the ground, each
-// described by twelve values. "Entrée données" fills it from constants; the
-// view and the estimates only read it.
+// described by twelve values. "Entrée données" fills it from a profile (the
+// variant's own, or one read from a file); the view and the estimates only
+// read it.
 #pragma once
 
 #include "numeric/check.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 namespace atmosphere {
 
@@ -50,28 +52,32 @@ struct LayerColumn {
     LayerArray zetah2ols;   // condensed water (cloud)
 };
 
-// Which layers start with their vapour 5.2 % above saturation: none in
-// variant 1, layer 3 in variant 2, layers 3 to 8 in variant 3.
-bool IsSupersaturated(int variant, int layer);
-
 // The mass fraction of water vapour a layer can hold at temperature T (K),
 // rounded to double; empty outside the five temperature bands (bounds
 // excluded), where the limit is not defined.
 std::optional<double> CondensationLimit(double T);
 
-// Thickness, temperature profile, fixed gases and starting water vapour.
-void InitialiseColumn(LayerColumn& column, int variant);
+// The temperatures (K) where the steps of the water change: the bounds of the
+// condensation limit's bands, boiling above which all water is vapour, and
+// the cold below which the air holds none. Each is an extended value between
+// two doubles, so a layer's temperature always lies on one side of it.
+std::span<const numeric::Extended> WaterTemperatureEdges();
 
-// Condensation, nitrogen remainder, gas constant, and pressure and density by
-// hydrostatic balance from the reference pressure of layer 10.
-void BalanceColumn(LayerColumn& column);
+struct Profile;
 
-// "Entrée données": both of the above, overwriting every value.
-inline void FillColumn(LayerColumn& column, int variant)
-{
-    InitialiseColumn(column, variant);
-    BalanceColumn(column);
-}
+// "Entrée données": overwrites every value of the column from the profile.
+// Thickness, temperature and fixed gases as given; the starting vapour, the
+// saturation factor times the condensation limit; condensation, nitrogen
+// remainder and gas constant; pressure and density by hydrostatic balance
+// from the reference layer down to layer 1 and up to layer 20, each layer
+// from its neighbour on the reference side. A profile that CheckProfile
+// accepts fills without a fault; another may raise a numeric error midway.
+void FillColumn(LayerColumn& column, const Profile& profile);
+// The same, with `layer` following the layer being computed: after a fault of
+// the arithmetic it names the layer where it happened.
+void FillColumn(LayerColumn& column, const Profile& profile, int& layer);
+// "Entrée données" of variant 1, 2 or 3: from its built-in profile.
+void FillColumn(LayerColumn& column, int variant);
 
 // The column sum from layer 1 to layer 20, each partial sum stored.
 double ColumnSum(const LayerArray& values);

@@ -14,7 +14,13 @@ std::uint8_t ColourComponent(Extended v)
     // Outside the integer range rounding is an invalid operation.
     if (!(rounded >= -9223372036854775808.0L && rounded < 9223372036854775808.0L))
         throw numeric::EInvalidOp();
-    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded)) & 0xFF);
+    // A large carbon monoxide or dioxide fraction shades past the deepest
+    // red: such a component stays at 0 (and one above 255 at 255).
+    if (rounded < 0.0L)
+        return 0;
+    if (rounded > 255.0L)
+        return 255;
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(rounded));
 }
 
 Colour BandColour(const LayerColumn& c, int i, int band)

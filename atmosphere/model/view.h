@@ -11,7 +11,8 @@
 
 namespace atmosphere {
 
-// The low 8 bits of v rounded to the nearest integer, halves to even.
+// v rounded to the nearest integer, halves to even, and brought within 0 to
+// 255.
 std::uint8_t ColourComponent(numeric::Extended v);
 
 // Colour of band 1 (carbon monoxide), 2 (carbon dioxide) or 3 (both) of layer i.
