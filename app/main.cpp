@@ -1,12 +1,13 @@
-// Start-up of one of the three programs: the command line (help, version and
-// Qt's own options), a check that there is a display to open the window on,
-// then the application, the main form and the event loop until the window is
-// closed.
+// Start-up of one of the three programs: the command line (help, version,
+// Qt's own options and a profile file), a check that there is a display to
+// open the window on, then the application, the main form (which opens the
+// profile file once it shows) and the event loop until the window is closed.
 #include "atmosphere/window/form.h"
 #include "platform/forms.h"
 #include "platform/locale.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,13 +77,19 @@ int printAndExit(const std::string& text)
 std::string helpText()
 {
     std::string t;
-    t += "Utilisation : " + std::string(kProgram) + " [OPTION]...\n";
+    t += "Utilisation : " + std::string(kProgram) + " [OPTION]... [PROFIL]\n";
     t += "Colonne atmosphérique (variante " SKYCALC_STRINGIFY(SKYCALC_VARIANT) ") : modélise la basse atmosphère en 20\n"
          "couches superposées et estime la transmission de la lumière, des ondes\n"
          "électromagnétiques (radio, radar) et du son à travers la colonne.\n";
     t += "Variante " SKYCALC_STRINGIFY(SKYCALC_VARIANT) " : ";
     t += variantText();
     t += "\n\n"
+         "PROFIL : un fichier CSV de profil (épaisseur, température, gaz et vapeur d'eau\n"
+         "de chaque couche, pression d'une couche de référence) d'où « Entrée données »\n"
+         "remplit la colonne au lieu du profil intégré de la variante ; le menu du clic\n"
+         "droit l'ouvre aussi (« Ouvrir un profil… », Ctrl+O), comme un fichier déposé\n"
+         "sur la fenêtre. Exemples : /usr/share/skycalc/profiles (voir " + std::string(kProgram) + "(1)).\n"
+         "\n"
          "Options :\n"
          "  -h, --help             affiche cette aide et quitte\n"
          "  -v, --version          affiche la version et quitte\n"
@@ -97,7 +104,8 @@ std::string helpText()
          "sur la plateforme choisie par -platform ou QT_QPA_PLATFORM.\n"
          "\n"
          "Code de sortie : 0 quand la fenêtre est fermée, 1 sans affichage,\n"
-         "2 pour une option inconnue ou incomplète.\n";
+         "2 pour une option inconnue ou incomplète, ou plus d'un fichier de profil.\n"
+         "Un profil refusé est signalé dans la fenêtre, qui reste ouverte.\n";
     return t;
 }
 
@@ -116,8 +124,9 @@ bool nonEmptyEnv(const char* name)
 
 // Reads the command line without changing it: Qt reads its own options again
 // when the application object is created. Returns the exit status when the
-// program is to stop here, or -1 when the window is to open.
-int readCommandLine(int argc, char* argv[])
+// program is to stop here, or -1 when the window is to open, with the profile
+// file named, if any, in `profile`.
+int readCommandLine(int argc, char* argv[], std::optional<std::string>& profile)
 {
     bool platformChosen = nonEmptyEnv("QT_QPA_PLATFORM");
     bool displayGiven = nonEmptyEnv("DISPLAY") || nonEmptyEnv("WAYLAND_DISPLAY");
@@ -126,7 +135,14 @@ int readCommandLine(int argc, char* argv[])
         if (arg == "-h" || arg == "--help") return printAndExit(helpText());
         if (arg == "-v" || arg == "--version")
             return printAndExit(std::string(kProgram) + " " SKYCALC_VERSION "\n");
-        if (arg.size() < 2 || arg[0] != '-' || arg == "--")
+        if (!arg.empty() && arg[0] != '-') {
+            if (profile)
+                return usageError("un seul fichier de profil, « " + *profile + " » est déjà donné avant « " +
+                                  std::string(arg) + " »");
+            profile = std::string(arg);
+            continue;
+        }
+        if (arg.size() < 2 || arg == "--")
             return usageError("argument inattendu « " + std::string(arg) + " »");
 
         std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
@@ -202,7 +218,8 @@ private:
 
 int main(int argc, char* argv[])
 {
-    if (const int status = readCommandLine(argc, argv); status >= 0) return status;
+    std::optional<std::string> profile;
+    if (const int status = readCommandLine(argc, argv, profile); status >= 0) return status;
 
     std::optional<PlatformStart> platformStart(std::in_place);
     QApplication application(argc, argv);
@@ -211,6 +228,9 @@ int main(int argc, char* argv[])
     atmosphere::TForm1 form(SKYCALC_VARIANT, platform::SystemDecimalSeparator());
     atmosphere::Form1 = &form;
     form.show();
+    // Opened once the window shows: a bad file's error box comes over it.
+    if (profile)
+        QTimer::singleShot(0, &form, [&form, &profile] { form.OpenProfile(*profile); });
     const int status = application.exec();
     atmosphere::Form1 = nullptr;
     return status;

@@ -6,6 +6,8 @@
 // quantity.
 #pragma once
 
+#include "atmosphere/model/profile.h"
+#include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
 
@@ -28,7 +30,9 @@ inline constexpr std::size_t kMaxSizes = 100000;
 inline constexpr unsigned kMaxJobs = 1024;
 
 struct Request {
-    int variant = 1;
+    // What the column is filled from: a built-in variant's profile, or a file's.
+    atmosphere::Profile profile = atmosphere::BuiltInProfile(1);
+    atmosphere::ProfileSource source = atmosphere::ProfileSource::BuiltIn(1);
     Format format = Format::Table;
     char decimalSeparator = '.';
     atmosphere::report::SectionSet what{};
@@ -53,11 +57,12 @@ struct Command {
 
 // Reads the arguments (without the program name). The decimal separator is
 // `defaultSeparator` unless --decimal-separator gives one; the threads, one
-// per core of the processor unless --jobs says. Every droplet
-// size is read, as the window reads its edit box, before this returns:
-// a text that is not a number raises numeric::EConvertError, a size whose
-// thousandth overflows numeric::EOverflow. Raises UsageError for anything
-// else that is wrong.
+// per core of the processor unless --jobs says. Every droplet size is read, as
+// the window reads its edit box, and the profile file of --profile is read and
+// checked, before this returns: a text that is not a number raises
+// numeric::EConvertError, a size whose thousandth overflows numeric::EOverflow,
+// a bad profile atmosphere::report::ProfileError (all of them
+// numeric::Exception). Raises UsageError for anything else that is wrong.
 Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator);
 
 // The short usage line, the whole help text (French) and the version.

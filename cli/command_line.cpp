@@ -4,6 +4,7 @@
 
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/report/ordered_jobs.h"
+#include "atmosphere/report/profile_file.h"
 #include "numeric/numtext.h"
 
 #include <algorithm>
@@ -83,8 +84,8 @@ unsigned ReadJobs(std::string_view text)
 
 std::string_view UsageLine()
 {
-    return "Usage : skycalc [--variant 1|2|3] [--droplet TAILLE]... [--format table|csv|json]\n"
-           "                [--decimal-separator C] [--jobs N] [QUOI...]\n"
+    return "Usage : skycalc [--variant 1|2|3 | --profile FICHIER] [--droplet TAILLE]...\n"
+           "                [--format table|csv|json] [--decimal-separator C] [--jobs N] [QUOI...]\n"
            "        skycalc --help | --version\n";
 }
 
@@ -102,12 +103,16 @@ std::string HelpText()
         "  light    les ondes lumineuses (« tr. ondes lumineuses »)\n"
         "  radio    les ondes électro-magnétiques (« tr. ondes élec.-méc. »)\n"
         "  sound    les ondes sonores (« tr. ondes sonores »)\n"
-        "Sans QUOI : les cinq si une taille de goutte est donnée, sinon column et view.\n"
+        "  profile  le profil dont la colonne est remplie (en csv : un fichier de profil)\n"
+        "Sans QUOI : column, view, light, radio et sound si une taille de goutte est\n"
+        "donnée, sinon column et view.\n"
         "light, radio et sound demandent au moins une taille de goutte.\n"
         "\n"
         "Options :\n"
         "  --variant N              variante 1, 2 ou 3 : aucune couche sursaturée, la\n"
         "                           couche 3, les couches 3 à 8 (1 par défaut)\n"
+        "  --profile FICHIER        remplit la colonne du profil de ce fichier CSV au\n"
+        "                           lieu d'une variante (voir skycalc(1), PROFILS)\n"
         "  --droplet TAILLE         diamètre des gouttes en mm, lu comme la fenêtre lit\n"
         "                           sa zone de saisie et ramené entre 0,1 et 2 mm ;\n"
         "                           peut être répété\n"
@@ -127,8 +132,8 @@ std::string HelpText()
         "En csv et en json, les nombres s'écrivent avec un point, en autant de\n"
         "chiffres qu'il faut pour relire exactement la valeur calculée.\n"
         "\n"
-        "Code de sortie : 0 réussite, 1 taille de goutte illisible ou erreur de calcul,\n"
-        "2 ligne de commande incorrecte. Voir skycalc(1).\n";
+        "Code de sortie : 0 réussite, 1 taille de goutte illisible, profil refusé ou\n"
+        "erreur de calcul, 2 ligne de commande incorrecte. Voir skycalc(1).\n";
     return text;
 }
 
@@ -139,6 +144,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     Command command;
     Request& request = command.request;
     std::optional<int> variant;
+    std::optional<std::string_view> profile;
     std::optional<Format> format;
     std::optional<char> separator;
     std::optional<unsigned> jobs;
@@ -164,7 +170,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
                 value = arg.substr(equals + 1);
             }
             if (name != "--variant" && name != "--droplet" && name != "--format" && name != "--decimal-separator" &&
-                name != "--jobs")
+                name != "--jobs" && name != "--profile")
                 throw UsageError("option inconnue " + Quoted(name));
             if (!value) {
                 if (k + 1 == args.size())
@@ -176,12 +182,20 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
                 continue;
             }
             if ((name == "--variant" && variant) || (name == "--format" && format) ||
-                (name == "--decimal-separator" && separator) || (name == "--jobs" && jobs))
+                (name == "--decimal-separator" && separator) || (name == "--jobs" && jobs) ||
+                (name == "--profile" && profile))
                 throw UsageError("option donnée deux fois " + Quoted(name));
+            if ((name == "--variant" && profile) || (name == "--profile" && variant))
+                throw UsageError("--variant et --profile s'excluent : la colonne vient d'une variante ou d'un "
+                                 "profil");
             if (name == "--variant") {
                 if (*value != "1" && *value != "2" && *value != "3")
                     throw UsageError("variante incorrecte " + Quoted(*value) + " : 1, 2 ou 3 attendu");
                 variant = (*value)[0] - '0';
+            } else if (name == "--profile") {
+                if (value->empty())
+                    throw UsageError("nom de fichier vide après « --profile »");
+                profile = *value;
             } else if (name == "--format") {
                 if (*value == "table")
                     format = Format::Table;
@@ -210,17 +224,17 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             }
         }
         if (!known)
-            throw UsageError("quoi inconnu " + Quoted(arg) + " : column, view, light, radio ou sound attendu");
+            throw UsageError("quoi inconnu " + Quoted(arg) + " : column, view, light, radio, sound ou profile attendu");
         anyWhat = true;
     }
 
-    request.variant = variant.value_or(1);
     request.format = format.value_or(Format::Table);
     request.decimalSeparator = separator.value_or(defaultSeparator);
     request.jobs = jobs.value_or(std::min(atmosphere::report::DefaultJobs(), kMaxJobs));
     constexpr Section kEstimates[] = {Section::Light, Section::Radio, Section::Sound};
     if (!anyWhat) {
         request.what.fill(true);
+        request.what[atmosphere::report::IndexOf(Section::Profile)] = false;
         if (droplets.empty()) {
             for (const Section section : kEstimates)
                 request.what[atmosphere::report::IndexOf(section)] = false;
@@ -240,6 +254,15 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
         const double tgoutte = atmosphere::DropletSize(text, request.decimalSeparator);
         request.sizes.push_back({std::string(text), tgoutte});
+    }
+
+    // The profile last: a file is read once the command line is known good.
+    if (profile) {
+        request.profile = atmosphere::report::ReadProfileFile(std::string(*profile));
+        request.source = atmosphere::ProfileSource::File(*profile);
+    } else {
+        request.profile = atmosphere::BuiltInProfile(variant.value_or(1));
+        request.source = atmosphere::ProfileSource::BuiltIn(variant.value_or(1));
     }
     return command;
 }

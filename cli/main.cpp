@@ -1,10 +1,11 @@
 // skycalc: the figures of the atmosphere column without a window.
 //
-//   skycalc [--variant 1|2|3] [--droplet SIZE]... [--format table|csv|json]
-//           [--decimal-separator C] [WHAT...]
+//   skycalc [--variant 1|2|3 | --profile FILE] [--droplet SIZE]...
+//           [--format table|csv|json] [--decimal-separator C] [WHAT...]
 //
 // Exit status: 0 done (also when the reader of the output went away early),
-// 1 a droplet size that does not read or a fault of the model's arithmetic,
+// 1 a droplet size that does not read, a profile file refused or a fault of
+// the model's arithmetic,
 // 2 a wrong command line. Nothing reaches standard output on an error found
 // before the computation starts.
 #include "cli/cli.h"

@@ -19,13 +19,13 @@ void Run(const Request& request, const OutputSink& sink)
     std::unique_ptr<report::RowWriter> writer;
     switch (request.format) {
     case Format::Table:
-        writer = std::make_unique<report::TableWriter>(out, request.variant, request.decimalSeparator);
+        writer = std::make_unique<report::TableWriter>(out, request.source, request.decimalSeparator);
         break;
-    case Format::Csv: writer = std::make_unique<report::CsvWriter>(out); break;
-    case Format::Json: writer = std::make_unique<report::JsonWriter>(out, request.variant); break;
+    case Format::Csv: writer = std::make_unique<report::CsvWriter>(out, request.source); break;
+    case Format::Json: writer = std::make_unique<report::JsonWriter>(out, request.source); break;
     }
     try {
-        report::WriteSweep(request.variant, request.what, request.sizes, *writer, request.jobs);
+        report::WriteSweep(request.profile, request.what, request.sizes, *writer, request.jobs);
     } catch (const numeric::Exception&) {
         // Everything before the size whose computation failed is written.
         out.Flush();

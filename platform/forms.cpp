@@ -6,17 +6,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolTip>
+#include <QUrl>
 
 #include <optional>
 
@@ -38,6 +42,14 @@ QFont FormFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
+}
+
+// The one local file a drop carries, if it carries exactly that.
+std::optional<QString> DroppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
 }
 
 }  // namespace
@@ -127,19 +139,55 @@ Tip TForm::TipAt(QPoint point) const
     return hits_.At(point);
 }
 
-QAction* TForm::AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run)
+QAction* TForm::AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run,
+                           bool enabled)
 {
     auto* action = new QAction(ToQString(caption), this);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setEnabled(false);
+    action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, this, [run = std::move(run)] {
         numeric::FpuFlagsGuard outside;
         run();
     });
     addAction(action);
     commands_.push_back(action);
+    menu_.push_back(action);
     return action;
+}
+
+void TForm::AddCommandSeparator()
+{
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    menu_.push_back(separator);
+}
+
+void TForm::AcceptFileDrops(std::function<void(const std::string& path)> open)
+{
+    openDropped_ = std::move(open);
+    setAcceptDrops(static_cast<bool>(openDropped_));
+}
+
+void TForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (openDropped_ && DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (openDropped_ && DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = DroppedFile(event->mimeData());
+    if (!openDropped_ || !file)
+        return;
+    event->acceptProposedAction();
+    openDropped_(file->toStdString());
 }
 
 QImage TForm::Picture() const
@@ -178,7 +226,7 @@ void TForm::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     QMenu menu(this);
-    for (QAction* action : commands_)
+    for (QAction* action : menu_)
         menu.addAction(action);
     menu.exec(event->globalPos());
 }

@@ -112,10 +112,18 @@ public:
 
     // A command of the form's context menu (a right click outside the
     // controls), also run by its shortcut anywhere in the window unless the
-    // focused control uses that key itself. Greyed out until enabled.
-    QAction* AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run);
+    // focused control uses that key itself. Greyed out until enabled, unless
+    // `enabled` from the start.
+    QAction* AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run,
+                        bool enabled = false);
+    // A line between the commands added before and those added after.
+    void AddCommandSeparator();
     // The commands in the order added.
     const std::vector<QAction*>& Commands() const { return commands_; }
+
+    // A file dropped on the form (one local file, from a file manager) is
+    // handed to `open`, by its path.
+    void AcceptFileDrops(std::function<void(const std::string& path)> open);
 
     // The whole painted surface as the window shows it: painted pixels over
     // the form's background, at the surface's pixel ratio. Null before any
@@ -125,12 +133,17 @@ public:
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TCanvas canvas_;
     HitMap hits_;
     std::vector<QAction*> commands_;
+    std::vector<QAction*> menu_;  // the commands and the separators between them
+    std::function<void(const std::string&)> openDropped_;
     std::vector<std::unique_ptr<TControl>> controls_;
 };
 

@@ -23,6 +23,12 @@ SaveFileChooser& CurrentChooser()
     return chooser;
 }
 
+OpenFileChooser& CurrentOpenChooser()
+{
+    static OpenFileChooser chooser;
+    return chooser;
+}
+
 // What went wrong, in French, before the system's own words: the C
 // library's message for the error number, in the user's language, or else
 // Qt's description.
@@ -89,6 +95,20 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const QB
 }
 
 void SetSaveFileChooser(SaveFileChooser chooser) { CurrentChooser() = std::move(chooser); }
+
+void SetOpenFileChooser(OpenFileChooser chooser) { CurrentOpenChooser() = std::move(chooser); }
+
+std::optional<std::string> AskFileToOpen(QWidget* parent, const OpenRequest& request)
+{
+    if (CurrentOpenChooser())
+        return CurrentOpenChooser()(request);
+    QFileDialog dialog(parent, ToQString(request.title), QDir::homePath(), ToQString(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
 
 bool SaveWithDialog(QWidget* parent, const SaveRequest& request, const std::function<QByteArray()>& bytes)
 {

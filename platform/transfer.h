@@ -44,4 +44,16 @@ void SetSaveFileChooser(SaveFileChooser chooser);
 // box and leaves everything else as it was. Returns whether a file was written.
 bool SaveWithDialog(QWidget* parent, const SaveRequest& request, const std::function<QByteArray()>& bytes);
 
+// Asks which existing file to open: the dialog's title and a name filter
+// such as "Profils CSV (*.csv)". Empty: the person cancelled.
+struct OpenRequest {
+    std::string title;
+    std::string filter;
+};
+using OpenFileChooser = std::function<std::optional<std::string>(const OpenRequest& request)>;
+// Replaces the file dialog (tests answer in its place); an empty chooser
+// restores the dialog.
+void SetOpenFileChooser(OpenFileChooser chooser);
+std::optional<std::string> AskFileToOpen(QWidget* parent, const OpenRequest& request);
+
 }  // namespace platform

@@ -1,6 +1,20 @@
 # Runs skycalc-trace with ARGS ('|'-separated) and compares its standard
 # output with the GOLDEN file, line by line. With the environment variable
-# SKYCALC_UPDATE_GOLDEN set, writes the output to GOLDEN instead.
+# SKYCALC_UPDATE_GOLDEN set, writes the output to GOLDEN instead. With PRINT
+# (a '|'-separated command), first writes that command's output to the file
+# PROFILE, which ARGS reads.
+if(DEFINED PRINT)
+  string(REPLACE "|" ";" print "${PRINT}")
+  get_filename_component(folder "${PROFILE}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  execute_process(COMMAND ${print} OUTPUT_FILE "${PROFILE}" ERROR_VARIABLE stderr RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "printing the profile exited with ${status}: ${stderr}")
+  endif()
+  if(DEFINED ENV{SKYCALC_UPDATE_GOLDEN})
+    return()  # the golden files come from --variant alone
+  endif()
+endif()
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND "${TOOL}" ${args}
                 OUTPUT_VARIABLE actual ERROR_VARIABLE stderr RESULT_VARIABLE status)

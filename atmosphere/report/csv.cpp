@@ -4,11 +4,21 @@
 
 namespace atmosphere::report {
 
+CsvWriter::CsvWriter(Output& out, const ProfileSource& source, char fieldSeparator)
+    : out_(out),
+      separator_(fieldSeparator),
+      variant_(source.IsBuiltIn() ? std::to_string(source.variant) : std::string()),
+      file_(source.IsBuiltIn() ? std::string() : source.file)
+{
+}
+
 void CsvWriter::Begin(const Layout& layout)
 {
     fields_.clear();
     for (const Field& field : layout.Fields())
         fields_.push_back(field.key);
+    fields_.push_back(kVariantKey);
+    fields_.push_back(kProfileKey);
     WriteFields();
 }
 
@@ -17,6 +27,8 @@ void CsvWriter::Record(const Row& row)
     fields_.clear();
     for (const Cell& cell : row)
         fields_.push_back(cell.text);
+    fields_.push_back(variant_);
+    fields_.push_back(file_);
     WriteFields();
 }
 

@@ -1,7 +1,10 @@
 // A report as CSV: one header line of the layout's keys, then a record per
-// row; numbers exact.
+// row; numbers exact. Two last columns say where the column came from:
+// "variante" (the variant's number) and "profil" (the profile file's name),
+// one of them empty.
 #pragma once
 
+#include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
 
@@ -13,7 +16,7 @@ namespace atmosphere::report {
 
 class CsvWriter : public RowWriter {
 public:
-    explicit CsvWriter(Output& out, char fieldSeparator = ',') : out_(out), separator_(fieldSeparator) {}
+    CsvWriter(Output& out, const ProfileSource& source, char fieldSeparator = ',');
 
     NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
     void Begin(const Layout& layout) override;
@@ -28,6 +31,8 @@ private:
 
     Output& out_;
     const char separator_;
+    const std::string variant_;  // the source's two cells
+    const std::string file_;
     std::vector<std::string_view> fields_;
     std::string line_;
 };

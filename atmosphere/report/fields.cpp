@@ -51,11 +51,31 @@ std::vector<Field> EstimateFields(Estimate estimate)
     return fields;
 }
 
+// The profile's inputs under their own names, those of the column's arrays
+// they become with their units, then the reference pressure.
+std::vector<Field> ProfileFields()
+{
+    std::vector<Field> fields;
+    for (const ProfileInput& input : ProfileInputs()) {
+        Field field{input.name, "", Holds::Stored, From::ProfileArray};
+        field.profileArray = input.array;
+        for (const Field& columnField : kColumnFields) {
+            if (columnField.key == input.name)
+                field.unit = columnField.unit;
+        }
+        fields.push_back(field);
+    }
+    Field pressure{kReferencePressureName, "Pa", Holds::Stored, From::ReferencePressure};
+    pressure.otherKey = "pression_reference";
+    fields.push_back(pressure);
+    return fields;
+}
+
 }  // namespace
 
 std::string_view NameOf(Section section)
 {
-    constexpr std::string_view kNames[] = {"column", "view", "light", "radio", "sound"};
+    constexpr std::string_view kNames[] = {"column", "view", "light", "radio", "sound", "profile"};
     return kNames[IndexOf(section)];
 }
 
@@ -66,7 +86,8 @@ std::optional<Estimate> EstimateOf(Section section)
     case Section::Radio: return Estimate::Radio;
     case Section::Sound: return Estimate::Sound;
     case Section::Column:
-    case Section::View: break;
+    case Section::View:
+    case Section::Profile: break;
     }
     return std::nullopt;
 }
@@ -87,12 +108,14 @@ std::span<const Field> FieldsOf(Section section)
     static const std::vector<Field> kLight = EstimateFields(Estimate::Light);
     static const std::vector<Field> kRadio = EstimateFields(Estimate::Radio);
     static const std::vector<Field> kSound = EstimateFields(Estimate::Sound);
+    static const std::vector<Field> kProfile = ProfileFields();
     switch (section) {
     case Section::Column: return kColumnFields;
     case Section::View: return kViewFields;
     case Section::Light: return kLight;
     case Section::Radio: return kRadio;
     case Section::Sound: return kSound;
+    case Section::Profile: return kProfile;
     }
     return {};
 }

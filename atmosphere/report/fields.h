@@ -1,11 +1,13 @@
 // The catalogue of the figures a report can hold: for each section (the layer
-// column, its view, each estimate) its fields in the order they are written,
+// column, its view, each estimate, the profile the column is filled from) its
+// fields in the order they are written,
 // each with its key, its unit and what it holds, in particular whether a
 // figure is the double the model stores or an extended value it never stores.
 #pragma once
 
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/figures.h"
+#include "atmosphere/model/profile.h"
 
 #include <array>
 #include <optional>
@@ -15,10 +17,10 @@
 namespace atmosphere::report {
 
 // What a report can hold, in the order it is written.
-enum class Section { Column, View, Light, Radio, Sound };
-inline constexpr int kSectionCount = 5;
-inline constexpr std::array<Section, kSectionCount> kSections = {Section::Column, Section::View, Section::Light,
-                                                                 Section::Radio, Section::Sound};
+enum class Section { Column, View, Light, Radio, Sound, Profile };
+inline constexpr int kSectionCount = 6;
+inline constexpr std::array<Section, kSectionCount> kSections = {Section::Column, Section::View,  Section::Light,
+                                                                 Section::Radio,  Section::Sound, Section::Profile};
 // The sections asked for, indexed by section.
 using SectionSet = std::array<bool, kSectionCount>;
 
@@ -30,7 +32,7 @@ constexpr SectionSet Only(Section section)
     return sections;
 }
 
-// A section's name: "column", "view", "light", "radio", "sound".
+// A section's name: "column", "view", "light", "radio", "sound", "profile".
 std::string_view NameOf(Section section);
 // The estimate a section shows the figures of, if it is one.
 std::optional<Estimate> EstimateOf(Section section);
@@ -56,6 +58,8 @@ enum class From {
     BandColour,   // the colour of the view's band `index` (1 to 3)
     Panel,        // the figures of the estimate's panel `index` (1 to 6): per layer and its total
     Water,        // the light estimate's condensed water of the whole column (a total only)
+    ProfileArray,       // a per-layer input of the profile (`profileArray`)
+    ReferencePressure,  // the profile's reference pressure, in its reference layer only
 };
 
 struct Field {
@@ -65,6 +69,11 @@ struct Field {
     From from = From::Panel;
     int index = 0;
     LayerArray LayerColumn::*array = nullptr;
+    LayerArray Profile::*profileArray = nullptr;
+    // The key written instead when the report already holds `key` for another
+    // quantity (the view's pressure in bar beside the profile's reference
+    // pressure in Pa); empty where a shared key is the same quantity.
+    std::string_view otherKey = {};
 };
 
 // The fields of a section, in the order they are written.
@@ -76,5 +85,10 @@ std::span<const Field> FieldsOf(Section section);
 inline constexpr Field kTypedSizeField{"taille", "mm", Holds::Text};
 inline constexpr Field kDropletField{"tgoutte", "m", Holds::Stored};
 inline constexpr Field kLayerField{"couche", "", Holds::Integer};
+
+// Where a report's column came from: the keys of the variant's number and of
+// the profile file's name, one of which a report gives.
+inline constexpr std::string_view kVariantKey = "variante";
+inline constexpr std::string_view kProfileKey = "profil";
 
 }  // namespace atmosphere::report

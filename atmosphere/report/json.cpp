@@ -48,8 +48,16 @@ void JsonWriter::Object(const Row& row, std::size_t first)
 void JsonWriter::Begin(const Layout& layout)
 {
     layout_ = &layout;
-    out_.Append("{\n  \"variante\": ");
-    out_.Append(numeric::IntToStr(variant_));
+    out_.Append("{\n  ");
+    if (source_.IsBuiltIn()) {
+        String(kVariantKey);
+        out_.Append(": ");
+        out_.Append(numeric::IntToStr(source_.variant));
+    } else {
+        String(kProfileKey);
+        out_.Append(": ");
+        String(source_.file);
+    }
     if (layout.HasLayers()) {
         out_.Append(",\n  \"couches\": [");
         layersOpen_ = true;

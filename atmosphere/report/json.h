@@ -1,9 +1,11 @@
-// A report as JSON: one object {"variante", "couches": [...], "tailles":
-// [{"taille", "tgoutte", "couches": [...], "total": {...}}]}, each layer and
-// total an object of the cells that hold something, under the layout's keys;
-// numbers exact.
+// A report as JSON: one object {"variante" or "profil", "couches": [...],
+// "tailles": [{"taille", "tgoutte", "couches": [...], "total": {...}}]}, each
+// layer and total an object of the cells that hold something, under the
+// layout's keys; numbers exact. "variante" is the number of the built-in
+// variant, "profil" the name of the profile file the column came from.
 #pragma once
 
+#include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
 
@@ -11,7 +13,7 @@ namespace atmosphere::report {
 
 class JsonWriter : public RowWriter {
 public:
-    JsonWriter(Output& out, int variant) : out_(out), variant_(variant) {}
+    JsonWriter(Output& out, ProfileSource source) : out_(out), source_(std::move(source)) {}
 
     NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
     void Begin(const Layout& layout) override;
@@ -28,7 +30,7 @@ private:
     void OpenSizes();
 
     Output& out_;
-    const int variant_;
+    const ProfileSource source_;
     const Layout* layout_ = nullptr;
     bool layersOpen_ = false;
     bool sizesOpen_ = false;

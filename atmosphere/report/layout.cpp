@@ -20,8 +20,16 @@ Layout::Layout(Section section) : Layout(Only(section)) {}
 
 std::size_t Layout::PositionOf(const Field& field)
 {
-    const auto found =
-        std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return f.key == field.key; });
+    const auto held = [this](std::string_view key) {
+        return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return f.key == key; });
+    };
+    auto found = held(field.key);
+    if (found != fields_.end() && !field.otherKey.empty()) {
+        Field other = field;
+        other.key = field.otherKey;
+        other.otherKey = {};
+        return PositionOf(other);
+    }
     if (found != fields_.end())
         return static_cast<std::size_t>(found - fields_.begin());
     fields_.push_back(field);

@@ -11,7 +11,8 @@ namespace atmosphere::report {
 
 // The union of the fields of the sections asked for, in their order, a key that
 // two sections share (the carbon oxides of the column and of the light
-// estimate) written once. With an estimate, the droplet size's two fields
+// estimate, the column's arrays and the profile's inputs) written once; a key
+// already held by another quantity is written as the field's other key. With an estimate, the droplet size's two fields
 // come first; then the layer's.
 class Layout {
 public:
@@ -20,8 +21,8 @@ public:
     explicit Layout(Section section);
 
     bool Has(Section section) const { return sections_[IndexOf(section)]; }
-    // The column or its view: 20 rows without a droplet size.
-    bool HasLayers() const { return Has(Section::Column) || Has(Section::View); }
+    // The column, its view or its profile: 20 rows without a droplet size.
+    bool HasLayers() const { return Has(Section::Column) || Has(Section::View) || Has(Section::Profile); }
     // An estimate: per droplet size, 20 rows and the totals.
     bool HasSizes() const { return Has(Section::Light) || Has(Section::Radio) || Has(Section::Sound); }
 

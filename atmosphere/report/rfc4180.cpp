@@ -63,4 +63,86 @@ std::string Records(const std::vector<std::vector<std::string>>& lines, char fie
     return out;
 }
 
+std::variant<std::vector<ReadRecord>, RecordFault> ReadRecords(std::string_view text, char fieldSeparator)
+{
+    std::vector<ReadRecord> records;
+    ReadRecord record;
+    std::string field;
+    int line = 1;
+    bool fresh = true;     // at the start of a field
+    bool content = false;  // the line holds something: it is a record
+    const auto begin = [&] {
+        if (!content)
+            record.line = line;
+        content = true;
+    };
+    const auto endField = [&] {
+        record.fields.push_back(std::move(field));
+        field.clear();
+        fresh = true;
+    };
+
+    std::size_t k = 0;
+    while (k < text.size()) {
+        const char c = text[k];
+        if (fresh && c == '"') {
+            begin();
+            const int opened = line;
+            for (++k;; ++k) {
+                if (k >= text.size())
+                    return RecordFault{opened, "guillemet ouvert jamais refermé"};
+                if (text[k] == '"') {
+                    if (k + 1 < text.size() && text[k + 1] == '"') {
+                        field += '"';
+                        ++k;
+                        continue;
+                    }
+                    ++k;
+                    break;
+                }
+                if (text[k] == '\n')
+                    ++line;
+                field += text[k];
+            }
+            fresh = false;
+            if (k < text.size() && text[k] != fieldSeparator && text[k] != '\n' && text[k] != '\r')
+                return RecordFault{line, "caractère après le guillemet qui ferme un champ"};
+            continue;
+        }
+        if (c == fieldSeparator) {
+            begin();
+            endField();
+            ++k;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r') {
+                if (k + 1 >= text.size() || text[k + 1] != '\n')
+                    return RecordFault{line, "retour chariot (CR) sans saut de ligne (LF) après lui"};
+                ++k;
+            }
+            if (content) {
+                endField();
+                records.push_back(std::move(record));
+            }
+            record = ReadRecord{};
+            content = false;
+            fresh = true;
+            ++line;
+            ++k;
+        } else if (c == '"') {
+            return RecordFault{line, "guillemet au milieu d'un champ (un champ qui en contient s'écrit entre "
+                                     "guillemets, les siens doublés)"};
+        } else {
+            begin();
+            field += c;
+            fresh = false;
+            ++k;
+        }
+    }
+    if (content) {
+        endField();
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
 }  // namespace atmosphere::report

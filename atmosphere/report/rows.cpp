@@ -27,6 +27,7 @@ void Rows::WriteLayers(const Sources& sources)
         cells_[layout_.LayerPosition()].Set(Cell::Number, numeric::IntToStr(i));
         Fill(Section::Column, sources, i, cells_);
         Fill(Section::View, sources, i, cells_);
+        Fill(Section::Profile, sources, i, cells_);
         writer_.LayerRow(cells_);
     }
 }

@@ -1,5 +1,5 @@
 // A report's rows, made of figures already computed and handed to a writer
-// (a format): the 20 layers of the column and its view, then, per droplet
+// (a format): the 20 layers of the column, its view and its profile, then, per droplet
 // size, the 20 layers of the estimates and their totals.
 #pragma once
 
@@ -46,7 +46,7 @@ class Rows {
 public:
     Rows(const Layout& layout, RowWriter& writer);
 
-    // The 20 rows of the column and its view (those of the layout).
+    // The 20 rows of the column, its view and its profile (those of the layout).
     void WriteLayers(const Sources& sources);
     // The rows of one droplet size.
     void WriteSize(const Size& size, const Sources& sources);

@@ -39,16 +39,17 @@ void ComputeSizes(const LayerColumn& column, const SectionSet& sections, std::sp
         [&](std::size_t k, SizeFigures& figures) { deliver(k, figures); });
 }
 
-void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
+void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
                 unsigned jobs)
 {
     const Layout layout(sections);
     // The column the sweep starts from.
     LayerColumn column;
     numeric::ClearFpuFaults();
-    FillColumn(column, variant);
+    FillColumn(column, profile);
 
     Sources common;
+    common.SetProfile(profile);
     common.SetColumn(column);
     FigureTable view(Estimate::View);
     if (layout.Has(Section::View)) {

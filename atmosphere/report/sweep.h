@@ -1,4 +1,4 @@
-// The figures of a variant's column for any number of droplet sizes, as the
+// The figures of a profile's column for any number of droplet sizes, as the
 // window's buttons compute them, on as many threads as asked: written as a
 // report's rows, or handed over size by size, in the order of the sizes and
 // the same whatever the number of threads.
@@ -6,6 +6,7 @@
 
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/figures.h"
+#include "atmosphere/model/profile.h"
 #include "atmosphere/report/fields.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
@@ -45,12 +46,12 @@ using SizeDelivery = std::function<void(std::size_t index, const SizeFigures& fi
 void ComputeSizes(const LayerColumn& column, const SectionSet& sections, std::span<const double> tgouttes,
                   unsigned jobs, const SizeDelivery& deliver);
 
-// Fills the column of `variant`, computes its view and, for each size, the
-// estimates asked for, on `jobs` threads; hands the rows to `writer`, between
-// its Begin and End, in the order of the sizes. A fault of the model's
-// arithmetic for a size raises its numeric error once the rows of the sizes
-// before it are handed over.
-void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
+// Fills the column from `profile` (checked by CheckProfile), computes its view
+// and, for each size, the estimates asked for, on `jobs` threads; hands the
+// rows to `writer`, between its Begin and End, in the order of the sizes. A
+// fault of the model's arithmetic for a size raises its numeric error once the
+// rows of the sizes before it are handed over.
+void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
                 unsigned jobs = 1);
 
 }  // namespace atmosphere::report

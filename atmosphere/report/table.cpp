@@ -15,6 +15,7 @@ std::string_view TitleOf(Section section)
     case Section::Light: return "Ondes lumineuses";
     case Section::Radio: return "Ondes électro-magnétiques";
     case Section::Sound: return "Ondes sonores";
+    case Section::Profile: return "Profil de la colonne";
     }
     return {};
 }
@@ -31,7 +32,7 @@ std::size_t DisplayWidth(std::string_view text)
 void TableWriter::Begin(const Layout& layout)
 {
     layout_ = &layout;
-    for (const Section section : {Section::Column, Section::View}) {
+    for (const Section section : {Section::Column, Section::View, Section::Profile}) {
         if (layout.Has(section))
             Open(section, "");
     }
@@ -51,7 +52,7 @@ void TableWriter::SizeBegin(const Size& size)
 // A block headed by the section's keys, then their units in brackets.
 void TableWriter::Open(Section section, const std::string& about)
 {
-    const std::string title = std::string(TitleOf(section)) + " (variante " + numeric::IntToStr(variant_) + ")" + about;
+    const std::string title = std::string(TitleOf(section)) + " (" + source_ + ")" + about;
     Block block{section, title, {}, {}};
     std::vector<std::string> keys{std::string(kLayerField.key)};
     std::vector<std::string> units{""};

@@ -1,8 +1,10 @@
 // A report as a table for a terminal: one block per section (per droplet size
-// for the estimates), headed by a French title, the keys and the units, its
-// columns aligned; numbers as the window writes them.
+// for the estimates), headed by a French title that names the variant or the
+// profile, the keys and the units, its columns aligned; numbers as the window
+// writes them.
 #pragma once
 
+#include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
 
@@ -13,8 +15,8 @@ namespace atmosphere::report {
 
 class TableWriter : public RowWriter {
 public:
-    TableWriter(Output& out, int variant, char decimalSeparator)
-        : out_(out), variant_(variant), separator_(decimalSeparator)
+    TableWriter(Output& out, const ProfileSource& source, char decimalSeparator)
+        : out_(out), source_(SourceName(source)), separator_(decimalSeparator)
     {
     }
 
@@ -47,7 +49,7 @@ private:
     void Flush();
 
     Output& out_;
-    const int variant_;
+    const std::string source_;
     const char separator_;
     const Layout* layout_ = nullptr;
     std::vector<Block> blocks_;

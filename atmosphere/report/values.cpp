@@ -32,6 +32,15 @@ FieldValue ViewValue(const Field& field, const FigureTable& view, int i)
 
 FieldValue ValueOf(Section section, const Field& field, const Sources& sources, int row)
 {
+    if (section == Section::Profile) {
+        const Profile* profile = sources.ProfileValues();
+        if (profile == nullptr || row == kTotalRow)
+            return {};
+        if (field.from == From::ReferencePressure)
+            return row == profile->referenceLayer ? FieldValue{Figure::Stored(profile->referencePressure)}
+                                                  : FieldValue{};
+        return Figure::Stored((profile->*field.profileArray)[row]);
+    }
     if (section == Section::Column) {
         if (sources.Column() == nullptr || row == kTotalRow)
             return {};

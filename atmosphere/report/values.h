@@ -1,5 +1,5 @@
-// The figures a report is made of, already computed: the layer column, its
-// view and the estimates of one droplet size (or of one click, up to its
+// The figures a report is made of, already computed: the profile, the layer
+// column, its view and the estimates of one droplet size (or of one click, up to its
 // error), and what each field holds at a layer or on the totals' row.
 #pragma once
 
@@ -20,14 +20,18 @@ public:
 
     // The layer column, read by the column's fields.
     void SetColumn(const LayerColumn& column) { column_ = &column; }
+    // The profile the column is filled from, read by the profile's fields.
+    void SetProfile(const Profile& profile) { profile_ = &profile; }
     // A click's figures: the view's or an estimate's, by its estimate.
     void Add(const FigureTable& figures) { tables_[IndexOf(SectionOf(figures.estimate()))] = &figures; }
 
     const LayerColumn* Column() const { return column_; }
+    const Profile* ProfileValues() const { return profile_; }
     const FigureTable* Table(Section section) const { return tables_[IndexOf(section)]; }
 
 private:
     const LayerColumn* column_ = nullptr;
+    const Profile* profile_ = nullptr;
     std::array<const FigureTable*, kSectionCount> tables_{};
 };
 

@@ -1,6 +1,7 @@
 #include "atmosphere/window/form.h"
 
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/report/profile_file.h"
 #include "atmosphere/report/rfc4180.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
@@ -46,7 +47,8 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(int variant, char decimalSeparator) : variant_(variant), decimalSeparator_(decimalSeparator)
+TForm1::TForm1(int variant, char decimalSeparator)
+    : variant_(variant), decimalSeparator_(decimalSeparator), source_(ProfileSource::BuiltIn(variant))
 {
     SetCaption("Form1");
     SetClientSize(662, 439);
@@ -75,6 +77,11 @@ TForm1::TForm1(int variant, char decimalSeparator) : variant_(variant), decimalS
     CopyImageAction = AddCommand("Copier l'image", {}, [this] { CopyImage(); });
     SaveImageAction = AddCommand("Enregistrer l'image…", QKeySequence::Save, [this] { SaveImage(); });
     SaveValuesAction = AddCommand("Enregistrer les valeurs…", {}, [this] { SaveValues(); });
+    AddCommandSeparator();
+    OpenProfileAction = AddCommand("Ouvrir un profil…", QKeySequence::Open, [this] { ChooseProfile(); }, true);
+    SaveProfileAction = AddCommand("Enregistrer le profil…", {}, [this] { SaveProfile(); }, true);
+    BuiltInProfileAction = AddCommand("Profil intégré", {}, [this] { UseBuiltInProfile(); }, true);
+    AcceptFileDrops([this](const std::string& path) { OpenProfile(path); });
 
     platform::SetAccessibleTable(this, [this] {
         if (!lastFigures_)
@@ -89,7 +96,10 @@ TForm1::TForm1(int variant, char decimalSeparator) : variant_(variant), decimalS
 
 void TForm1::Button1Click(platform::TObject* /*Sender*/)
 {
-    FillColumn(column_, variant_);
+    if (fileProfile_)
+        FillColumn(column_, *fileProfile_);
+    else
+        FillColumn(column_, variant_);
 }
 
 void TForm1::Button2Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::View, Button2); }
@@ -182,6 +192,51 @@ void TForm1::SaveValues()
         return;
     platform::SaveWithDialog(this, {"Enregistrer les valeurs", "Valeurs CSV (*.csv)", "skycalc.csv", "csv"}, [this] {
         const std::string csv = ValuesCsv();
+        return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
+    });
+}
+
+Profile TForm1::ProfileInUse() const { return fileProfile_ ? *fileProfile_ : BuiltInProfile(variant_); }
+
+void TForm1::ChooseProfile()
+{
+    if (const std::optional<std::string> path =
+            platform::AskFileToOpen(this, {"Ouvrir un profil", "Profils CSV (*.csv);;Tous les fichiers (*)"});
+        path && !path->empty())
+        OpenProfile(*path);
+}
+
+bool TForm1::OpenProfile(const std::string& path)
+{
+    try {
+        UseProfile(report::ReadProfileFile(path), ProfileSource::File(path));
+    } catch (const numeric::Exception& e) {
+        platform::ShowException(e.Message());
+        return false;
+    }
+    return true;
+}
+
+void TForm1::UseProfile(const Profile& profile, const ProfileSource& source)
+{
+    fileProfile_ = profile;
+    source_ = source;
+    SetCaption("Form1 — " + source_.file);
+}
+
+void TForm1::UseBuiltInProfile()
+{
+    fileProfile_.reset();
+    source_ = ProfileSource::BuiltIn(variant_);
+    SetCaption("Form1");
+}
+
+void TForm1::SaveProfile()
+{
+    const std::string suggested =
+        source_.IsBuiltIn() ? "profil-variante-" + std::to_string(variant_) + ".csv" : source_.file;
+    platform::SaveWithDialog(this, {"Enregistrer le profil", "Profils CSV (*.csv)", suggested, "csv"}, [this] {
+        const std::string csv = report::ProfileCsv(ProfileInUse(), source_);
         return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
     });
 }

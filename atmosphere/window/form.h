@@ -1,14 +1,18 @@
 // The main window: five buttons, the droplet-size edit box and its label, and
-// the handlers that fill the layer column and paint its view and estimates.
+// the handlers that fill the layer column and paint its view and estimates;
+// the profile the column is filled from, the variant's own or a file's.
 #pragma once
 
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/figures.h"
+#include "atmosphere/model/profile.h"
+#include "atmosphere/model/profile_source.h"
 #include "platform/hits.h"
 #include "platform/sheet.h"
 #include "platform/forms.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -29,7 +33,7 @@ public:
     platform::TEdit* Edit1;      // droplet diameter, mm
     platform::TLabel* Label1;
 
-    void Button1Click(platform::TObject* Sender);  // fills the layer column
+    void Button1Click(platform::TObject* Sender);  // fills the layer column from the profile in use
     void Button2Click(platform::TObject* Sender);  // paints the column view
     void Button3Click(platform::TObject* Sender);  // light-wave estimate
     void Button4Click(platform::TObject* Sender);  // electromagnetic-wave estimate
@@ -43,17 +47,41 @@ public:
     // The caption of the button of that click.
     const std::string& LastCaption() const { return lastCaption_; }
 
+    // The profile "Entrée données" fills the column from: the variant's own
+    // until a file's is opened; and where it comes from.
+    Profile ProfileInUse() const;
+    const ProfileSource& Source() const { return source_; }
+
     // The context menu's commands: the figures of the last click that painted
     // as tab-separated text with the picture, the picture alone, and files.
     QAction* CopyValuesAction;  // "Copier les valeurs", Ctrl+C
     QAction* CopyImageAction;   // "Copier l'image"
     QAction* SaveImageAction;   // "Enregistrer l'image…", Ctrl+S
     QAction* SaveValuesAction;  // "Enregistrer les valeurs…"
+    // The profile's commands, never greyed out: a file to fill the column
+    // from, the profile in use written to a file, the variant's own again.
+    QAction* OpenProfileAction;     // "Ouvrir un profil…", Ctrl+O
+    QAction* SaveProfileAction;     // "Enregistrer le profil…"
+    QAction* BuiltInProfileAction;  // "Profil intégré"
 
     void CopyValues();
     void CopyImage();
     void SaveImage();
     void SaveValues();
+    // Asks for a profile file, then opens it.
+    void ChooseProfile();
+    // Reads and checks the profile file at `path` and makes it the profile in
+    // use; the column and the picture stay until the next "Entrée données".
+    // A bad file shows its message in the error box and changes nothing.
+    // Returns whether the profile was opened. A file dropped on the window and
+    // one named on the program's command line are opened here too.
+    bool OpenProfile(const std::string& path);
+    // Makes a checked profile the one in use, named by its source in the title.
+    void UseProfile(const Profile& profile, const ProfileSource& source);
+    // The variant's own profile again.
+    void UseBuiltInProfile();
+    // Asks where, then writes the profile in use as a profile file.
+    void SaveProfile();
 
     // The last painting click's figures as lines of text (a header, layers 20
     // down to 1, the totals) and as a CSV file for this window's locale.
@@ -71,6 +99,8 @@ private:
 
     const int variant_;
     const char decimalSeparator_;
+    std::optional<Profile> fileProfile_;  // none: the variant's own
+    ProfileSource source_;
     LayerColumn column_;  // all zero until "Entrée données"
     std::shared_ptr<const FigureTable> lastFigures_;
     std::string lastCaption_;

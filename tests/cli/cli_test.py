@@ -18,6 +18,7 @@ import resource
 import shutil
 import subprocess
 import sys
+import tempfile
 from decimal import ROUND_HALF_EVEN, Decimal
 
 ARGS = None
@@ -283,11 +284,15 @@ def json_format():
             for layer in size["couches"]:
                 from_json.append({"taille": size["taille"], "tgoutte": size["tgoutte"], **layer})
             from_json.append({"taille": size["taille"], "tgoutte": size["tgoutte"], "couche": "total", **size["total"]})
-        from_csv = [{k: v for k, v in r.items() if v != ""} for r in rows]
+        # Where the column came from: the CSV's last two columns, JSON's "variante".
+        check(header[-2:] == ["variante", "profil"], f"variant {variant}: the source's columns {header[-2:]}")
+        check(all(r["variante"] == str(variant) and r["profil"] == "" for r in rows), "the source on every row")
+        from_csv = [{k: v for k, v in r.items() if v != "" and k not in ("variante", "profil")} for r in rows]
         from_json = [{k: v for k, v in r.items() if v != ""} for r in from_json]
         check(from_json == from_csv, f"variant {variant}: json rows differ from csv rows")
         check([s["taille"] for s in document["tailles"]] == ["0,1", "0,3", "0,5", "3"], "json sizes as typed")
-        check(set().union(*(r.keys() for r in from_csv)) == set(header), "every csv column holds something")
+        check(set().union(*(r.keys() for r in from_csv)) == set(header) - {"variante", "profil"},
+              "every csv column holds something")
     # One part alone: no size columns without an estimate, no layers without
     # the column or the view.
     document = json.loads(skycalc_ok("column", "--format", "json"))
@@ -561,7 +566,8 @@ def defaults():
     _, v1 = read_csv(skycalc_ok("column", "--format", "csv"))
     _, v3 = read_csv(skycalc_ok("column", "--format", "csv", "--variant", "3"))
     check(v1[0]["zetah2ols"] == "0" and v3[2]["zetah2ols"] != "0", "variant 3 has clouds in layer 3")
-    check(v1[19] == v3[19], "layer 20 is the same in variants 1 and 3")
+    same = lambda row: {k: v for k, v in row.items() if k != "variante"}
+    check(same(v1[19]) == same(v3[19]), "layer 20 is the same in variants 1 and 3")
 
 
 def manual():
@@ -583,8 +589,79 @@ def manual():
         check(word in text, f"the manual documents {word}")
 
 
+def profile():
+    """--profile: a variant's printed profile gives the variant's figures; the
+    profile in every format; the source named in CSV, JSON and the table; a
+    bad file refused with its message; the example profiles."""
+    folder = tempfile.mkdtemp()
+    strip = lambda rows: [{k: v for k, v in r.items() if k not in ("variante", "profil")} for r in rows]
+    every = ["column", "view", "light", "radio", "sound", "--droplet", "0.1:2:0.3", "--droplet", "0.5"]
+    for variant in (1, 2, 3):
+        printed = skycalc_ok("--variant", str(variant), "profile", "--format", "csv")
+        path = os.path.join(folder, f"v{variant}.csv")
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(printed)
+        header, by_variant = read_csv(skycalc_ok("--variant", str(variant), *every, "--format", "csv"))
+        header2, by_profile = read_csv(skycalc_ok("--profile", path, *every, "--format", "csv"))
+        check(header == header2 and strip(by_variant) == strip(by_profile),
+              f"variant {variant}: its printed profile computes other figures")
+        check(all(r["variante"] == "" and r["profil"] == f"v{variant}.csv" for r in by_profile),
+              f"variant {variant}: the profile's file named on every row")
+        # Printed again from the file: the same profile, now naming its file.
+        _, again = read_csv(skycalc_ok("--profile", path, "profile", "--format", "csv"))
+        check(strip(again) == strip(read_csv(printed)[1]), f"variant {variant}: the profile printed again")
+    header, rows = read_csv(printed)
+    check(header == ["couche", "li", "tempi", "zetao2", "zetaco", "zetaco2", "zetanox", "saturation", "pression",
+                     "variante", "profil"], f"the profile's fields {header}")
+    check([r["pression"] for r in rows] == [""] * 9 + ["30403.275771278186"] + [""] * 10, "the reference pressure")
+    check([r["saturation"] for r in rows] == ["1"] * 2 + ["1.052"] * 6 + ["1"] * 12, "variant 3's saturation")
+
+    document = json.loads(skycalc_ok("--profile", path, "profile", "--format", "json"), parse_float=str)
+    check(document["profil"] == "v3.csv" and "variante" not in document, f"JSON names the file: {list(document)}")
+    check(len(document["couches"]) == 20 and document["couches"][9]["pression"] == "30403.275771278186"
+          and "pression" not in document["couches"][0], "JSON's reference pressure")
+    table = skycalc_ok("--profile", path, "column", "profile", env={"LC_ALL": "C"})
+    titles = [block.split("\n")[0] for block in table.strip("\n").split("\n\n")]
+    check(titles == ["Couches de la colonne (profil v3.csv)", "Profil de la colonne (profil v3.csv)"], f"{titles}")
+    # Beside the view, whose "pression" is in bar, the reference pressure has a name of its own.
+    header, rows = read_csv(skycalc_ok("--profile", path, "view", "profile", "--format", "csv"))
+    check(rows[9]["pression_reference"] == "30403.275771278186" and rows[9]["pression"].startswith("0.304032757712"),
+          "view and profile: the two pressures")
+    check("saturation" not in read_csv(skycalc_ok("--format", "csv"))[0], "the profile is printed when asked for")
+
+    # A bad file: status 1, its message on standard error, nothing on standard output.
+    bad = os.path.join(folder, "mauvais.csv")
+    with open(bad, "w", encoding="utf-8", newline="") as f:
+        f.write(printed.replace("\r\n3,1111.111111111111,279.03445381007106,", "\r\n3,1111.111111111111,abc,"))
+    cases = [
+        (["--profile", bad, "column"], 1,
+         "skycalc : Profil « mauvais.csv », ligne 4, champ « tempi » : « abc » n'est pas un nombre\n"),
+        (["--profile", os.path.join(folder, "absent.csv")], 1,
+         "skycalc : Profil « absent.csv » : le fichier ne peut pas être ouvert ("),
+        (["--profile", path, "--variant", "2"], 2, "--variant et --profile s'excluent"),
+        (["--variant", "2", "--profile", path], 2, "--variant et --profile s'excluent"),
+        (["--profile", path, "--profile", path], 2, "option donnée deux fois « --profile »"),
+        (["--profile"], 2, "valeur manquante après « --profile »"),
+        (["--profile="], 2, "nom de fichier vide après « --profile »"),
+        # The command line is checked before the file is read.
+        (["--profile", bad, "--format", "xml"], 2, "format inconnu"),
+    ]
+    for args, status, message in cases:
+        got, out, err = skycalc(*args, env={"LC_ALL": "C"})
+        check(got == status and out == "", f"{args}: status {got}, output {out[:60]!r}")
+        check(err.startswith(message) if status == 1 else message in err, f"{args}: {err!r}")
+
+    # The example profiles read and compute.
+    examples = sorted(name for name in os.listdir(ARGS.profiles) if name.endswith(".csv"))
+    check(examples == ["brouillard.csv", "hiver-froid.csv", "nuage-chaud.csv", "pollution.csv"], f"{examples}")
+    for name in examples:
+        _, rows = read_csv(skycalc_ok("--profile", os.path.join(ARGS.profiles, name), "--droplet", "0.5",
+                                      "--format", "csv"))
+        check(len(rows) == 41 and rows[0]["profil"] == name, f"{name}: {len(rows)} rows")
+
+
 GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, no_gui,
-                                  defaults, manual)}
+                                  defaults, manual, profile)}
 
 
 def report():
@@ -603,6 +680,7 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--version", default="1.0.0.0")
     parser.add_argument("--manual", help="the manual page, packaging/man/skycalc.1")
+    parser.add_argument("--profiles", help="the folder of the example profiles")
     parser.add_argument("group", choices=sorted(GROUPS))
     ARGS = parser.parse_args()
     ARGS.emulator = [part for part in ARGS.emulator.split("|") if part]

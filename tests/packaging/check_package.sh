@@ -164,13 +164,13 @@ for program in "${windows[@]}"; do
     [ "$status" -eq 0 ] || fail "$program $option: status $status"
     [ "$(cat "$tmp/out")" = "$program 1.0.0.0" ] || fail "$program $option printed: $(cat "$tmp/out")"
   done
-  # Unknown options, stray arguments, a Qt option without its value.
-  for args in "--verbose" "-x" "--platform=offscreen" "fichier" "-- -v" "-platform" "-style"; do
+  # Unknown options, stray arguments, two profile files, a Qt option without its value.
+  for args in "--verbose" "-x" "--platform=offscreen" "un.csv deux.csv" "-- -v" "-platform" "-style"; do
     read -ra words <<<"$args"
     run "$p" "${words[@]}"
     [ "$status" -eq 2 ] || fail "$program $args: status $status, not 2"
     [ ! -s "$tmp/out" ] || fail "$program $args wrote to stdout"
-    grep -Eq "^$program : (option inconnue|argument inattendu|l'option .* demande une valeur)" "$tmp/err" ||
+    grep -Eq "^$program : (option inconnue|argument inattendu|un seul fichier de profil|l'option .* demande une valeur)" "$tmp/err" ||
       fail "$program $args: no French message: $(cat "$tmp/err")"
   done
   # No display and no platform chosen: one French line, status 1, no abort.
@@ -198,6 +198,10 @@ for program in "${windows[@]}"; do
   "${no_display[@]}" "$bin/$program" -platform offscreen -style=Fusion > /dev/null 2>&1 &
   pids+=($!)
   "${no_display[@]}" "$bin/$program" --platform offscreen -reverse > /dev/null 2>&1 &
+  pids+=($!)
+  # With an example profile named beside Qt's options.
+  "${no_display[@]}" "$bin/$program" -platform offscreen "$tmp/root/usr/share/skycalc/profiles/brouillard.csv" \
+    > /dev/null 2>&1 &
   pids+=($!)
 done
 sleep 3

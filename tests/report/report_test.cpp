@@ -1,8 +1,10 @@
 // The reports' library: its catalogue says what the model computes, one
 // click's rows are those of a sweep, a sweep is the same on any number of
 // threads and stops at a fault as on one, a click cut short keeps what it
-// computed, and the CSV records quote as RFC 4180 asks.
+// computed, the profile joins the other parts, every report names where its
+// column came from, and the CSV records quote and read back as RFC 4180 asks.
 #include "atmosphere/model/column.h"
+#include "atmosphere/model/profile.h"
 #include "atmosphere/model/figures.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/fields.h"
@@ -11,11 +13,14 @@
 #include "atmosphere/report/sweep.h"
 #include "atmosphere/report/table.h"
 #include "atmosphere/report/values.h"
+#include "hand_made_profile.h"
 #include "numeric/errors.h"
+#include "numeric/exact_text.h"
 #include "numeric/faults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -57,9 +62,9 @@ std::string Written(const MakeWriter& make, const std::function<void(RowWriter&)
 }
 
 const std::pair<const char*, MakeWriter> kFormats[] = {
-    {"csv", [](Output& out) { return std::make_unique<CsvWriter>(out); }},
-    {"json", [](Output& out) { return std::make_unique<JsonWriter>(out, 3); }},
-    {"table", [](Output& out) { return std::make_unique<TableWriter>(out, 3, ','); }},
+    {"csv", [](Output& out) { return std::make_unique<CsvWriter>(out, ProfileSource::BuiltIn(2)); }},
+    {"json", [](Output& out) { return std::make_unique<JsonWriter>(out, ProfileSource::BuiltIn(2)); }},
+    {"table", [](Output& out) { return std::make_unique<TableWriter>(out, ProfileSource::BuiltIn(2), ','); }},
 };
 
 // Every field holds what the catalogue says: a stored double, an extended
@@ -68,10 +73,12 @@ const std::pair<const char*, MakeWriter> kFormats[] = {
 TEST(Catalogue, SaysWhatTheModelComputes)
 {
     const LayerColumn column = Filled(3);
+    const Profile profile = BuiltInProfile(3);
     FigureTable view(Estimate::View);
     ComputeView(column, view);
     Sources sources;
     sources.SetColumn(column);
+    sources.SetProfile(profile);
     sources.Add(view);
     std::vector<FigureTable> tables;
     for (const Estimate e : kEstimates)
@@ -118,14 +125,14 @@ TEST(Rows, OneClickIsASweepOfOneSize)
         for (const Estimate e : kEstimates) {
             const FigureTable click = Computed(e, column, size.tgoutte);
             const std::string sweep =
-                Written(make, [&](RowWriter& w) { WriteSweep(2, Only(SectionOf(e)), {&size, 1}, w); });
+                Written(make, [&](RowWriter& w) { WriteSweep(BuiltInProfile(2), Only(SectionOf(e)), {&size, 1}, w); });
             EXPECT_EQ(Written(make, [&](RowWriter& w) { WriteClick(click, size, w); }), sweep) << format;
             EXPECT_NE(sweep.find("0,7"), std::string::npos) << format;
         }
         FigureTable view(Estimate::View);
         ComputeView(column, view);
         EXPECT_EQ(Written(make, [&](RowWriter& w) { WriteClick(view, size, w); }),
-                  Written(make, [&](RowWriter& w) { WriteSweep(2, Only(Section::View), {}, w); }))
+                  Written(make, [&](RowWriter& w) { WriteSweep(BuiltInProfile(2), Only(Section::View), {}, w); }))
             << format;
     }
 }
@@ -157,13 +164,13 @@ TEST(Rows, AClickCutShortKeepsWhatItComputed)
     EXPECT_THROW(ComputeLight(column, [] () -> double { throw numeric::EConvertError("'Edit1'"); }, cut),
                  numeric::EConvertError);
     const FigureTable whole = Computed(Estimate::Light, column, 0.0005);
-    const MakeWriter csv = [](Output& out) { return std::make_unique<CsvWriter>(out); };
+    const MakeWriter csv = [](Output& out) { return std::make_unique<CsvWriter>(out, ProfileSource::BuiltIn(3)); };
     const auto cutLines = CsvLines(Written(csv, [&](RowWriter& w) { WriteClick(cut, size, w); }));
     const auto wholeLines = CsvLines(Written(csv, [&](RowWriter& w) { WriteClick(whole, size, w); }));
     ASSERT_EQ(cutLines.size(), 22u);
     ASSERT_EQ(wholeLines.size(), 22u);
     const std::vector<std::string> header = {"taille", "tgoutte", "couche", "absatom", "diffdir", "diffind",
-                                             "infrarouge", "zetaco2", "zetaco", "lm2"};
+                                             "infrarouge", "zetaco2", "zetaco", "lm2", "variante", "profil"};
     EXPECT_EQ(cutLines[0], header);
     for (std::size_t r = 1; r < cutLines.size(); ++r) {
         ASSERT_EQ(cutLines[r].size(), header.size());
@@ -174,6 +181,8 @@ TEST(Rows, AClickCutShortKeepsWhatItComputed)
         }
         for (const std::size_t k : {4u, 5u, 7u, 8u, 9u})
             EXPECT_EQ(cutLines[r][k], "") << header[k] << " row " << r;
+        EXPECT_EQ(cutLines[r][10], "3");
+        EXPECT_EQ(cutLines[r][11], "");
     }
 }
 
@@ -188,7 +197,7 @@ Swept Sweep(const MakeWriter& make, const std::vector<Size>& sizes, unsigned job
     Output out([&](std::string_view piece) { swept.text += piece; });
     const std::unique_ptr<RowWriter> writer = make(out);
     try {
-        WriteSweep(3, SectionSet{true, true, true, true, true}, sizes, *writer, jobs);
+        WriteSweep(BuiltInProfile(3), SectionSet{true, true, true, true, true}, sizes, *writer, jobs);
     } catch (const numeric::Exception& e) {
         swept.error = e.Message();
     }
@@ -271,7 +280,7 @@ TEST(Sweep, SizesHandedOverInOrder)
 TEST(Json, TextsAreEscaped)
 {
     const FigureTable sound = Computed(Estimate::Sound, Filled(1), 0.001);
-    const MakeWriter json = [](Output& out) { return std::make_unique<JsonWriter>(out, 1); };
+    const MakeWriter json = [](Output& out) { return std::make_unique<JsonWriter>(out, ProfileSource::BuiltIn(1)); };
     const std::string text = Written(json, [&](RowWriter& w) { WriteClick(sound, {"a\"b\\c\x01\n", 0.001}, w); });
     EXPECT_NE(text.find(R"({"taille": "a\"b\\c\u0001\u000a", "tgoutte": 0.001,)"), std::string::npos) << text;
 }
@@ -285,6 +294,121 @@ TEST(Rfc4180, QuotesWhatWouldSplitAFieldOrARecord)
     EXPECT_EQ(Records({}, ','), "");
     EXPECT_EQ(FieldSeparatorFor(','), ';');
     EXPECT_EQ(FieldSeparatorFor('.'), ',');
+}
+
+// Written and read back: the fields as they were, with either separator. (A
+// record of one empty field is written as an empty line, which reads as none.)
+TEST(Rfc4180, RecordsReadBackAsWritten)
+{
+    const std::vector<std::vector<std::string>> lines = {{"a", "b;c", "d,e"}, {"dit \"x\"", "deux\nlignes", ""},
+                                                         {"retour\r", ""}};
+    for (const char separator : {',', ';'}) {
+        const auto read = ReadRecords(Records(lines, separator), separator);
+        ASSERT_TRUE(std::holds_alternative<std::vector<ReadRecord>>(read)) << std::get<RecordFault>(read).what;
+        const auto& records = std::get<std::vector<ReadRecord>>(read);
+        ASSERT_EQ(records.size(), lines.size());
+        const int starts[] = {1, 2, 4};  // a line break inside a quoted field counts
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(records[k].fields, lines[k]) << k;
+            EXPECT_EQ(records[k].line, starts[k]) << k;
+        }
+    }
+}
+
+TEST(Rfc4180, ReadingSkipsEmptyLinesAndNamesTheLineOfAFault)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::vector<std::string>> fields;
+        std::vector<int> lines;
+    };
+    const Case good[] = {
+        {"a,b\r\nc,d\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {"\n\r\na,b\n\n\nc", {{"a", "b"}, {"c"}}, {3, 6}},
+        {",\n\"\"\n", {{"", ""}, {""}}, {1, 2}},
+        {" a ,\"b\" \n", {}, {}},  // a blank after a closing quote is a fault
+    };
+    for (const Case& c : good) {
+        const auto read = ReadRecords(c.text, ',');
+        if (c.fields.empty()) {
+            EXPECT_TRUE(std::holds_alternative<RecordFault>(read)) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<std::vector<ReadRecord>>(read)) << c.text;
+        const auto& records = std::get<std::vector<ReadRecord>>(read);
+        ASSERT_EQ(records.size(), c.fields.size()) << c.text;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            EXPECT_EQ(records[k].fields, c.fields[k]) << c.text;
+            EXPECT_EQ(records[k].line, c.lines[k]) << c.text;
+        }
+    }
+    const std::pair<std::string, RecordFault> faults[] = {
+        {"a,b\nc\"d\n", {2, "guillemet au milieu d'un champ (un champ qui en contient s'écrit entre guillemets, "
+                            "les siens doublés)"}},
+        {"\"ab\"c\n", {1, "caractère après le guillemet qui ferme un champ"}},
+        {"a\rb\n", {1, "retour chariot (CR) sans saut de ligne (LF) après lui"}},
+        {"a\n\n\"b\nc\n", {3, "guillemet ouvert jamais refermé"}},
+    };
+    for (const auto& [text, expected] : faults) {
+        const auto read = ReadRecords(text, ',');
+        ASSERT_TRUE(std::holds_alternative<RecordFault>(read)) << text;
+        EXPECT_EQ(std::get<RecordFault>(read).line, expected.line) << text;
+        EXPECT_EQ(std::get<RecordFault>(read).what, expected.what) << text;
+    }
+}
+
+// The profile joins a report as the other parts do: a key it shares with the
+// column holds one value, the same in both; beside the view, whose "pression"
+// is in bar, the reference pressure is written "pression_reference". The
+// last two columns name the profile's file.
+TEST(ProfileInAReport, SharesTheColumnsKeysAndNamesItsFile)
+{
+    const Profile profile = skycalc_test::HandMadeProfile();
+    LayerColumn column;
+    FillColumn(column, profile);
+    SectionSet sections{};
+    for (const Section section : {Section::Column, Section::View, Section::Profile})
+        sections[IndexOf(section)] = true;
+    const MakeWriter csv = [](Output& out) {
+        return std::make_unique<CsvWriter>(out, ProfileSource::File("/tmp/mon profil.csv"));
+    };
+    const auto read = ReadRecords(Written(csv, [&](RowWriter& w) { WriteSweep(profile, sections, {}, w); }), ',');
+    const auto& records = std::get<std::vector<ReadRecord>>(read);
+    ASSERT_EQ(records.size(), 21u);
+    const std::vector<std::string>& header = records[0].fields;
+    const auto at = [&](std::string_view key) {
+        const auto found = std::find(header.begin(), header.end(), key);
+        EXPECT_NE(found, header.end()) << key;
+        EXPECT_EQ(std::count(header.begin(), header.end(), key), 1) << key;
+        return static_cast<std::size_t>(found - header.begin());
+    };
+    EXPECT_EQ(header[header.size() - 2], "variante");
+    EXPECT_EQ(header.back(), "profil");
+    const std::pair<const char*, LayerArray LayerColumn::*> shared[] = {
+        {"li", &LayerColumn::li},         {"tempi", &LayerColumn::tempi},     {"zetao2", &LayerColumn::zetao2},
+        {"zetaco", &LayerColumn::zetaco}, {"zetaco2", &LayerColumn::zetaco2}, {"zetanox", &LayerColumn::zetanox}};
+    for (int i = 1; i <= kLayers; ++i) {
+        const std::vector<std::string>& row = records[static_cast<std::size_t>(i)].fields;
+        for (const auto& [key, array] : shared)
+            EXPECT_EQ(row[at(key)], numeric::ExactText((column.*array)[i])) << key << " " << i;
+        EXPECT_EQ(row[at("saturation")], numeric::ExactText(profile.saturation[i])) << i;
+        EXPECT_EQ(row[at("pression_reference")], i == 6 ? "78000.5" : "") << i;
+        EXPECT_NE(row[at("pression")], "") << "the view's label, in every layer";
+        EXPECT_EQ(row[header.size() - 2], "");
+        EXPECT_EQ(row.back(), "mon profil.csv");
+    }
+    EXPECT_EQ(records[6].fields[at("pression")], "0.780005") << "bar";
+
+    // JSON names the file at the top, the table in its titles.
+    const std::string json = Written([](Output& out) { return std::make_unique<JsonWriter>(out, ProfileSource::File("p.csv")); },
+                                     [&](RowWriter& w) { WriteSweep(profile, Only(Section::Profile), {}, w); });
+    EXPECT_TRUE(json.starts_with("{\n  \"profil\": \"p.csv\",\n  \"couches\": [\n    {\"couche\": 1, \"li\": 50,")) << json;
+    EXPECT_EQ(json.find("variante"), std::string::npos);
+    EXPECT_NE(json.find("\"saturation\": 0.75, \"pression\": 78000.5}"), std::string::npos) << json;
+    const std::string table =
+        Written([](Output& out) { return std::make_unique<TableWriter>(out, ProfileSource::File("p.csv"), ','); },
+                [&](RowWriter& w) { WriteSweep(profile, Only(Section::Column), {}, w); });
+    EXPECT_TRUE(table.starts_with("Couches de la colonne (profil p.csv)\n")) << table;
 }
 
 }  // namespace

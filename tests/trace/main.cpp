@@ -2,8 +2,9 @@
 // box, pressing buttons) and prints every canvas call of its handlers, one
 // line each, as it happens.
 //
-//   skycalc-trace --variant N [--decimal-separator C] ACTION...
+//   skycalc-trace (--variant N | --profile FILE) [--decimal-separator C] ACTION...
 //   ACTION: click:N (N = 1..5) or type:TEXT
+#include "atmosphere/report/profile_file.h"
 #include "atmosphere/window/form.h"
 #include "numeric/numtext.h"
 #include "platform/forms.h"
@@ -28,6 +29,8 @@ struct Action {
 
 struct CommandLine {
     int variant = 0;
+    std::optional<atmosphere::Profile> profile;  // read from --profile
+    std::string profileFile;
     char decimalSeparator = '.';
     std::vector<Action> actions;
 };
@@ -44,13 +47,14 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
 {
     CommandLine cl;
     bool variantSeen = false;
+    bool profileSeen = false;
     bool separatorSeen = false;
     int k = 1;
     for (; k < argc; ++k) {
         const std::string_view arg = argv[k];
         if (!arg.starts_with("--"))
             break;
-        if (arg != "--variant" && arg != "--decimal-separator") {
+        if (arg != "--variant" && arg != "--profile" && arg != "--decimal-separator") {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         }
@@ -66,6 +70,13 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
             }
             variantSeen = true;
             cl.variant = value[0] - '0';
+        } else if (arg == "--profile") {
+            if (profileSeen) {
+                error = "--profile given twice";
+                return std::nullopt;
+            }
+            profileSeen = true;
+            cl.profileFile = value;
         } else {
             if (separatorSeen || !numeric::CanSeparateDecimals(value)) {
                 error = separatorSeen ? "--decimal-separator given twice"
@@ -77,8 +88,8 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
             cl.decimalSeparator = value[0];
         }
     }
-    if (!variantSeen) {
-        error = "--variant N is required";
+    if (variantSeen == profileSeen) {
+        error = variantSeen ? "--variant and --profile exclude each other" : "--variant N or --profile FILE is required";
         return std::nullopt;
     }
     for (; k < argc; ++k) {
@@ -89,6 +100,15 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
             cl.actions.push_back({Action::Click, arg[6] - '0', {}});
         } else {
             error = "bad action " + std::string(arg) + " (expected click:1..5 or type:TEXT, after the options)";
+            return std::nullopt;
+        }
+    }
+    // A profile that cannot be used makes a bad command line too.
+    if (profileSeen) {
+        try {
+            cl.profile = atmosphere::report::ReadProfileFile(cl.profileFile);
+        } catch (const numeric::Exception& e) {
+            error = e.Message();
             return std::nullopt;
         }
     }
@@ -114,7 +134,11 @@ int main(int argc, char* argv[])
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
 
-    atmosphere::TForm1 form(cl->variant, cl->decimalSeparator);
+    // With a profile, the form's own variant is never used: "Entrée données"
+    // fills the column from the file's.
+    atmosphere::TForm1 form(cl->profile ? 1 : cl->variant, cl->decimalSeparator);
+    if (cl->profile)
+        form.UseProfile(*cl->profile, atmosphere::ProfileSource::File(cl->profileFile));
     atmosphere::Form1 = &form;
     form.Canvas()->SetTrace(WriteLine);
     platform::SetErrorHandler([](const std::string& message) { WriteLine("error " + message); });

@@ -1,0 +1,56 @@
+// A profile as a file, for a spreadsheet and for people: CSV in UTF-8 (a
+// byte-order mark is ignored), records ended by CR LF or LF, quoted as RFC 4180
+// says, one header line naming the fields in any order:
+//   couche, li, tempi, zetao2, zetaco, zetaco2, zetanox, saturation, pression
+// then one line per layer, 1 to 20, each exactly once, in any order; the
+// pressure given in one layer only, the reference, and empty in the others.
+// The fields "variante" and "profil", which reports write, are accepted and
+// ignored. Two conventions: "," between fields and "." as the decimal mark,
+// or ";" between fields and "," as the decimal mark, as a spreadsheet in a
+// French locale writes; the header line tells which (its first "," or ";").
+// Numbers may have an exponent; empty lines are ignored.
+#pragma once
+
+#include "atmosphere/model/profile.h"
+#include "atmosphere/model/profile_source.h"
+#include "numeric/errors.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace atmosphere::report {
+
+// A profile that cannot be used. The French message names the file (its base
+// name), the line and the field, or the layer for what only the filled column
+// shows.
+class ProfileError : public numeric::Exception {
+public:
+    using Exception::Exception;
+};
+
+// The largest profile file read: a profile takes about 2 kB.
+inline constexpr std::size_t kMaxProfileBytes = 1000000;
+
+// Reads the profile in the bytes of the file `fileName` (a path or a name),
+// numbers as doubles correctly rounded whatever the C locale, and checks it
+// whole (CheckProfile). Raises ProfileError: a file larger than
+// kMaxProfileBytes or not text (a NUL byte, invalid UTF-8), a record that RFC
+// 4180 does not allow, a field missing, unknown or given twice, a layer
+// missing or given twice, a value that is not a number (NaN and infinities
+// included) or outside its range, no reference pressure or two, and what the
+// filled column shows: a negative nitrogen remainder, a pressure or density
+// that is not positive, a fault of the arithmetic.
+Profile ReadProfile(std::string_view bytes, std::string_view fileName);
+
+// Reads the profile file at `path` (UTF-8), as ReadProfile does; a file that
+// cannot be read raises ProfileError with the system's reason.
+Profile ReadProfileFile(const std::string& path);
+
+// The profile as a file: "," between fields, "." as the decimal mark, each
+// number a shortest text that reads back as the same double, so that reading
+// it gives the same profile bit for bit; with the columns "variante" and
+// "profil" of its source, as every CSV report has.
+std::string ProfileCsv(const Profile& profile, const ProfileSource& source);
+
+}  // namespace atmosphere::report

@@ -1,0 +1,369 @@
+// The profile file: a hand-made profile written in both spreadsheet
+// conventions reads as the same doubles, a profile written and read again is
+// the same bit for bit, and every bad file gets its French message naming the
+// file, the line and the field, or the layer.
+#include "atmosphere/model/profile.h"
+#include "atmosphere/report/csv.h"
+#include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/sweep.h"
+#include "hand_made_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace atmosphere;
+using namespace atmosphere::report;
+
+// Every value of two profiles, bit for bit.
+void ExpectSameProfile(const Profile& actual, const Profile& expected, const std::string& what)
+{
+    for (const ProfileInput& input : ProfileInputs()) {
+        for (int i = 1; i <= kLayers; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>((actual.*input.array)[i]),
+                      std::bit_cast<std::uint64_t>((expected.*input.array)[i]))
+                << what << ": " << input.name << " of layer " << i;
+    }
+    EXPECT_EQ(actual.referenceLayer, expected.referenceLayer) << what;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.referencePressure),
+              std::bit_cast<std::uint64_t>(expected.referencePressure))
+        << what;
+}
+
+// The hand-made profile as a person would write it: "," between fields and
+// "." as the decimal mark, with a byte-order mark, CR LF, the fields in another
+// order, the two columns of a report, layer 20 first, quotes, blanks around
+// numbers, exponents written in several ways and an empty line.
+constexpr std::string_view kHandMadeWithCommas =
+    "\xEF\xBB\xBF"
+    "tempi,couche,li,profil,zetao2,zetaco,zetaco2,zetanox,saturation,pression,variante\r\n"
+    "222,20,1500,,0.2314,1e-7,6.2e-4,2e-8,0,,\r\n"
+    "380.5,1,50,\"ancien, nom.csv\",0.2314,1e-7,6.2e-4,2e-8,0.25,,\r\n"
+    "345.25,2, 75 ,,\"0.2314\",1e-7,6.2e-4,2e-8,0,,3\r\n"
+    "318.4,3,100,,0.2314,1E-07,6.2e-4,2e-8,1.1,,\r\n"
+    "301.9,4,250,,0.23,1.5e-6,8e-4,1e-7,1.052,,\r\n"
+    "288.15,5,+500,,0.23,0,6e-4,0,1,,\r\n"
+    "280.65,6,1000,,0.2314,1e-7,0.00062,2e-8,0.75,7.80005e4,\r\n"
+    "\r\n"
+    "270.4,7,1000,,0.2314,1e-7,6.2e-4,2e-8,1.3,,\r\n"
+    "264,8,1000,,0.2314,0.0000001,6.2e-4,2e-8,1,,\r\n"
+    "259.3,9,1000,,0.2314,1e-7,6.20E-04,2e-8,1.05,,\r\n"
+    "256,10,1000,,0.2314,1e-7,6.2e-4,2e-8,.4,,\r\n"
+    "250,11,1500,,0.2314,1e-7,6.2e-4,2e-8,2,,\r\n"
+    "244,12,1500,,0.2314,1e-7,6.2e-4,2e-8,1,,\r\n"
+    "238,13,1500,,0.2314,1e-7,6.2e-4,2e-8,1,,\r\n"
+    "232,14,1500,,0.2314,1e-7,6.2e-4,2e-8,1,,\r\n"
+    "226,15,1500,,0.2314,1e-7,6.2e-4,2e-8,1,,\r\n"
+    "220,16,1500,,0.2314,1e-7,6.2e-4,2e-8,1,,\r\n"
+    "216.65,17,1500,,0.2314,1e-7,6.2e-4,2e-8,1,,\r\n"
+    "216.65,18,1500,,0.2314,1e-7,6.2e-4,2e-8,1,,\r\n"
+    "218,19,1500,,0.2314,1e-7,6.2e-4,2e-8,1,,\r\n";
+
+// The same as a spreadsheet in a French locale writes it: ";" between fields
+// and "," as the decimal mark, LF only.
+constexpr std::string_view kHandMadeWithSemicolons =
+    "couche;li;tempi;zetao2;zetaco;zetaco2;zetanox;saturation;pression\n"
+    "1;50;380,5;0,2314;1e-7;6,2e-4;2e-8;0,25;\n"
+    "2;75;345,25;0,2314;1e-7;6,2e-4;2e-8;0;\n"
+    "3;100;318,4;0,2314;1e-7;6,2e-4;2e-8;\"1,1\";\n"
+    "4;250;301,9;0,23;1,5e-6;8e-4;1e-7;1,052;\n"
+    "5;500;288,15;0,23;0;6e-4;0;1;\n"
+    "6;1000;280,65;0,2314;1e-7;6,2e-4;2e-8;0,75;78000,5\n"
+    "7;1000;270,4;0,2314;1e-7;6,2e-4;2e-8;1,3;\n"
+    "8;1000;264;0,2314;0,000000100;6,2e-4;2e-8;1;\n"
+    "9;1000;259,3;0,2314;1e-7;6,2e-4;2E-08;1,05;\n"
+    "10;1000;256;0,2314;1,E-7;6,2e-4;2e-8;0,4;\n"
+    "11;1500;250;0,2314;1e-7;6,2e-4;2e-8;2;\n"
+    "12;1500;244;0,2314;1e-7;6,2e-4;2e-8;1;\n"
+    "13;1500;238;0,2314;1e-7;6,2e-4;2e-8;1;\n"
+    "14;1500;232;0,2314;1e-7;6,2e-4;2e-8;1;\n"
+    "15;1500;226;0,2314;1e-7;6,2e-4;2e-8;1;\n"
+    "16;1500;220;0,2314;1e-7;6,2e-4;2e-8;1;\n"
+    "17;1500;216,650;0,2314;1e-7;6,2e-4;2e-8;1;\n"
+    "18;1500;216,65;0,2314;1e-7;6,2e-4;2e-8;1;\n"
+    "19;1500;218;0,2314;1e-7;6,2e-4;2e-8;1;\n"
+    "20;1500;222;0,2314;1e-7;6,2e-4;2e-8;0;";
+
+TEST(ProfileFile, BothSpreadsheetConventionsReadAsTheSameDoubles)
+{
+    const Profile expected = skycalc_test::HandMadeProfile();
+    ExpectSameProfile(ReadProfile(kHandMadeWithCommas, "virgules.csv"), expected, "\",\" and \".\"");
+    ExpectSameProfile(ReadProfile(kHandMadeWithSemicolons, "points-virgules.csv"), expected, "\";\" and \",\"");
+}
+
+TEST(ProfileFile, AProfileWrittenAndReadAgainIsTheSame)
+{
+    std::vector<std::pair<Profile, ProfileSource>> profiles;
+    for (int variant = 1; variant <= 3; ++variant)
+        profiles.emplace_back(BuiltInProfile(variant), ProfileSource::BuiltIn(variant));
+    profiles.emplace_back(skycalc_test::HandMadeProfile(), ProfileSource::File("main.csv"));
+    for (const auto& [profile, source] : profiles) {
+        const std::string written = ProfileCsv(profile, source);
+        ExpectSameProfile(ReadProfile(written, "relu.csv"), profile, SourceName(source));
+        // The file is the report of the profile alone, as the command line writes it.
+        std::string report;
+        Output out([&](std::string_view piece) { report += piece; });
+        CsvWriter writer(out, source);
+        WriteSweep(profile, Only(Section::Profile), {}, writer);
+        out.Flush();
+        EXPECT_EQ(written, report) << SourceName(source);
+    }
+    const std::string v2 = ProfileCsv(BuiltInProfile(2), ProfileSource::BuiltIn(2));
+    EXPECT_TRUE(v2.starts_with("couche,li,tempi,zetao2,zetaco,zetaco2,zetanox,saturation,pression,variante,profil\r\n"
+                               "1,1111.111111111111,289.15571001291164,0.21,0.00025,0.005,2e-07,1,,2,\r\n"))
+        << v2;
+    EXPECT_NE(v2.find("\r\n3,1111.111111111111,279.03445381007106,0.21,0.00025,0.003,2e-07,1.052,,2,\r\n"),
+              std::string::npos);
+    EXPECT_NE(v2.find("\r\n10,1111.111111111111,243.15,0.21,0.00025,0,2e-07,1,30403.275771278186,2,\r\n"),
+              std::string::npos);
+}
+
+// ---- Bad files ----------------------------------------------------------------
+
+// The built-in profile of variant 1 as lines of fields (the header first, layer
+// k on line k + 1): a good file, changed by each case.
+using Lines = std::vector<std::vector<std::string>>;
+Lines GoodLines()
+{
+    Lines lines;
+    const std::string text = ProfileCsv(BuiltInProfile(1), ProfileSource::BuiltIn(1));
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::vector<std::string> fields;
+        const std::string line = text.substr(start, end - start);
+        std::size_t from = 0;
+        for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+            fields.push_back(line.substr(from, comma - from));
+        fields.push_back(line.substr(from));
+        lines.push_back(std::move(fields));
+    }
+    return lines;
+}
+
+std::string Text(const Lines& lines, char separator = ',')
+{
+    std::string text;
+    for (const std::vector<std::string>& fields : lines) {
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            text += (k ? std::string(1, separator) : "") + fields[k];
+        text += "\n";
+    }
+    return text;
+}
+
+// The field `key` of layer `layer`.
+std::string& Cell(Lines& lines, int layer, std::string_view key)
+{
+    const auto& header = lines[0];
+    const auto column = static_cast<std::size_t>(std::find(header.begin(), header.end(), key) - header.begin());
+    return lines[static_cast<std::size_t>(layer)][column];
+}
+
+void DropColumn(Lines& lines, std::string_view key)
+{
+    const auto column = std::find(lines[0].begin(), lines[0].end(), key) - lines[0].begin();
+    for (auto& fields : lines)
+        fields.erase(fields.begin() + column);
+}
+
+struct BadFile {
+    const char* what;
+    std::function<void(Lines&)> change;
+    std::string message;  // exactly, or its beginning when it ends with "…"
+};
+
+TEST(ProfileFile, EveryBadFileGetsItsMessage)
+{
+    const std::string p = "Profil « essai.csv »";
+    const BadFile cases[] = {
+        {"a field missing", [](Lines& l) { DropColumn(l, "saturation"); },
+         p + ", ligne 1 : le champ « saturation » manque dans l'en-tête"},
+        {"an unknown field", [](Lines& l) { l[0][1] = "epaisseur"; },
+         p + ", ligne 1, champ « epaisseur » : champ inconnu ; les champs d'un profil sont couche, li, tempi, "
+             "zetao2, zetaco, zetaco2, zetanox, saturation et pression"},
+        {"a field twice", [](Lines& l) { l[0][3] = "tempi"; },
+         p + ", ligne 1, champ « tempi » : champ donné deux fois dans l'en-tête"},
+        {"a layer missing", [](Lines& l) { l.erase(l.begin() + 7); },
+         p + " : la couche 7 manque ; une ligne par couche, de 1 à 20, est attendue"},
+        {"a layer twice", [](Lines& l) { Cell(l, 8, "couche") = "7"; },
+         p + ", ligne 9, champ « couche » : la couche 7 est déjà donnée ligne 8"},
+        {"layer 21", [](Lines& l) { Cell(l, 20, "couche") = "21"; },
+         p + ", ligne 21, champ « couche » : « 21 » n'est pas une couche ; un entier de 1 à 20 est attendu"},
+        {"a layer 3.0", [](Lines& l) { Cell(l, 3, "couche") = "3.0"; },
+         p + ", ligne 4, champ « couche » : « 3.0 » n'est pas une couche ; un entier de 1 à 20 est attendu"},
+        {"not a number", [](Lines& l) { Cell(l, 3, "tempi") = "abc"; },
+         p + ", ligne 4, champ « tempi » : « abc » n'est pas un nombre"},
+        {"NaN", [](Lines& l) { Cell(l, 4, "zetaco") = "nan"; },
+         p + ", ligne 5, champ « zetaco » : « nan » n'est pas un nombre"},
+        {"an infinity", [](Lines& l) { Cell(l, 4, "li") = "-inf"; },
+         p + ", ligne 5, champ « li » : « -inf » n'est pas un nombre"},
+        {"hexadecimal", [](Lines& l) { Cell(l, 4, "li") = "0x1p10"; },
+         p + ", ligne 5, champ « li » : « 0x1p10 » n'est pas un nombre"},
+        {"a blank inside", [](Lines& l) { Cell(l, 11, "li") = "1 000"; },
+         p + ", ligne 12, champ « li » : « 1 000 » n'est pas un nombre"},
+        {"an exponent without digits", [](Lines& l) { Cell(l, 11, "li") = "1e"; },
+         p + ", ligne 12, champ « li » : « 1e » n'est pas un nombre"},
+        {"the other decimal mark", [](Lines& l) { Cell(l, 2, "tempi") = "\"280,5\""; },
+         p + ", ligne 3, champ « tempi » : « 280,5 » n'est pas un nombre ; dans ce fichier, dont les champs sont "
+             "séparés par « , », la marque décimale est le point"},
+        {"a value missing", [](Lines& l) { Cell(l, 2, "saturation") = ""; },
+         p + ", ligne 3, champ « saturation » : valeur manquante ; un nombre est attendu"},
+        {"beyond the doubles", [](Lines& l) { Cell(l, 2, "li") = "1e400"; },
+         p + ", ligne 3, champ « li » : « 1e400 » sort des nombres en double précision"},
+        {"a long text, cut", [](Lines& l) { Cell(l, 2, "li") = std::string(100, 'x'); },
+         p + ", ligne 3, champ « li » : « " + std::string(40, 'x') + "… » n'est pas un nombre"},
+        {"a thickness of 0", [](Lines& l) { Cell(l, 1, "li") = "-0"; },
+         p + ", ligne 2, champ « li » : « -0 » est hors limites ; un nombre plus grand que 0 est attendu"},
+        {"a fraction above 1", [](Lines& l) { Cell(l, 14, "zetaco2") = "1.5"; },
+         p + ", ligne 15, champ « zetaco2 » : « 1.5 » est hors limites ; un nombre de 0 à 1 est attendu"},
+        {"a negative saturation", [](Lines& l) { Cell(l, 9, "saturation") = "-1e-3"; },
+         p + ", ligne 10, champ « saturation » : « -1e-3 » est hors limites ; un nombre positif ou nul est attendu"},
+        {"a pressure of 0", [](Lines& l) { Cell(l, 10, "pression") = "0.0"; },
+         p + ", ligne 11, champ « pression » : « 0.0 » est hors limites ; un nombre plus grand que 0 est attendu"},
+        {"no reference pressure", [](Lines& l) { Cell(l, 10, "pression") = ""; },
+         p + " : aucune couche ne donne la pression de référence (champ « pression ») ; une couche, et une seule, "
+             "la donne"},
+        {"two reference pressures", [](Lines& l) { Cell(l, 12, "pression") = "50000"; },
+         p + ", ligne 13, champ « pression » : la couche 10 (ligne 11) donne déjà la pression de référence ; une "
+             "seule couche la donne"},
+        {"a field more", [](Lines& l) { l[4].push_back("1"); },
+         p + ", ligne 5 : 12 champs au lieu des 11 de l'en-tête (ligne 1)"},
+        {"a quote inside a field", [](Lines& l) { Cell(l, 5, "li") = "1\"0"; },
+         p + ", ligne 6 : guillemet au milieu d'un champ (un champ qui en contient s'écrit entre guillemets, les "
+             "siens doublés)"},
+        {"no nitrogen left",
+         [](Lines& l) {
+             Cell(l, 12, "zetao2") = "0.75";
+             Cell(l, 12, "zetaco") = "0.25";
+             Cell(l, 12, "zetaco2") = "0.5";
+             Cell(l, 12, "zetanox") = "0";
+         },
+         p + ", ligne 13 (couche 12) : les fractions massiques et la vapeur d'eau dépassent 1 ; le reste d'azote "
+             "serait -0.5"},
+        {"layers too thick above the reference", [](Lines& l) { Cell(l, 15, "li") = "1e6"; },
+         p + ", ligne 17 (couche 16) : la pression calculée n'est pas positive (…"},
+        {"a cloud denser than water",
+         [](Lines& l) {
+             Cell(l, 10, "tempi") = "372";
+             for (const char* gas : {"zetao2", "zetaco", "zetaco2", "zetanox"})
+                 Cell(l, 10, gas) = "0";
+             Cell(l, 10, "saturation") = "1.02";
+             Cell(l, 10, "pression") = "1e10";
+         },
+         p + ", ligne 11 (couche 10) : la densité calculée n'est pas positive (…"},
+        {"a fault of the arithmetic", [](Lines& l) { Cell(l, 10, "tempi") = "5e-307"; },
+         p + ", ligne 11 (couche 10) : le calcul de la colonne échoue : Débordement en virgule flottante"},
+    };
+    for (const BadFile& c : cases) {
+        Lines lines = GoodLines();
+        c.change(lines);
+        try {
+            ReadProfile(Text(lines), "/un/dossier/essai.csv");
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const ProfileError& e) {
+            if (c.message.ends_with("…"))
+                EXPECT_TRUE(e.Message().starts_with(c.message.substr(0, c.message.size() - 3))) << e.Message();
+            else
+                EXPECT_EQ(e.Message(), c.message) << c.what;
+        }
+    }
+    // The good file itself reads.
+    EXPECT_NO_THROW(ReadProfile(Text(GoodLines()), "essai.csv"));
+}
+
+TEST(ProfileFile, NumbersFollowTheConventionOfTheHeader)
+{
+    Lines lines = GoodLines();
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        for (std::string& field : lines[k])
+            std::replace(field.begin(), field.end(), '.', ',');
+    }
+    EXPECT_NO_THROW(ReadProfile(Text(lines, ';'), "essai.csv"));
+    Cell(lines, 2, "tempi") = "280.5";
+    try {
+        ReadProfile(Text(lines, ';'), "essai.csv");
+        ADD_FAILURE() << "a decimal point read";
+    } catch (const ProfileError& e) {
+        EXPECT_EQ(e.Message(), "Profil « essai.csv », ligne 3, champ « tempi » : « 280.5 » n'est pas un nombre ; "
+                               "dans ce fichier, dont les champs sont séparés par « ; », la marque décimale est la "
+                               "virgule");
+    }
+}
+
+TEST(ProfileFile, AFileThatIsNotTextOrTooLarge)
+{
+    const std::string good = Text(GoodLines());
+    const auto message = [](const std::string& bytes) {
+        try {
+            ReadProfile(bytes, "essai.csv");
+        } catch (const ProfileError& e) {
+            return e.Message();
+        }
+        return std::string("read");
+    };
+    const std::string p = "Profil « essai.csv »";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", p + " : le fichier est vide ; une ligne d'en-tête, puis une ligne par couche de 1 à 20, sont attendues"},
+        {"\n\r\n\n", p + " : le fichier est vide ; une ligne d'en-tête, puis une ligne par couche de 1 à 20, sont "
+                         "attendues"},
+        {good.substr(0, 200) + std::string(1, '\0') + good.substr(200), p + ", ligne 3 : octet nul ; ce n'est pas un "
+                                                                            "fichier texte"},
+        {"couche,li\nl\xC3\x28\n", p + ", ligne 2 : le texte n'est pas en UTF-8"},        // a broken sequence
+        {"couche,li\n\n\xC0\xAF\n", p + ", ligne 3 : le texte n'est pas en UTF-8"},       // an overlong form
+        {"couche,li\xED\xA0\x80\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},       // a surrogate
+        {"couche,li\xF4\x90\x80\x80\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},   // above U+10FFFF
+        {"couche,li\xE2\x82\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},           // cut short
+        {good + std::string(kMaxProfileBytes - good.size() + 1, '\n'),
+         p + " : le fichier dépasse 1 Mo ; un profil en fait quelques kilo-octets"},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(message(bytes), expected) << bytes.substr(0, 40);
+    // Exactly the largest size, empty lines after the profile: read.
+    EXPECT_EQ(message(good + std::string(kMaxProfileBytes - good.size(), '\n')), "read");
+    // UTF-8 is read as such: a layer's number after a non-breaking space is still not a number.
+    EXPECT_EQ(message("li\xC2\xA0,couche\n"), p + ", ligne 1, champ « li\xC2\xA0 » : champ inconnu ; les champs d'un "
+                                                   "profil sont couche, li, tempi, zetao2, zetaco, zetaco2, "
+                                                   "zetanox, saturation et pression");
+}
+
+TEST(ProfileFile, AFileOnDiskByItsPath)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "skycalc-profile-test";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "brouillard.csv").string();
+    const Profile profile = skycalc_test::HandMadeProfile();
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string text = ProfileCsv(profile, ProfileSource::File(path));
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    ExpectSameProfile(ReadProfileFile(path), profile, path);
+
+    // The message names the file, not its folder, and gives the system's reason.
+    const auto message = [](const std::string& p) {
+        try {
+            ReadProfileFile(p);
+        } catch (const ProfileError& e) {
+            return e.Message();
+        }
+        return std::string("read");
+    };
+    const std::string absent = message((folder / "absent.csv").string());
+    EXPECT_TRUE(absent.starts_with("Profil « absent.csv » : le fichier ne peut pas être ouvert (")) << absent;
+    EXPECT_EQ(absent.find(folder.string()), std::string::npos) << absent;
+    const std::string directory = message(folder.string());
+    EXPECT_TRUE(directory.starts_with("Profil « skycalc-profile-test » : le fichier ne peut pas être lu (")) << directory;
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
