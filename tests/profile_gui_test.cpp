@@ -1,0 +1,226 @@
+// Profiles in the window, headless: opened through the menu (the file chooser
+// answered by the test), dropped on the window, refused when bad, forgotten
+// for the built-in one, saved; the title says which is in use, and the next
+// "Entrée données" fills the column from it.
+#include "atmosphere/model/profile.h"
+#include "atmosphere/report/profile_file.h"
+#include "atmosphere/window/form.h"
+#include "platform/forms.h"
+#include "platform/transfer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using atmosphere::LayerColumn;
+using atmosphere::TForm1;
+
+namespace {
+
+const std::string kExamples = SKYCALC_EXAMPLE_PROFILES;
+
+bool SameColumn(const LayerColumn& a, const LayerColumn& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+LayerColumn ColumnOf(const atmosphere::Profile& profile)
+{
+    LayerColumn column;
+    atmosphere::FillColumn(column, profile);
+    return column;
+}
+
+class ProfileWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::SetErrorHandler([this](const std::string& m) { errors.push_back(m); });
+        platform::SetOpenFileChooser([this](const platform::OpenRequest& r) {
+            asked.push_back(r.title);
+            return std::optional<std::string>(answer);
+        });
+        form.Canvas()->SetTrace([this](std::string_view line) { trace.emplace_back(line); });
+    }
+    void TearDown() override
+    {
+        platform::SetErrorHandler({});
+        platform::SetOpenFileChooser({});
+        platform::SetSaveFileChooser({});
+    }
+
+    std::string Title() const { return form.windowTitle().toStdString(); }
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // What the view paints, from the click on.
+    std::vector<std::string> ViewTrace()
+    {
+        trace.clear();
+        form.Button2->Click();
+        return trace;
+    }
+    bool Painted(const std::string& line) const { return std::find(trace.begin(), trace.end(), line) != trace.end(); }
+
+    QTemporaryDir dir;
+    TForm1 form{3, ','};
+    std::vector<std::string> errors;
+    std::vector<std::string> asked;
+    std::string answer;
+    std::vector<std::string> trace;
+};
+
+TEST_F(ProfileWindow, OpenedThroughTheMenuItFillsTheNextColumn)
+{
+    EXPECT_EQ(Title(), "Form1");
+    form.Button1->Click();
+    const LayerColumn before = form.Column();
+    const std::vector<std::string> variantView = ViewTrace();
+    const QImage picture = form.Picture();
+
+    answer = kExamples + "/pollution.csv";
+    form.OpenProfileAction->trigger();
+    EXPECT_EQ(asked, std::vector<std::string>{"Ouvrir un profil"});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Title(), "Form1 — pollution.csv");
+    // The column and the picture stay until "Entrée données".
+    EXPECT_TRUE(SameColumn(form.Column(), before));
+    EXPECT_EQ(form.Picture(), picture);
+
+    form.Button1->Click();
+    EXPECT_TRUE(SameColumn(form.Column(), ColumnOf(atmosphere::report::ReadProfileFile(answer))));
+    const std::vector<std::string> profileView = ViewTrace();
+    EXPECT_NE(profileView, variantView);
+    // The file's own values, as the view writes them: 101325 Pa and 301.15 K in
+    // layer 1, at the bottom row.
+    EXPECT_TRUE(Painted("textout 305 407 pression : bar * 1,01325"));
+    EXPECT_TRUE(Painted("textout 455 407 temperature :°C * 28"));
+    EXPECT_TRUE(errors.empty());
+
+    // The chooser cancelled: nothing changes.
+    answer.clear();
+    form.OpenProfileAction->trigger();
+    EXPECT_EQ(Title(), "Form1 — pollution.csv");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ProfileWindow, ABadFileChangesNothing)
+{
+    form.OpenProfile(kExamples + "/brouillard.csv");
+    form.Button1->Click();
+    const LayerColumn column = form.Column();
+    const std::vector<std::string> view = ViewTrace();
+    const QImage picture = form.Picture();
+    std::string text = atmosphere::report::ProfileCsv(form.ProfileInUse(), form.Source());
+    text.replace(text.find("\r\n4,"), 4, "\r\n4,-");  // a thickness below 0 in layer 4
+    answer = Write("épais.csv", text);
+
+    form.OpenProfileAction->trigger();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Profil « épais.csv », ligne 5, champ « li » : « -50 » est hors limites ; un nombre plus "
+                         "grand que 0 est attendu");
+    EXPECT_EQ(Title(), "Form1 — brouillard.csv");
+    EXPECT_EQ(form.Source().file, "brouillard.csv");
+    EXPECT_EQ(form.Picture(), picture);
+    form.Button1->Click();
+    EXPECT_TRUE(SameColumn(form.Column(), column));
+    EXPECT_EQ(ViewTrace(), view);
+
+    // A file that is not there, and one that is no text: the same.
+    errors.clear();
+    EXPECT_FALSE(form.OpenProfile(dir.filePath("absent.csv").toStdString()));
+    EXPECT_FALSE(form.OpenProfile(Write("image.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10))));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].starts_with("Profil « absent.csv » : le fichier ne peut pas être ouvert (")) << errors[0];
+    EXPECT_EQ(errors[1], "Profil « image.png », ligne 3 : octet nul ; ce n'est pas un fichier texte");
+    EXPECT_EQ(Title(), "Form1 — brouillard.csv");
+}
+
+TEST_F(ProfileWindow, TheBuiltInProfileComesBack)
+{
+    ASSERT_TRUE(form.OpenProfile(kExamples + "/hiver-froid.csv"));
+    form.Button1->Click();
+    form.BuiltInProfileAction->trigger();
+    EXPECT_EQ(Title(), "Form1");
+    EXPECT_TRUE(form.Source().IsBuiltIn());
+    LayerColumn variant3;
+    atmosphere::FillColumn(variant3, 3);
+    EXPECT_FALSE(SameColumn(form.Column(), variant3)) << "the column stays until Entrée données";
+    form.Button1->Click();
+    EXPECT_TRUE(SameColumn(form.Column(), variant3));
+}
+
+TEST_F(ProfileWindow, SavingWritesTheProfileInUse)
+{
+    std::vector<platform::SaveRequest> requests;
+    std::string target;
+    platform::SetSaveFileChooser([&](const platform::SaveRequest& r) {
+        requests.push_back(r);
+        return std::optional<std::string>(target);
+    });
+    // The built-in profile, then a file's.
+    const std::string builtIn = dir.filePath("variante.csv").toStdString();
+    target = builtIn;
+    form.SaveProfileAction->trigger();
+    ASSERT_TRUE(form.OpenProfile(kExamples + "/nuage-chaud.csv"));
+    const std::string copy = dir.filePath("copie.csv").toStdString();
+    target = copy;
+    form.SaveProfileAction->trigger();
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].title, "Enregistrer le profil");
+    EXPECT_EQ(requests[0].suggestedName, "profil-variante-3.csv");
+    EXPECT_EQ(requests[1].suggestedName, "nuage-chaud.csv");
+
+    // Read back, each fills the same column as the profile it was saved from.
+    LayerColumn variant3;
+    atmosphere::FillColumn(variant3, 3);
+    EXPECT_TRUE(SameColumn(ColumnOf(atmosphere::report::ReadProfileFile(builtIn)), variant3));
+    EXPECT_TRUE(SameColumn(ColumnOf(atmosphere::report::ReadProfileFile(copy)),
+                           ColumnOf(atmosphere::report::ReadProfileFile(kExamples + "/nuage-chaud.csv"))));
+    // Opened again, the copy names itself.
+    ASSERT_TRUE(form.OpenProfile(copy));
+    EXPECT_EQ(Title(), "Form1 — copie.csv");
+}
+
+// A drop of one local file opens it; a drop of anything else is refused.
+TEST_F(ProfileWindow, AFileDroppedOnTheWindowIsOpened)
+{
+    const auto drop = [this](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(600, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(600, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &dropped);
+        return dropped.isAccepted();
+    };
+    const QUrl fog = QUrl::fromLocalFile(QString::fromStdString(kExamples + "/brouillard.csv"));
+    const QUrl cold = QUrl::fromLocalFile(QString::fromStdString(kExamples + "/hiver-froid.csv"));
+    EXPECT_FALSE(drop({fog, cold}));
+    EXPECT_FALSE(drop({QUrl("https://exemple.invalid/brouillard.csv")}));
+    EXPECT_EQ(Title(), "Form1");
+    EXPECT_TRUE(drop({fog}));
+    EXPECT_EQ(Title(), "Form1 — brouillard.csv");
+    EXPECT_TRUE(errors.empty());
+    form.Button1->Click();
+    EXPECT_TRUE(
+        SameColumn(form.Column(), ColumnOf(atmosphere::report::ReadProfileFile(fog.toLocalFile().toStdString()))));
+}
+
+}  // namespace
