@@ -3,8 +3,9 @@
 # manager), driven with real pointer and key events as a person would:
 # window size, every button, the error box and its dismissal by keyboard,
 # enlarging, covering and uncovering, closing with Alt+F4, and one run under
-# a French locale; then the figures within reach: a tooltip on hovering a box,
-# Ctrl+C read back from the clipboard with xclip, Ctrl+S through the file
+# a French locale; a profile named on the command line and another opened
+# through the menu; then the figures within reach: a tooltip on hovering a
+# box, Ctrl+C read back from the clipboard with xclip, Ctrl+S through the file
 # dialog. Leaves a PNG of each program's window (and of the tooltip) in
 # BUILD/e2e.
 #   x11_session.sh BUILD_DIR
@@ -248,6 +249,60 @@ xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 wait "$pid" || fail "French run: exit status $?"
+
+# ---- profiles: named on the command line, opened through the menu --------------
+
+# The colour skycalc gives band 2 (carbon dioxide) of layer 1 for a profile, as "R,G,B".
+co2_colour() {
+  local hex
+  hex="$("$build/skycalc" --profile "$1" view --format csv |
+    awk -F, 'NR == 1 { for (k = 1; k <= NF; k++) if ($k == "couleur_co2") c = k } NR == 2 { print $c }')"
+  printf '%d,%d,%d' "0x${hex:1:2}" "0x${hex:3:2}" "0x${hex:5:2}"
+}
+profiles="$(cd "$here/../../profiles" && pwd)"
+smog="$(co2_colour "$profiles/pollution.csv")"
+fog="$(co2_colour "$profiles/brouillard.csv")"
+[ "$smog" != "$fog" ] && [ "$smog" != 255,130,88 ] || fail "the example profiles' colours do not differ: $smog $fog"
+
+step "skycalc1v1 with a profile named on its command line"
+"$build/skycalc1v1" "$profiles/pollution.csv" > "$out/skycalc1v1-profile.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+win="$(find_window "$pid" "Form1 — pollution.csv")" || true
+[ -n "$win" ] || fail "profile run: no window titled Form1 — pollution.csv"
+button "$win" 1
+button "$win" 2
+expect_pixel "$win" 445 405 "$smog" "pollution.csv: view band 2, layer 1"
+
+step "another profile through the menu"
+# Every command is enabled once something is painted: the fifth, past the
+# line, opens a profile.
+xdotool mousemove --window "$win" 620 300 click 3
+sleep 0.5
+xdotool key Down Down Down Down Down Return
+dialog=""
+for _ in $(seq 100); do
+  dialog="$(other_windows "$pid" "Ouvrir un profil" "$win" | head -n 1)"
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no dialog Ouvrir un profil"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$profiles/brouillard.csv"
+xdotool key Return
+timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "^Form1 — brouillard.csv\$" > /dev/null ||
+  fail "the title does not name brouillard.csv"
+# The picture stays until Entrée données.
+expect_pixel "$win" 445 405 "$smog" "after opening brouillard.csv, before Entrée données"
+button "$win" 1
+button "$win" 2
+expect_pixel "$win" 445 405 "$fog" "brouillard.csv: view band 2, layer 1"
+expect_no_error_box "$pid" 1 "$win"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || fail "profile run: exit status $?"
 
 # ---- the figures within reach: tooltip, clipboard, saved picture ---------------
 
