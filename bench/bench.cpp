@@ -10,6 +10,10 @@
 //   text/droplet          the droplet size read from one text
 //   startup/TForm1        creating the main form; floor/startup creates the
 //                         same widgets with plain Qt calls
+//   profile/read          reading and checking a profile file (variant 3's, as
+//                         skycalc prints it) from memory; floor/profile-read
+//                         splits the same text at its separators and reads
+//                         every number with std::from_chars
 //   cli/sweep191          what `skycalc --droplet 0.1:2:0.01 light radio sound
 //                         --format csv` reads, computes and writes, into
 //                         memory, on every core (real time); per_size is the
@@ -24,6 +28,7 @@
 //                         same; the same four for Ln and logl
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
+#include "atmosphere/report/profile_file.h"
 #include "cli/cli.h"
 #include "atmosphere/window/form.h"
 #include "platform/canvas.h"
@@ -40,6 +45,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -292,6 +298,38 @@ void Calls(benchmark::State& state, F f, const std::vector<T>& arguments)
     state.counters["arguments"] = static_cast<double>(arguments.size());
 }
 
+// Variant 3's profile as a file.
+const std::string& ProfileText()
+{
+    static const std::string text =
+        atmosphere::report::ProfileCsv(atmosphere::BuiltInProfile(3), atmosphere::ProfileSource::BuiltIn(3));
+    return text;
+}
+
+void ProfileRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(atmosphere::report::ReadProfile(ProfileText(), "v3.csv"));
+}
+
+void ProfileReadFloor(benchmark::State& state)
+{
+    const std::string& text = ProfileText();
+    for (auto _ : state) {
+        double sum = 0;
+        const char* field = text.data();
+        for (const char* p = text.data(); p != text.data() + text.size(); ++p) {
+            if (*p != ',' && *p != '\r')
+                continue;
+            double value = 0;
+            if (std::from_chars(field, p, value).ec == std::errc())
+                sum += value;
+            field = p + (*p == '\r' ? 2 : 1);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void Register()
 {
     CollectArguments();
@@ -326,6 +364,8 @@ void Register()
     benchmark::RegisterBenchmark("cli/sweep191", CliSweep, std::vector<std::string_view>{})->UseRealTime();
     benchmark::RegisterBenchmark("cli/sweep191/jobs1", CliSweep, std::vector<std::string_view>{"--jobs", "1"})
         ->UseRealTime();
+    benchmark::RegisterBenchmark("profile/read", ProfileRead);
+    benchmark::RegisterBenchmark("floor/profile-read", ProfileReadFloor);
 }
 
 }  // namespace
