@@ -133,6 +133,22 @@ expect_error_box() {
   fail "skycalc1v$v: the error box did not go away"
 }
 
+# Answers the file dialog titled t of program pid, over window w, with a path:
+# waits for it, types the path in place of its file name, presses Return.
+answer_file_dialog() {
+  local pid=$1 title=$2 w=$3 path=$4 dialog=""
+  for _ in $(seq 100); do
+    dialog="$(other_windows "$pid" "$title" "$w" | head -n 1)"
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "no dialog $title"
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$path"
+  xdotool key Return
+}
+
 expect_no_error_box() {
   sleep 1
   [ -z "$(other_windows "$1" "skycalc1v$2" "$3")" ] || fail "skycalc1v$2: unexpected error box"
@@ -280,17 +296,7 @@ step "another profile through the menu"
 xdotool mousemove --window "$win" 620 300 click 3
 sleep 0.5
 xdotool key Down Down Down Down Down Return
-dialog=""
-for _ in $(seq 100); do
-  dialog="$(other_windows "$pid" "Ouvrir un profil" "$win" | head -n 1)"
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || fail "no dialog Ouvrir un profil"
-sleep 0.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$profiles/brouillard.csv"
-xdotool key Return
+answer_file_dialog "$pid" "Ouvrir un profil" "$win" "$profiles/brouillard.csv"
 timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "^Form1 — brouillard.csv\$" > /dev/null ||
   fail "the title does not name brouillard.csv"
 # The picture stays until Entrée données.
@@ -430,17 +436,7 @@ tail -n +2 "$out/atspi.tsv" | diff - "$out/copied.tsv" > "$out/atspi.diff" ||
 step "Ctrl+S: the file dialog, and a PNG with the window's pixels"
 rm -f "$out/saved.png"
 xdotool key ctrl+s
-dialog=""
-for _ in $(seq 100); do
-  dialog="$(other_windows "$pid" "Enregistrer l'image" "$win" | head -n 1)"
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || fail "no dialog Enregistrer l'image"
-sleep 0.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$out/saved.png"
-xdotool key Return
+answer_file_dialog "$pid" "Enregistrer l'image" "$win" "$out/saved.png"
 expect_file "$out/saved.png" "Ctrl+S"
 for _ in $(seq 50); do [ -z "$(other_windows "$pid" "Enregistrer l'image" "$win")" ] && break; sleep 0.1; done
 grab "$win" "$out/figures-window.png"

@@ -5,6 +5,7 @@
 #include "atmosphere/model/profile.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/rfc4180.h"
 #include "atmosphere/report/sweep.h"
 #include "hand_made_profile.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -134,18 +136,21 @@ using Lines = std::vector<std::vector<std::string>>;
 Lines GoodLines()
 {
     Lines lines;
-    const std::string text = ProfileCsv(BuiltInProfile(1), ProfileSource::BuiltIn(1));
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        std::vector<std::string> fields;
-        const std::string line = text.substr(start, end - start);
-        std::size_t from = 0;
-        for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
-            fields.push_back(line.substr(from, comma - from));
-        fields.push_back(line.substr(from));
-        lines.push_back(std::move(fields));
-    }
+    const auto read = ReadRecords(ProfileCsv(BuiltInProfile(1), ProfileSource::BuiltIn(1)), ',');
+    for (const ReadRecord& record : std::get<std::vector<ReadRecord>>(read))
+        lines.push_back(record.fields);
     return lines;
+}
+
+// The message of the ProfileError that `read` raises, or "read".
+std::string MessageOf(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const ProfileError& e) {
+        return e.Message();
+    }
+    return "read";
 }
 
 std::string Text(const Lines& lines, char separator = ',')
@@ -265,15 +270,11 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
     for (const BadFile& c : cases) {
         Lines lines = GoodLines();
         c.change(lines);
-        try {
-            ReadProfile(Text(lines), "/un/dossier/essai.csv");
-            ADD_FAILURE() << c.what << ": read";
-        } catch (const ProfileError& e) {
-            if (c.message.ends_with("…"))
-                EXPECT_TRUE(e.Message().starts_with(c.message.substr(0, c.message.size() - 3))) << e.Message();
-            else
-                EXPECT_EQ(e.Message(), c.message) << c.what;
-        }
+        const std::string message = MessageOf([&] { ReadProfile(Text(lines), "/un/dossier/essai.csv"); });
+        if (c.message.ends_with("…"))
+            EXPECT_TRUE(message.starts_with(c.message.substr(0, c.message.size() - 3))) << c.what << ": " << message;
+        else
+            EXPECT_EQ(message, c.message) << c.what;
     }
     // The good file itself reads.
     EXPECT_NO_THROW(ReadProfile(Text(GoodLines()), "essai.csv"));
@@ -288,27 +289,15 @@ TEST(ProfileFile, NumbersFollowTheConventionOfTheHeader)
     }
     EXPECT_NO_THROW(ReadProfile(Text(lines, ';'), "essai.csv"));
     Cell(lines, 2, "tempi") = "280.5";
-    try {
-        ReadProfile(Text(lines, ';'), "essai.csv");
-        ADD_FAILURE() << "a decimal point read";
-    } catch (const ProfileError& e) {
-        EXPECT_EQ(e.Message(), "Profil « essai.csv », ligne 3, champ « tempi » : « 280.5 » n'est pas un nombre ; "
-                               "dans ce fichier, dont les champs sont séparés par « ; », la marque décimale est la "
-                               "virgule");
-    }
+    EXPECT_EQ(MessageOf([&] { ReadProfile(Text(lines, ';'), "essai.csv"); }),
+              "Profil « essai.csv », ligne 3, champ « tempi » : « 280.5 » n'est pas un nombre ; dans ce fichier, "
+              "dont les champs sont séparés par « ; », la marque décimale est la virgule");
 }
 
 TEST(ProfileFile, AFileThatIsNotTextOrTooLarge)
 {
     const std::string good = Text(GoodLines());
-    const auto message = [](const std::string& bytes) {
-        try {
-            ReadProfile(bytes, "essai.csv");
-        } catch (const ProfileError& e) {
-            return e.Message();
-        }
-        return std::string("read");
-    };
+    const auto message = [](const std::string& bytes) { return MessageOf([&] { ReadProfile(bytes, "essai.csv"); }); };
     const std::string p = "Profil « essai.csv »";
     const std::pair<std::string, std::string> cases[] = {
         {"", p + " : le fichier est vide ; une ligne d'en-tête, puis une ligne par couche de 1 à 20, sont attendues"},
@@ -350,14 +339,7 @@ TEST(ProfileFile, AFileOnDiskByItsPath)
     ExpectSameProfile(ReadProfileFile(path), profile, path);
 
     // The message names the file, not its folder, and gives the system's reason.
-    const auto message = [](const std::string& p) {
-        try {
-            ReadProfileFile(p);
-        } catch (const ProfileError& e) {
-            return e.Message();
-        }
-        return std::string("read");
-    };
+    const auto message = [](const std::string& p) { return MessageOf([&] { ReadProfileFile(p); }); };
     const std::string absent = message((folder / "absent.csv").string());
     EXPECT_TRUE(absent.starts_with("Profil « absent.csv » : le fichier ne peut pas être ouvert (")) << absent;
     EXPECT_EQ(absent.find(folder.string()), std::string::npos) << absent;
