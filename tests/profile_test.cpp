@@ -291,7 +291,9 @@ TEST(Profile, TheCheckKeepsTheCallersFaultFlags)
     // the profile.
     numeric::ClearFpuFaults();
 #if SKYCALC_NATIVE_EXTENDED
-    std::feraiseexcept(FE_DIVBYZERO);
+    // A division by zero of the x87 unit, where the model's faults are read.
+    volatile long double zero = 0.0L;
+    [[maybe_unused]] volatile long double quotient = 1.0L / zero;
 #else
     numeric::SetSoftFaults(numeric::kSoftZeroDivide);
 #endif
