@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cfenv>
 #include <cstdint>
 #include <cmath>
 #include <functional>
