@@ -49,11 +49,16 @@ struct Command {
 
 // Reads the arguments (without the program name). The decimal separator is
 // `defaultSeparator` unless --decimal-separator gives one. Every droplet
-// size is read, as the window reads its edit box, before this returns:
+// size is read, as the window reads its edit box (or with a point, in every
+// locale), before this returns:
 // a text that is not a number raises numeric::EConvertError, a size whose
 // thousandth overflows numeric::EOverflow. Raises UsageError for anything
 // else that is wrong.
 Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator);
+
+// The French warning of a request whose sizes were held to 0.1 .. 2 mm for
+// its estimates, saying how many; empty when none was.
+std::string ClampingWarning(const Request& request);
 
 // The short usage line, the whole help text (French) and the version.
 std::string_view UsageLine();

@@ -95,6 +95,8 @@ int main(int argc, char** argv)
     case cli::Command::Version: return Output(cli::VersionText());
     case cli::Command::Run: break;
     }
+    if (const std::string warning = cli::ClampingWarning(command.request); !warning.empty())
+        Complain(warning);
     try {
         cli::Run(command.request, [](std::string_view piece) { WriteAll(STDOUT_FILENO, piece); });
     } catch (const ReaderGone&) {

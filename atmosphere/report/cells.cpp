@@ -3,15 +3,19 @@
 #include "numeric/exact_text.h"
 #include "numeric/numtext.h"
 
+#include <algorithm>
+
 namespace atmosphere::report {
 
 std::string NumberText(const Figure& figure, const NumberStyle& style)
 {
     if (style.kind == NumberStyle::Window)
         return numeric::FloatToStr(figure.value, style.decimalSeparator);
-    if (figure.stored)
-        return numeric::ExactText(static_cast<double>(figure.value));
-    return numeric::ExactText(figure.value);
+    std::string text = figure.stored ? numeric::ExactText(static_cast<double>(figure.value))
+                                     : numeric::ExactText(figure.value);
+    if (style.decimalSeparator != '.')
+        std::replace(text.begin(), text.end(), '.', style.decimalSeparator);
+    return text;
 }
 
 std::string ColourText(Colour colour)

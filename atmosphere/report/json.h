@@ -1,7 +1,7 @@
 // A report as JSON: one object {"variante", "couches": [...], "tailles":
 // [{"taille", "tgoutte", "couches": [...], "total": {...}}]}, each layer and
 // total an object of the cells that hold something, under the layout's keys;
-// numbers exact.
+// numbers exact (a size not read has neither "taille" nor "tgoutte").
 #pragma once
 
 #include "atmosphere/report/output.h"
@@ -16,7 +16,7 @@ public:
     NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
     void Begin(const Layout& layout) override;
     void LayerRow(const Row& row) override;
-    void SizeBegin(const Size& size) override;
+    void SizeBegin(const std::optional<Size>& size) override;
     void SizeRow(const Row& row, bool total) override;
     void End() override;
 

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace atmosphere::report {
 
@@ -19,8 +18,5 @@ constexpr char FieldSeparatorFor(char decimalSeparator) { return decimalSeparato
 
 // Appends one record to `out`.
 void AppendRecord(std::string& out, std::span<const std::string_view> fields, char fieldSeparator);
-
-// Records, each a line of fields.
-std::string Records(const std::vector<std::vector<std::string>>& lines, char fieldSeparator);
 
 }  // namespace atmosphere::report

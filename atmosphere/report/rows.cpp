@@ -31,15 +31,17 @@ void Rows::WriteLayers(const Sources& sources)
     }
 }
 
-void Rows::WriteSize(const Size& size, const Sources& sources)
+void Rows::WriteSize(const std::optional<Size>& size, const Sources& sources)
 {
     writer_.SizeBegin(size);
     for (int i = 1; i <= kLayers + 1; ++i) {
         const bool total = i > kLayers;
         for (Cell& cell : cells_)
             cell.Clear();
-        cells_[layout_.TypedSizePosition()].Set(Cell::Text, size.typed);
-        cells_[layout_.DropletPosition()].Set(Cell::Number, NumberText(Figure::Stored(size.tgoutte), numbers_));
+        if (size) {
+            cells_[layout_.SizePosition()].Set(Cell::Number, NumberText(Figure::Unstored(size->millimetres), numbers_));
+            cells_[layout_.DropletPosition()].Set(Cell::Number, NumberText(Figure::Stored(size->tgoutte), numbers_));
+        }
         if (total)
             cells_[layout_.LayerPosition()].Set(Cell::Text, "total");
         else
@@ -50,7 +52,7 @@ void Rows::WriteSize(const Size& size, const Sources& sources)
     }
 }
 
-void WriteClick(const FigureTable& figures, const Size& size, RowWriter& writer)
+void WriteClick(const FigureTable& figures, const std::optional<Size>& size, RowWriter& writer)
 {
     const Section section = SectionOf(figures.estimate());
     const Layout layout(section);

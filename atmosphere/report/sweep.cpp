@@ -27,6 +27,9 @@ void WriteSweep(int variant, const SectionSet& sections, std::span<const Size> s
         rows.WriteLayers(sources);
     std::array<FigureTable, 3> estimates{FigureTable(Estimate::Light), FigureTable(Estimate::Radio),
                                          FigureTable(Estimate::Sound)};
+    // Without an estimate a size has no rows of its own.
+    if (!layout.HasSizes())
+        sizes = {};
     for (const Size& size : sizes) {
         for (FigureTable& table : estimates) {
             if (!layout.Has(SectionOf(table.estimate())))

@@ -21,7 +21,7 @@ public:
     NumberStyle Numbers() const override { return {NumberStyle::Window, separator_}; }
     void Begin(const Layout& layout) override;
     void LayerRow(const Row& row) override { AddRow(row); }
-    void SizeBegin(const Size& size) override;
+    void SizeBegin(const std::optional<Size>& size) override;
     void SizeRow(const Row& row, bool) override { AddRow(row); }
     void End() override { Flush(); }
 
