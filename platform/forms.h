@@ -102,7 +102,13 @@ public:
 
     // Runs a click handler as one event: the floating-point fault flags start
     // clear, an error ends the handler and is shown once painting is done.
+    // A click that paints starts from a clean surface: just before its first
+    // canvas call the surface and its painted places are cleared, so what
+    // the window shows is that one click's picture. A click that makes no
+    // canvas call leaves the picture as it was.
     void RunHandler(const TNotifyEvent& handler, TObject* sender);
+    // Whether the click being run has made a canvas call yet.
+    bool ClickHasPainted() const { return clickHasPainted_; }
 
     // The painted places and their tooltips, shown when the pointer rests on
     // the surface outside the controls.
@@ -130,6 +136,7 @@ protected:
 private:
     TCanvas canvas_;
     HitMap hits_;
+    bool clickHasPainted_ = false;
     std::vector<QAction*> commands_;
     std::vector<std::unique_ptr<TControl>> controls_;
 };

@@ -1,13 +1,17 @@
 #include "atmosphere/window/form.h"
 
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/report/rfc4180.h"
+#include "atmosphere/report/csv.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
+#include "numeric/numtext.h"
 #include "platform/accessible_table.h"
+#include "platform/qt_text.h"
 #include "platform/transfer.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -80,7 +84,7 @@ TForm1::TForm1(int variant, char decimalSeparator) : variant_(variant), decimalS
         if (!lastFigures_)
             return platform::TableTexts{};
         // Each cell lies where the click painted its figure.
-        return AccessibleTexts(*lastFigures_, lastCaption_, decimalSeparator_, [this](FigureRef ref) {
+        return AccessibleTexts(*lastFigures_, lastClick_.caption, decimalSeparator_, [this](FigureRef ref) {
             return Hits().PlaceOf(lastTips_.get(), ref.Key());
         });
     });
@@ -97,10 +101,7 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate
 void TForm1::Button4Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Radio, Button4); }
 void TForm1::Button5Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Sound, Button5); }
 
-double TForm1::ReadDropletSize() const
-{
-    return DropletSize(Edit1->Text(), decimalSeparator_);
-}
+std::string TForm1::SourceName() const { return "variante " + numeric::IntToStr(variant_); }
 
 std::unique_ptr<FigureSink> MakePainter(Estimate estimate, platform::TCanvas& canvas, char decimalSeparator,
                                         Places places)
@@ -121,23 +122,30 @@ void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
     Places places(&Hits(), tips);
     const std::unique_ptr<FigureSink> painter = MakePainter(estimate, *Canvas(), decimalSeparator_, places);
     TeeSink sink(*figures, *painter);
+    ClickAbout about{button->Caption(), SourceName(), estimate, Edit1->Text(), std::nullopt};
+    const DropletReader readDroplet = [this, &about] {
+        about.droplet = ReadDroplet(about.typed, decimalSeparator_);
+        return about.droplet->tgoutte;
+    };
     try {
-        Compute(estimate, column_, [this] { return ReadDropletSize(); }, sink);
+        Compute(estimate, column_, readDroplet, sink);
     } catch (...) {
         // What was painted before the error stays, and so do its figures.
-        KeepFigures(figures, button, tips);
+        KeepFigures(figures, std::move(about), tips);
         throw;
     }
-    KeepFigures(figures, button, tips);
+    KeepFigures(figures, std::move(about), tips);
 }
 
-void TForm1::KeepFigures(std::shared_ptr<const FigureTable> figures, const platform::TButton* button,
+void TForm1::KeepFigures(std::shared_ptr<const FigureTable> figures, ClickAbout about,
                          std::shared_ptr<const platform::TipSource> tips)
 {
-    if (figures->Empty())
+    // A click that painted nothing leaves the picture, and so what is said of
+    // it, as they were.
+    if (!ClickHasPainted())
         return;
     lastFigures_ = std::move(figures);
-    lastCaption_ = button->Caption();
+    lastClick_ = std::move(about);
     lastTips_ = std::move(tips);
     for (QAction* action : Commands())
         action->setEnabled(true);
@@ -151,15 +159,29 @@ platform::SheetLines TForm1::ValueLines() const
     return SheetLines(MakeSheet(*lastFigures_, decimalSeparator_));
 }
 
+std::string TForm1::CopiedText() const
+{
+    if (!lastFigures_)
+        return {};
+    return ClickLine(lastClick_, decimalSeparator_) + "\n" + platform::TabSeparated(ValueLines());
+}
+
 std::string TForm1::ValuesCsv() const
 {
-    return report::Records(ValueLines(), report::FieldSeparatorFor(decimalSeparator_));
+    if (!lastFigures_)
+        return {};
+    std::string csv;
+    report::Output out([&csv](std::string_view piece) { csv += piece; });
+    report::CsvWriter writer(out, decimalSeparator_ == ',' ? ',' : '.');
+    report::WriteClick(*lastFigures_, lastClick_.droplet, writer);
+    out.Flush();
+    return csv;
 }
 
 void TForm1::CopyValues()
 {
     if (lastFigures_)
-        platform::CopyToClipboard(platform::TabSeparated(ValueLines()), Picture());
+        platform::CopyToClipboard(CopiedText(), Picture());
 }
 
 void TForm1::CopyImage()
@@ -172,8 +194,16 @@ void TForm1::SaveImage()
 {
     if (!lastFigures_)
         return;
-    platform::SaveWithDialog(this, {"Enregistrer l'image", "Images PNG (*.png)", "skycalc.png", "png"},
-                             [this] { return platform::PngBytes(Picture()); });
+    platform::SaveWithDialog(this, {"Enregistrer l'image", "Images PNG (*.png)", "skycalc.png", "png"}, [this] {
+        QImage picture = Picture();
+        const QString software =
+            (QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion()).trimmed();
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date);
+        for (const auto& [keyword, text] :
+             PictureTexts(lastClick_, decimalSeparator_, software.toStdString(), now.toStdString()))
+            picture.setText(platform::ToQString(keyword), platform::ToQString(text));
+        return platform::PngBytes(picture);
+    });
 }
 
 void TForm1::SaveValues()

@@ -4,6 +4,7 @@
 
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/figures.h"
+#include "atmosphere/window/click_texts.h"
 #include "platform/hits.h"
 #include "platform/sheet.h"
 #include "platform/forms.h"
@@ -41,7 +42,13 @@ public:
     // read the same table.
     const std::shared_ptr<const FigureTable>& LastFigures() const { return lastFigures_; }
     // The caption of the button of that click.
-    const std::string& LastCaption() const { return lastCaption_; }
+    const std::string& LastCaption() const { return lastClick_.caption; }
+    // What that click was: its button, the column's source, the droplet size.
+    const ClickAbout& LastClick() const { return lastClick_; }
+
+    // Where the layer column comes from, as the texts about a click name it:
+    // "variante 3".
+    std::string SourceName() const;
 
     // The context menu's commands: the figures of the last click that painted
     // as tab-separated text with the picture, the picture alone, and files.
@@ -56,24 +63,27 @@ public:
     void SaveValues();
 
     // The last painting click's figures as lines of text (a header, layers 20
-    // down to 1, the totals) and as a CSV file for this window's locale.
+    // down to 1, the totals); as the copied text, those lines after one that
+    // says what the click was; and as the CSV that `skycalc` writes for the
+    // same click, with a decimal comma and ";" between fields where the
+    // window's decimal separator is a comma.
     platform::SheetLines ValueLines() const;
+    std::string CopiedText() const;
     std::string ValuesCsv() const;
 
 private:
-    double ReadDropletSize() const;
     // Computes a click's figures and paints them as they come.
     void PaintFigures(Estimate estimate, const platform::TButton* button);
-    // Keeps a click's figures, if it computed any, for the commands and the
+    // Keeps a click's figures, if it painted any, for the commands and the
     // accessible table, which follow it.
-    void KeepFigures(std::shared_ptr<const FigureTable> figures, const platform::TButton* button,
+    void KeepFigures(std::shared_ptr<const FigureTable> figures, ClickAbout about,
                      std::shared_ptr<const platform::TipSource> tips);
 
     const int variant_;
     const char decimalSeparator_;
     LayerColumn column_;  // all zero until "Entrée données"
     std::shared_ptr<const FigureTable> lastFigures_;
-    std::string lastCaption_;
+    ClickAbout lastClick_;
     std::shared_ptr<const platform::TipSource> lastTips_;  // the places of that click's figures
 };
 
