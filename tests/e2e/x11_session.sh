@@ -3,10 +3,12 @@
 # manager), driven with real pointer and key events as a person would:
 # window size, every button, the error box and its dismissal by keyboard,
 # enlarging, covering and uncovering, closing with Alt+F4, and one run under
-# a French locale; then the figures within reach: a tooltip on hovering a box,
-# Ctrl+C read back from the clipboard with xclip, Ctrl+S through the file
-# dialog. Leaves a PNG of each program's window (and of the tooltip) in
-# BUILD/e2e.
+# a French locale that reopens at the size the window was closed at; then the
+# figures within reach: a tooltip on hovering a box, Ctrl+C read back from the
+# clipboard with xclip, Ctrl+S through the file dialog (its buttons in French,
+# read over AT-SPI) and the saved PNG's text fields. The programs keep their
+# settings in a fresh XDG_CONFIG_HOME, BUILD/e2e/config. Leaves a PNG of each
+# program's window (and of the tooltip) in BUILD/e2e.
 #   x11_session.sh BUILD_DIR
 # Exits 77 (skipped), naming what is missing, when a tool it needs is not
 # installed (scripts/deps installs them all).
@@ -59,6 +61,10 @@ sleep 1
 export QT_QPA_PLATFORM=xcb
 unset LC_ALL LC_NUMERIC || true
 export LANG=C.UTF-8
+# The window programs' settings: none at first, whatever the user's are.
+export XDG_CONFIG_HOME="$out/config"
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
 
 # ---- helpers ------------------------------------------------------------------
 
@@ -227,6 +233,10 @@ pid=$!
 pids+=("$pid")
 win="$(find_window "$pid" Form1)" || true
 [ -n "$win" ] || fail "French run: no window"
+# skycalc1v1 was closed at 1100 x 520: it opens so again.
+[ -s "$XDG_CONFIG_HOME/skycalc/skycalc1v1.conf" ] || fail "no settings file kept by skycalc1v1"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH x $HEIGHT" = "1100 x 520" ] || fail "skycalc1v1 reopens at $WIDTH x $HEIGHT, not at 1100 x 520"
 type_size "$win" 0.5
 button "$win" 5
 expect_error_box "$pid" 1 "$win"
@@ -322,7 +332,11 @@ step "Ctrl+C: the figures as tab-separated text and the picture, read back with 
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key ctrl+c
 sleep 0.5
-timeout 10 xclip -selection clipboard -o -t UTF8_STRING > "$out/copied.tsv" || fail "nothing to read on the clipboard"
+timeout 10 xclip -selection clipboard -o -t UTF8_STRING > "$out/copied.txt" || fail "nothing to read on the clipboard"
+# A line that names the click, then the table.
+[ "$(head -n 1 "$out/copied.txt")" = "tr. ondes lumineuses ; variante 3 ; taille goutte 0.5 mm (tgoutte 0.0005 m)" ] ||
+  fail "the copied text starts with: $(head -n 1 "$out/copied.txt")"
+tail -n +2 "$out/copied.txt" > "$out/copied.tsv"
 [ "$(wc -l < "$out/copied.tsv")" -eq 22 ] || fail "copied: $(wc -l < "$out/copied.tsv") lines, expected a header, 20 layers, totals"
 # Every copied figure whose painted text is not cut (10 characters at most)
 # is the painted text; a longer figure is painted cut to 10 characters.
@@ -383,6 +397,13 @@ for _ in $(seq 100); do
 done
 [ -n "$dialog" ] || fail "no dialog Enregistrer l'image"
 sleep 0.5
+# Qt's own texts in French, whatever the locale (here C.UTF-8).
+/usr/bin/python3 "$here/read_table.py" --buttons skycalc1v3 "Enregistrer l'image" > "$out/dialog-buttons.txt" ||
+  fail "the file dialog's buttons are not read over AT-SPI"
+for caption in Enregistrer Annuler; do
+  grep -qx "$caption" "$out/dialog-buttons.txt" ||
+    fail "no button $caption in the file dialog: $(tr '\n' ',' < "$out/dialog-buttons.txt")"
+done
 xdotool key ctrl+a
 xdotool type --delay 20 "$out/saved.png"
 xdotool key Return
@@ -396,6 +417,14 @@ for crop in 900x420+150+50 670x470+380+0; do
 done
 [ "$(differing "$out/copied.png" "$out/saved.png" 1050x470+0+0)" = 0 ] ||
   fail "the copied picture differs from the saved one"
+# Its text fields, read by another program than the one that wrote them (PNG's
+# tEXt is Latin-1).
+png_text() { identify -format "%[$1]" "$out/saved.png" | iconv -f latin1 -t utf-8; }
+[ "$(png_text Title)" = "tr. ondes lumineuses" ] || fail "saved PNG: Title $(png_text Title)"
+[ "$(png_text Description)" = "$(head -n 1 "$out/copied.txt")" ] || fail "saved PNG: Description $(png_text Description)"
+[ "$(png_text Software)" = "skycalc1v3 1.0.0.0" ] || fail "saved PNG: Software $(png_text Software)"
+[ "$(png_text colonne)" = "variante 3" ] || fail "saved PNG: colonne $(png_text colonne)"
+[ "$(png_text 'tgoutte (m)')" = "0.0005" ] || fail "saved PNG: tgoutte $(png_text 'tgoutte (m)')"
 
 step "the window still answers; Ctrl+C in the edit box copies its text"
 button "$win" 5
