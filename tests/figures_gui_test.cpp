@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -388,7 +389,7 @@ TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)
         std::size_t columns;
         bool totals;
     };
-    const std::string size = " — taille goutte 0.5 mm (tgoutte 0.0005 m)";
+    const std::string size = " ; taille goutte 0.5 mm (tgoutte 0.0005 m)";
     for (const Case& c : {Case{form.Button2, 4, false}, Case{form.Button5, 3, true}, Case{form.Button4, 6, true},
                           Case{form.Button3, 7, true}}) {
         c.button->Click();
@@ -398,7 +399,7 @@ TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)
         std::vector<std::string> lines = Split(data->text().toStdString(), '\n');
         // First a line that names the click, then the table as it pastes.
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(), c.button->Caption() + " — variante 3" + (c.button == form.Button2 ? "" : size));
+        EXPECT_EQ(lines.front(), c.button->Caption() + " ; variante 3" + (c.button == form.Button2 ? "" : size));
         lines.erase(lines.begin());
         ASSERT_EQ(lines.size(), c.totals ? 22u : 21u) << c.button->Caption();
         EXPECT_EQ(Split(lines[0], '\t')[0], "couche");
@@ -448,7 +449,7 @@ TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)
     form.Button5->Click();
     form.CopyValuesAction->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
-        "tr. ondes sonores — variante 3 — taille goutte 5 mm (tgoutte 0.002 m)\ncouche\t"));
+        "tr. ondes sonores ; variante 3 ; taille goutte 5 mm (tgoutte 0.002 m)\ncouche\t"));
 }
 
 TEST_F(Figures, AClickEndingInAnErrorCopiesThePanelsItPainted)
@@ -459,7 +460,7 @@ TEST_F(Figures, AClickEndingInAnErrorCopiesThePanelsItPainted)
     form.CopyValuesAction->trigger();
     std::vector<std::string> lines = Split(QGuiApplication::clipboard()->text().toStdString(), '\n');
     ASSERT_EQ(lines.size(), 23u);
-    EXPECT_EQ(lines.front(), "tr. ondes lumineuses — variante 3 — taille goutte « Edit1 » non lue");
+    EXPECT_EQ(lines.front(), "tr. ondes lumineuses ; variante 3 ; taille goutte « Edit1 » non lue");
     lines.erase(lines.begin());
     const std::vector<std::string> header = Split(lines[0], '\t');
     ASSERT_EQ(header.size(), 3u);
@@ -484,7 +485,7 @@ TEST_F(Figures, CtrlCCopiesTheEditBoxSelectionThereAndTheValuesElsewhere)
     form.Button5->Widget()->setFocus();
     QTest::keyClick(form.Button5->Widget(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
-        "tr. ondes sonores — variante 3 — taille goutte 0.5 mm (tgoutte 0.0005 m)\ncouche\tabsorption son"));
+        "tr. ondes sonores ; variante 3 ; taille goutte 0.5 mm (tgoutte 0.0005 m)\ncouche\tabsorption son"));
 }
 
 // ---- Files ---------------------------------------------------------------------
@@ -569,7 +570,7 @@ TEST_F(Figures, SaveWritesThePictureAndTheValues)
     // Its text fields say what it shows.
     const std::map<std::string, std::string> expected = {
         {"Title", "tr. ondes élec.-méc."},
-        {"Description", "tr. ondes élec.-méc. — variante 3 — taille goutte 0.5 mm (tgoutte 0.0005 m)"},
+        {"Description", "tr. ondes élec.-méc. ; variante 3 ; taille goutte 0.5 mm (tgoutte 0.0005 m)"},
         {"Software", "skycalc1v3 1.0.0.0"},
         {"colonne", "variante 3"},
         {"taille goutte (mm)", "0.5"},
@@ -607,7 +608,7 @@ TEST_F(Figures, SaveWritesThePictureAndTheValues)
     answer = dir.filePath("vue.png").toStdString();
     form.SaveImageAction->trigger();
     const QImage view(QString::fromStdString(answer));
-    EXPECT_EQ(view.text("Description"), "vue atmosphere — variante 3");
+    EXPECT_EQ(view.text("Description"), "vue atmosphere ; variante 3");
     EXPECT_EQ(view.text("taille goutte (mm)"), "");
     // Nothing chosen (the dialog cancelled): nothing written, no error.
     answer.clear();
@@ -645,6 +646,31 @@ TEST_F(Figures, AFolderTheSystemRefusesGivesAnErrorAndTheWindowGoesOn)
     form.Button4->Click();
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(form.CopyValuesAction->isEnabled());
+}
+
+// PNG text fields: Latin-1 texts as tEXt chunks, which every reader reads,
+// others as iTXt; each read back as written.
+TEST(PngFile, TextFieldsAreChunksEveryReaderReads)
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::vector<platform::PngText> texts = {
+        {"Title", "tr. ondes élec.-méc."}, {"colonne", "profil nuée ☁.csv"}, {"Description", "« Edit1 » ; 0,5"}};
+    const QByteArray png = platform::PngBytes(image, texts);
+    std::vector<std::string> types;
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
+        const std::string type = png.mid(at + 4, 4).toStdString();
+        if (type == "tEXt" || type == "iTXt")
+            types.push_back(type + " " + png.mid(at + 8, length).split('\0').front().toStdString());
+        at += 12 + length;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"tEXt Title", "iTXt colonne", "tEXt Description"}));
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(png, "PNG"));
+    EXPECT_EQ(read.pixel(2, 1), image.pixel(2, 1));
+    for (const auto& [keyword, text] : texts)
+        EXPECT_EQ(read.text(QString::fromStdString(keyword)).toStdString(), text) << keyword;
 }
 
 TEST(AtomicFile, ReplacesAWholeFileOrNothing)

@@ -5,7 +5,7 @@
 namespace atmosphere {
 namespace {
 
-constexpr char kApart[] = " — ";
+constexpr char kApart[] = " ; ";
 
 std::string Millimetres(const DropletReading& droplet, char sep)
 {

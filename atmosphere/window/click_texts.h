@@ -26,15 +26,17 @@ struct ClickAbout {
 
 // One line: the caption, the source and, for an estimate, the droplet size
 // as typed with the diameter used, numbers in the window's text:
-//   tr. ondes lumineuses — variante 3 — taille goutte 0,5 mm (tgoutte 0,0005 m)
-//   tr. ondes sonores — variante 1 — taille goutte « Edit1 » non lue
+//   tr. ondes lumineuses ; variante 3 ; taille goutte 0,5 mm (tgoutte 0,0005 m)
+//   tr. ondes sonores ; variante 1 ; taille goutte « Edit1 » non lue
+// (Latin-1 characters only, as the oldest PNG text fields want, when the
+// source's name is.)
 std::string ClickLine(const ClickAbout& about, char decimalSeparator);
 
 // A PNG's text fields, keyword and text: PNG's own Title (the caption),
 // Description (the click's line), Software and Creation Time (as given), then
 // "colonne" (the source) and, for an estimate that read its size,
 // "taille goutte (mm)" and "tgoutte (m)".
-using TextFields = std::vector<std::pair<std::string, std::string>>;
+using TextFields = std::vector<std::pair<std::string, std::string>>;  // as platform::PngText
 TextFields PictureTexts(const ClickAbout& about, char decimalSeparator, std::string_view software,
                         std::string_view creationTime);
 

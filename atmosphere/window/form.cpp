@@ -6,7 +6,6 @@
 #include "atmosphere/window/painters.h"
 #include "numeric/numtext.h"
 #include "platform/accessible_table.h"
-#include "platform/qt_text.h"
 #include "platform/transfer.h"
 
 #include <QAction>
@@ -195,14 +194,11 @@ void TForm1::SaveImage()
     if (!lastFigures_)
         return;
     platform::SaveWithDialog(this, {"Enregistrer l'image", "Images PNG (*.png)", "skycalc.png", "png"}, [this] {
-        QImage picture = Picture();
         const QString software =
             (QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion()).trimmed();
         const QString now = QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date);
-        for (const auto& [keyword, text] :
-             PictureTexts(lastClick_, decimalSeparator_, software.toStdString(), now.toStdString()))
-            picture.setText(platform::ToQString(keyword), platform::ToQString(text));
-        return platform::PngBytes(picture);
+        return platform::PngBytes(Picture(),
+                                  PictureTexts(lastClick_, decimalSeparator_, software.toStdString(), now.toStdString()));
     });
 }
 
