@@ -43,8 +43,6 @@ public:
     const std::shared_ptr<const FigureTable>& LastFigures() const { return lastFigures_; }
     // The caption of the button of that click.
     const std::string& LastCaption() const { return lastClick_.caption; }
-    // What that click was: its button, the column's source, the droplet size.
-    const ClickAbout& LastClick() const { return lastClick_; }
 
     // Where the layer column comes from, as the texts about a click name it:
     // "variante 3".
