@@ -40,9 +40,15 @@ void Rows::MakeSize(const std::optional<Size>& size, const Sources& sources, Siz
         cells.resize(layout_.Fields().size());
         for (Cell& cell : cells)
             cell.Clear();
-        if (size) {
+        if (size && i == 1) {
             SetCell(cells[layout_.SizePosition()], Figure::Unstored(size->millimetres), numbers_);
             SetCell(cells[layout_.DropletPosition()], Figure::Stored(size->tgoutte), numbers_);
+        } else if (size) {
+            // The size's texts, written once for its 21 rows: the exact text of
+            // the millimetres, an extended value, costs more than a row.
+            const Row& first = rows.front();
+            cells[layout_.SizePosition()].Set(Cell::Number, first[layout_.SizePosition()].text);
+            cells[layout_.DropletPosition()].Set(Cell::Number, first[layout_.DropletPosition()].text);
         }
         if (total)
             cells[layout_.LayerPosition()].Set(Cell::Text, "total");
