@@ -556,11 +556,42 @@ std::string ShortestText(SoftExtended value)
     return WriteDecimal(shortest.decimal, shortest.scientific);
 }
 
+namespace {
+
+// The shortest text of a value read from a decimal of at most 15 significant
+// digits (a droplet size as typed, or as the window writes it), without
+// MPFR: its 15 digits, when they read back as the value. No shorter decimal
+// reads back then: two decimals of at most 15 significant digits lie at least
+// 10^-15 of their size apart, and every decimal that reads back as a normal
+// value lies within 2^-64 of it.
+std::optional<ShortestDecimal> ShortDecimalDigits(ExtendedBits bits)
+{
+    if (bits.biasedExponent == 0 || bits.biasedExponent == 0x7FFF)
+        return std::nullopt;
+    const Extended value = ExtendedFromBits(bits);
+    DecimalDigits d = RoundedDigits(value, kGeneralPrecision);
+    std::string text = d.negative ? "-" : "";
+    text += d.digits;
+    text += 'e';
+    text += std::to_string(d.exponent - (static_cast<int>(d.digits.size()) - 1));
+    try {
+        if (BitsOf(StrToFloat(text, '.')) != bits)
+            return std::nullopt;
+    } catch (const EConvertError&) {  // rounded beyond the largest value
+        return std::nullopt;
+    }
+    return ChooseForm(std::move(d), [value](int count) { return RoundedDigits(value, count); });
+}
+
+}  // namespace
+
 ShortestDecimal ShortestDigits(SoftExtended value)
 {
     const ExtendedBits bits = BitsOf(value);
     if (value.IsZero())
         return {DecimalDigits{{}, 0, bits.negative}, false};
+    if (std::optional<ShortestDecimal> shortest = ShortDecimalDigits(bits))
+        return *std::move(shortest);
     // A decimal of `count` digits that reads back as the value, if any: the
     // nearest, or else the other one bracketing the value (inside the round
     // trip only where the gap below is half the gap above). Whether one exists

@@ -133,6 +133,62 @@ TEST(ShortestText, ReadsBackExactlyAndNoShorterTextDoes)
     }
 }
 
+// A value read from a decimal of at most 15 significant digits (a droplet
+// size as typed, or as the window writes it) has that decimal's digits as
+// its shortest text, in whichever form is shorter; so has its neighbour
+// above or below none: one unit of the last place away needs more digits.
+TEST(ShortestText, OfAValueReadFromAShortDecimalAreItsDigits)
+{
+    const auto read = [](const std::string& t) { return numeric::StrToFloat(t, '.'); };
+    const struct {
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {"0.101", "0.101"},
+        {"1.999981", "1.999981"},
+        {"2", "2"},
+        {"-0.5", "-0.5"},
+        {"1e-05", "1e-05"},
+        {"100", "100"},
+        {"123456789012345e3", "123456789012345000"},
+        {"1e18", "1e+18"},
+        {"9.99999999999999e-300", "9.99999999999999e-300"},
+        {"1.18973149535723e4932", "1.18973149535723e+4932"},
+        {"3.36210314311210e-4932", "3.3621031431121e-4932"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortestText(read(c.typed)), c.text) << c.typed;
+
+    Random r(15);
+    for (int k = 0; k < 20000; ++k) {
+        std::string digits = std::to_string(1 + r.Below(9));
+        const unsigned more = r.Below(15);
+        for (unsigned j = 0; j < more; ++j)
+            digits += static_cast<char>('0' + r.Below(10));
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+        const int exponent = static_cast<int>(r.Below(80)) - 40;
+        const numeric::Extended value = read(digits + "e" + std::to_string(exponent));
+        const Digits d = Parse(ShortestText(value));
+        const Digits typed{digits, exponent};
+        // An integer written plainly keeps its zeros: compare without them.
+        std::string written = d.digits;
+        long writtenExponent = d.exponent;
+        while (written.size() > 1 && written.back() == '0') {
+            written.pop_back();
+            ++writtenExponent;
+        }
+        ASSERT_EQ(written + "e" + std::to_string(writtenExponent), typed.digits + "e" + std::to_string(typed.exponent))
+            << digits << "e" << exponent;
+        // The value one place above: no decimal of 15 digits reads back as it.
+        ExtendedBits up = BitsOf(SoftExtended(value));
+        if (up.significand != ~std::uint64_t{0}) {
+            ++up.significand;
+            EXPECT_GT(Parse(ShortestText(SoftFromBits(up))).digits.size(), 15u) << digits << "e" << exponent;
+        }
+    }
+}
+
 #if SKYCALC_TEST_X87
 // The standard library's shortest text of the x87 long double.
 TEST(ShortestText, AgreesWithTheStandardLibrary)
