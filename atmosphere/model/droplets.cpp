@@ -8,15 +8,20 @@ using numeric::Store;
 
 namespace atmosphere {
 
-double DropletSize(std::string_view text, char decimalSeparator)
+DropletReading ReadDroplet(std::string_view text, char decimalSeparator)
 {
     numeric::ClearFpuFaults();
-    double tgoutte = Store(0.001L * numeric::StrToFloat(text, decimalSeparator));
+    DropletReading reading;
+    reading.millimetres = numeric::StrToFloat(text, decimalSeparator);
+    const double typed = Store(0.001L * reading.millimetres);
+    double tgoutte = typed;
     if (Extended(tgoutte) < kSmallestDroplet)
         tgoutte = Store(kSmallestDroplet);
     if (Extended(tgoutte) > kLargestDroplet)
         tgoutte = Store(kLargestDroplet);
-    return tgoutte;
+    reading.tgoutte = tgoutte;
+    reading.clamped = tgoutte != typed;
+    return reading;
 }
 
 Extended DropletCount(const LayerColumn& c, int i, double tgoutte)
