@@ -1,12 +1,16 @@
 // Start-up of one of the three programs: the command line (help, version,
 // Qt's own options and a profile file), a check that there is a display to
-// open the window on, then the application, the main form (which opens the
-// profile file once it shows) and the event loop until the window is closed.
+// open the window on, then the application with Qt's own texts in French, the
+// main form at the place it was last closed (which opens the profile file once
+// it shows), and the event loop until the window is closed.
 #include "atmosphere/window/form.h"
 #include "platform/forms.h"
 #include "platform/locale.h"
+#include "platform/qt_french.h"
+#include "platform/window_place.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,31 +32,48 @@ namespace {
 constexpr const char* kProgram = "skycalc1v" SKYCALC_STRINGIFY(SKYCALC_VARIANT);
 
 // Exit statuses: the window was closed (0), there is no display to open it on
-// (1), the command line is wrong (2).
+// or no such platform (1), the command line is wrong (2).
 constexpr int kNoDisplay = 1;
 constexpr int kUsage = 2;
 
 // The options Qt reads itself from the command line (QGuiApplication,
-// QApplication and the xcb platform), with one dash or two, so they keep
-// working. `joined` tells whether Qt also takes the value as -option=value.
+// QApplication and the xcb platform), so they keep working; each is taken
+// with one dash or two, its value after a blank or after "=".
 struct QtOption {
     std::string_view name;
     bool takesValue;
-    bool joined;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true, false},     {"platformpluginpath", true, false},
-    {"platformtheme", true, false}, {"plugin", true, false},
-    {"qwindowgeometry", true, false}, {"qwindowtitle", true, false},
-    {"qwindowicon", true, false},  {"geometry", true, false},
-    {"title", true, false},        {"icon", true, false},
-    {"display", true, false},      {"name", true, false},
-    {"visual", true, false},       {"session", true, false},
-    {"style", true, true},         {"stylesheet", true, true},
-    {"qmljsdebugger", true, true}, {"nograb", false, false},
-    {"dograb", false, false},      {"reverse", false, false},
-    {"widgetcount", false, false}, {"testability", false, false},
+    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowtitle", true}, {"qwindowicon", true}, {"geometry", true},
+    {"title", true},      {"icon", true},   {"display", true},  {"name", true},
+    {"visual", true},     {"session", true}, {"style", true},   {"stylesheet", true},
+    {"qmljsdebugger", true}, {"nograb", false}, {"dograb", false}, {"reverse", false},
+    {"widgetcount", false}, {"testability", false},
 };
+
+// A Qt option written as the command line gives it: its name without dashes,
+// and its value when joined by "=".
+struct GivenOption {
+    const QtOption* option = nullptr;
+    std::string_view name;
+    std::optional<std::string_view> joinedValue;
+};
+
+GivenOption findQtOption(std::string_view arg)
+{
+    GivenOption given;
+    if (arg.size() < 2 || arg[0] != '-' || arg == "--")
+        return given;
+    given.name = arg.substr(arg.starts_with("--") ? 2 : 1);
+    if (const auto eq = given.name.find('='); eq != std::string_view::npos) {
+        given.joinedValue = given.name.substr(eq + 1);
+        given.name = given.name.substr(0, eq);
+    }
+    for (const QtOption& candidate : kQtOptions)
+        if (candidate.name == given.name) given.option = &candidate;
+    return given;
+}
 
 const char* variantText()
 {
@@ -94,18 +115,21 @@ std::string helpText()
          "  -h, --help             affiche cette aide et quitte\n"
          "  -v, --version          affiche la version et quitte\n"
          "\n"
-         "Options de Qt (un ou deux tirets), entre autres :\n"
+         "Options de Qt (un ou deux tirets, la valeur après un blanc ou un =),\n"
+         "entre autres :\n"
          "  -platform NOM          module de plateforme : xcb, wayland, offscreen...\n"
          "  -display AFFICHAGE     serveur X à utiliser au lieu de DISPLAY\n"
-         "  -style STYLE           style des contrôles (aussi -style=STYLE)\n"
+         "  -style STYLE           style des contrôles\n"
          "  -reverse               disposition de droite à gauche\n"
          "\n"
          "La fenêtre s'ouvre sur l'affichage donné par DISPLAY ou WAYLAND_DISPLAY, ou\n"
-         "sur la plateforme choisie par -platform ou QT_QPA_PLATFORM.\n"
+         "sur la plateforme choisie par -platform ou QT_QPA_PLATFORM, à la taille et\n"
+         "à la place où elle a été fermée la dernière fois.\n"
          "\n"
-         "Code de sortie : 0 quand la fenêtre est fermée, 1 sans affichage,\n"
-         "2 pour une option inconnue ou incomplète, ou plus d'un fichier de profil.\n"
-         "Un profil refusé est signalé dans la fenêtre, qui reste ouverte.\n";
+         "Code de sortie : 0 quand la fenêtre est fermée, 1 sans affichage ou pour\n"
+         "une plateforme inconnue, 2 pour une option inconnue ou incomplète, ou plus\n"
+         "d'un fichier de profil. Un profil refusé est signalé dans la fenêtre, qui\n"
+         "reste ouverte.\n";
     return t;
 }
 
@@ -145,21 +169,15 @@ int readCommandLine(int argc, char* argv[], std::optional<std::string>& profile)
         if (arg.size() < 2 || arg == "--")
             return usageError("argument inattendu « " + std::string(arg) + " »");
 
-        std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
-        std::string_view joinedValue;
-        bool hasJoinedValue = false;
-        if (const auto eq = name.find('='); eq != std::string_view::npos) {
-            joinedValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasJoinedValue = true;
-        }
-        const QtOption* option = nullptr;
-        for (const QtOption& candidate : kQtOptions)
-            if (candidate.name == name && (!hasJoinedValue || candidate.joined)) option = &candidate;
+        const GivenOption given = findQtOption(arg);
+        const QtOption* option = given.option;
+        const std::string_view name = given.name;
         if (option == nullptr) return usageError("option inconnue « " + std::string(arg) + " »");
+        if (given.joinedValue && !option->takesValue)
+            return usageError("l'option « -" + std::string(name) + " » ne prend pas de valeur");
 
-        std::string_view value = joinedValue;
-        if (option->takesValue && !hasJoinedValue) {
+        std::string_view value = given.joinedValue.value_or(std::string_view{});
+        if (option->takesValue && !given.joinedValue) {
             if (i + 1 >= argc)
                 return usageError("l'option « " + std::string(arg) + " » demande une valeur");
             value = argv[++i];
@@ -181,10 +199,49 @@ int readCommandLine(int argc, char* argv[], std::optional<std::string>& profile)
     return -1;
 }
 
+// The command line as Qt reads it: each of its options written "-name value"
+// (or "-name" alone), a form Qt takes for all of them, where the person may
+// have written "--name=value", "-name=value" or "--name value"; any other
+// argument as it is.
+class QtArguments {
+public:
+    QtArguments(int argc, char* argv[])
+    {
+        for (int i = 0; i < argc; ++i) {
+            const std::string_view arg = argv[i];
+            const GivenOption given = i > 0 ? findQtOption(arg) : GivenOption{};
+            if (given.option == nullptr) {
+                words_.emplace_back(arg);
+                continue;
+            }
+            words_.push_back("-" + std::string(given.name));
+            if (given.joinedValue)
+                words_.emplace_back(*given.joinedValue);
+            else if (given.option->takesValue && i + 1 < argc)
+                words_.emplace_back(argv[++i]);
+        }
+        for (std::string& word : words_) pointers_.push_back(word.data());
+        pointers_.push_back(nullptr);
+        count_ = static_cast<int>(words_.size());
+    }
+    QtArguments(const QtArguments&) = delete;
+    QtArguments& operator=(const QtArguments&) = delete;
+
+    // Live as long as the application object that reads them.
+    int& count() { return count_; }
+    char** values() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+    int count_ = 0;
+};
+
 // Qt's messages while the platform starts are held back: a display that does
-// not answer (a DISPLAY left from another session) makes Qt give up with a
-// fatal message and abort, which becomes one French line and status 1; once
-// the platform has started, what was held back is shown as usual.
+// not answer (a DISPLAY left from another session) or a platform that does
+// not exist makes Qt give up with a fatal message and abort, which becomes
+// one French line and status 1; once the platform has started, what was held
+// back is shown as usual.
 class PlatformStart {
 public:
     PlatformStart() { previous_ = qInstallMessageHandler(&PlatformStart::Hold); }
@@ -201,13 +258,34 @@ private:
     static void Hold(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
     {
         if (type == QtFatalMsg) {
-            std::fprintf(stderr,
-                         "%s : impossible d'ouvrir l'affichage ; la fenêtre a besoin d'un affichage X11 ou "
-                         "Wayland qui réponde, ou de l'option -platform.\n",
-                         kProgram);
+            if (const std::string unknown = unknownPlatforms(message); !unknown.empty())
+                std::fprintf(stderr, "%s : %s\n", kProgram, unknown.c_str());
+            else
+                std::fprintf(stderr,
+                             "%s : impossible d'ouvrir l'affichage ; la fenêtre a besoin d'un affichage X11 ou "
+                             "Wayland qui réponde, ou de l'option -platform.\n",
+                             kProgram);
             std::_Exit(kNoDisplay);
         }
         held_.emplace_back(type, message);
+    }
+
+    // The French line for platforms Qt found no plugin of, with those it
+    // has, from Qt's own messages; empty when every platform named exists.
+    static std::string unknownPlatforms(const QString& fatal)
+    {
+        static const QRegularExpression notFound(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+        static const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
+        QStringList names;
+        for (const auto& [type, message] : held_)
+            if (const QRegularExpressionMatch m = notFound.match(message); m.hasMatch())
+                names << QStringLiteral("« %1 »").arg(m.captured(1));
+        if (names.isEmpty()) return {};
+        QString line = names.size() == 1 ? QStringLiteral("plateforme %1 inconnue").arg(names.first())
+                                         : QStringLiteral("plateformes %1 inconnues").arg(names.join(QStringLiteral(", ")));
+        if (const QRegularExpressionMatch m = available.match(fatal); m.hasMatch())
+            line += QStringLiteral(" ; plateformes disponibles : %1").arg(m.captured(1));
+        return (line + '.').toStdString();
     }
 
     static inline QtMessageHandler previous_ = nullptr;
@@ -221,12 +299,16 @@ int main(int argc, char* argv[])
     std::optional<std::string> profile;
     if (const int status = readCommandLine(argc, argv, profile); status >= 0) return status;
 
+    QtArguments arguments(argc, argv);
     std::optional<PlatformStart> platformStart(std::in_place);
-    QApplication application(argc, argv);
+    QApplication application(arguments.count(), arguments.values());
     platformStart.reset();
+    QApplication::setApplicationName(kProgram);
     QApplication::setApplicationVersion(SKYCALC_VERSION);
+    platform::InstallQtFrench(application);
     atmosphere::TForm1 form(SKYCALC_VARIANT, platform::SystemDecimalSeparator());
     atmosphere::Form1 = &form;
+    platform::RememberPlace(form, kProgram);
     form.show();
     // Opened once the window shows: a bad file's error box comes over it.
     if (profile)

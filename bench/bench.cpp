@@ -5,7 +5,8 @@
 //                         0.5 mm, trace off, into the retained surface
 //   floor/ButtonNClick    the same rectangles and texts (strings precomputed)
 //                         drawn with plain QPainter calls: a pen and drawRect,
-//                         drawText at the text's position
+//                         drawText at the text's position, on a surface
+//                         cleared first, as a click clears it
 //   text/number           the number text of one value
 //   text/droplet          the droplet size read from one text
 //   startup/TForm1        creating the main form; floor/startup creates the
@@ -139,8 +140,9 @@ void Floor(benchmark::State& state, int n)
 {
     const std::vector<FloorOp> ops = FloorOps(n);
     QImage surface(platform::TCanvas::kMinWidth, platform::TCanvas::kMinHeight, QImage::Format_ARGB32_Premultiplied);
-    surface.fill(Qt::transparent);
     for (auto _ : state) {
+        // A click starts from a clean surface.
+        surface.fill(Qt::transparent);
         QPainter p(&surface);
         for (const FloorOp& op : ops) {
             if (op.isText) {

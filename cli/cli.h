@@ -58,12 +58,17 @@ struct Command {
 // Reads the arguments (without the program name). The decimal separator is
 // `defaultSeparator` unless --decimal-separator gives one; the threads, one
 // per core of the processor unless --jobs says. Every droplet size is read, as
-// the window reads its edit box, and the profile file of --profile is read and
-// checked, before this returns: a text that is not a number raises
-// numeric::EConvertError, a size whose thousandth overflows numeric::EOverflow,
-// a bad profile atmosphere::report::ProfileError (all of them
-// numeric::Exception). Raises UsageError for anything else that is wrong.
+// the window reads its edit box (or with a point, in every locale), and the
+// profile file of --profile is read and checked, before this returns: a text
+// that is not a number raises numeric::EConvertError, a size whose thousandth
+// overflows numeric::EOverflow, a bad profile atmosphere::report::ProfileError
+// (all of them numeric::Exception). Raises UsageError for anything else that
+// is wrong.
 Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator);
+
+// The French warning of a request whose sizes were held to 0.1 .. 2 mm for
+// its estimates, saying how many; empty when none was.
+std::string ClampingWarning(const Request& request);
 
 // The short usage line, the whole help text (French) and the version.
 std::string_view UsageLine();

@@ -28,6 +28,16 @@ std::string Quoted(std::string_view text) { return "« " + std::string(text) + "
 // of a sweep.
 bool IsValidSeparator(std::string_view s) { return numeric::CanSeparateDecimals(s) && s != ":"; }
 
+// The decimal mark a size is read with: the separator in force, as the
+// window reads its edit box, or the point, which reads in every locale, for
+// a text that has a point and not that separator.
+char MarkOf(std::string_view text, char sep)
+{
+    if (sep != '.' && text.find(sep) == std::string_view::npos && text.find('.') != std::string_view::npos)
+        return '.';
+    return sep;
+}
+
 // Appends the sizes of FROM:TO:STEP: FROM + k * STEP for k = 0, 1, ... while
 // it stays below TO plus a millionth of STEP. Each size is the window's number
 // text of that value, read back as the window reads its edit box.
@@ -48,9 +58,9 @@ void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
     if (count != 3)
         throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
 
-    const Number from = numeric::StrToFloat(sections[0], sep);
-    const Number to = numeric::StrToFloat(sections[1], sep);
-    const Number step = numeric::StrToFloat(sections[2], sep);
+    const Number from = numeric::StrToFloat(sections[0], MarkOf(sections[0], sep));
+    const Number to = numeric::StrToFloat(sections[1], MarkOf(sections[1], sep));
+    const Number step = numeric::StrToFloat(sections[2], MarkOf(sections[2], sep));
     if (!(step > Number(0)))
         throw UsageError("balayage " + Quoted(sweep) + " : le pas doit être positif");
     if (!(from <= to))
@@ -63,9 +73,7 @@ void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
             break;
         if (sizes.size() >= kMaxSizes)
             throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
-        std::string typed = numeric::FloatToStr(size, sep);
-        const double tgoutte = atmosphere::DropletSize(typed, sep);
-        sizes.push_back({std::move(typed), tgoutte});
+        sizes.push_back(atmosphere::ReadDroplet(numeric::FloatToStr(size, sep), sep));
     }
 }
 
@@ -113,8 +121,9 @@ std::string HelpText()
         "                           couche 3, les couches 3 à 8 (1 par défaut)\n"
         "  --profile FICHIER        remplit la colonne du profil de ce fichier CSV au\n"
         "                           lieu d'une variante (voir skycalc(1), PROFILS)\n"
-        "  --droplet TAILLE         diamètre des gouttes en mm, lu comme la fenêtre lit\n"
-        "                           sa zone de saisie et ramené entre 0,1 et 2 mm ;\n"
+        "  --droplet TAILLE         diamètre des gouttes en mm, écrit avec un point ou\n"
+        "                           avec le séparateur décimal en vigueur, et ramené\n"
+        "                           entre 0,1 et 2 mm (avec un avertissement) ;\n"
         "                           peut être répété\n"
         "  --droplet DE:A:PAS       balayage de DE à A (inclus) par pas de PAS\n"
         "                           (100 000 tailles au plus en tout)\n"
@@ -126,7 +135,7 @@ std::string HelpText()
         std::to_string(kMaxJobs) +
         " (par défaut un par cœur du processeur) ; la\n"
         "                           sortie est la même quel que soit N\n"
-        "  --help                   affiche cette aide\n"
+        "  -h, --help               affiche cette aide\n"
         "  --version                affiche la version\n"
         "\n"
         "En csv et en json, les nombres s'écrivent avec un point, en autant de\n"
@@ -138,6 +147,19 @@ std::string HelpText()
 }
 
 std::string VersionText() { return "skycalc " SKYCALC_VERSION "\n"; }
+
+std::string ClampingWarning(const Request& request)
+{
+    if (!request.Wants(Section::Light) && !request.Wants(Section::Radio) && !request.Wants(Section::Sound))
+        return {};
+    const auto clamped = static_cast<std::size_t>(
+        std::count_if(request.sizes.begin(), request.sizes.end(), [](const Size& size) { return size.clamped; }));
+    if (clamped == 0)
+        return {};
+    if (clamped == 1)
+        return "attention : 1 taille de goutte ramenée entre 0,1 et 2 mm";
+    return "attention : " + std::to_string(clamped) + " tailles de goutte ramenées entre 0,1 et 2 mm";
+}
 
 Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator)
 {
@@ -153,7 +175,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
 
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string_view arg = args[k];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             command.kind = Command::Help;
             return command;
         }
@@ -252,8 +274,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
         }
         if (request.sizes.size() >= kMaxSizes)
             throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
-        const double tgoutte = atmosphere::DropletSize(text, request.decimalSeparator);
-        request.sizes.push_back({std::string(text), tgoutte});
+        request.sizes.push_back(atmosphere::ReadDroplet(text, MarkOf(text, request.decimalSeparator)));
     }
 
     // The profile last: a file is read once the command line is known good.

@@ -1,13 +1,14 @@
 // skycalc: the figures of the atmosphere column without a window.
 //
 //   skycalc [--variant 1|2|3 | --profile FILE] [--droplet SIZE]...
-//           [--format table|csv|json] [--decimal-separator C] [WHAT...]
+//           [--format table|csv|json] [--decimal-separator C] [--jobs N] [WHAT...]
 //
-// Exit status: 0 done (also when the reader of the output went away early),
-// 1 a droplet size that does not read, a profile file refused or a fault of
-// the model's arithmetic,
-// 2 a wrong command line. Nothing reaches standard output on an error found
-// before the computation starts.
+// Exit status: 0 done (also when the reader of the output went away early,
+// and when sizes were clamped, which one warning on standard error says
+// before anything is computed), 1 a droplet size that does not read, a
+// profile file refused or a fault of the model's arithmetic, 2 a wrong
+// command line. Nothing reaches standard output on an error found before the
+// computation starts.
 #include "cli/cli.h"
 #include "numeric/errors.h"
 #include "platform/locale.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv)
     case cli::Command::Version: return Output(cli::VersionText());
     case cli::Command::Run: break;
     }
+    if (const std::string warning = cli::ClampingWarning(command.request); !warning.empty())
+        Complain(warning);
     try {
         cli::Run(command.request, [](std::string_view piece) { WriteAll(STDOUT_FILENO, piece); });
     } catch (const ReaderGone&) {

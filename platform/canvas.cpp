@@ -49,6 +49,7 @@ void TCanvas::Trace(const char* what, int a, int b, int c) const
 
 void TCanvas::SetPenColor(TColor color)
 {
+    Begin();
     penColor_ = color;
     if (trace_)
         Trace("pen.color", GetRValue(color), GetGValue(color), GetBValue(color));
@@ -56,6 +57,7 @@ void TCanvas::SetPenColor(TColor color)
 
 void TCanvas::SetBrushColor(TColor color)
 {
+    Begin();
     brushColor_ = color;
     brushSolid_ = true;
     if (trace_)
@@ -64,6 +66,7 @@ void TCanvas::SetBrushColor(TColor color)
 
 void TCanvas::SetBrushStyleClear()
 {
+    Begin();
     brushSolid_ = false;
     if (trace_)
         trace_("brush.style clear");
@@ -71,6 +74,7 @@ void TCanvas::SetBrushStyleClear()
 
 void TCanvas::SetFontName(std::string_view name)
 {
+    Begin();
     if (name != fontName_) {
         fontName_ = name;
         fontDirty_ = true;
@@ -84,6 +88,7 @@ void TCanvas::SetFontName(std::string_view name)
 
 void TCanvas::SetFontSize(int points)
 {
+    Begin();
     if (points != fontSize_) {
         fontSize_ = points;
         fontDirty_ = true;
@@ -99,6 +104,7 @@ void TCanvas::SetFontSize(int points)
 
 void TCanvas::SetFontColor(TColor color)
 {
+    Begin();
     fontColor_ = color;
     if (trace_)
         Trace("font.color", GetRValue(color), GetGValue(color), GetBValue(color));
@@ -183,6 +189,18 @@ const QStaticText& TCanvas::LaidOut(std::string_view text)
     return laidOut_.emplace(std::string(text), std::move(laidOut)).first->second;
 }
 
+void TCanvas::Clear()
+{
+    if (surface_.isNull())
+        return;
+    numeric::FpuFlagsGuard guard;
+    const bool painting = painter_.has_value();
+    painter_.reset();
+    surface_.fill(Qt::transparent);
+    if (painting)
+        Painter();
+}
+
 void TCanvas::EndPaint()
 {
     numeric::FpuFlagsGuard guard;
@@ -191,6 +209,7 @@ void TCanvas::EndPaint()
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
+    Begin();
     if (trace_) {
         std::array<char, 80> line;
         constexpr std::string_view head = "rectangle";
@@ -227,6 +246,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 
 QRect TCanvas::TextOut(int x, int y, std::string_view text)
 {
+    Begin();
     if (trace_) {
         std::string line = "textout";
         std::array<char, 32> nums;

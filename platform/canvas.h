@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -50,6 +51,14 @@ public:
     // Records every following call, or stops recording (an empty sink).
     void SetTrace(TraceSink sink) { trace_ = std::move(sink); }
 
+    // Runs `hook` once, just before the next call of any kind above, and
+    // records nothing of it in the trace; an empty hook cancels one that has
+    // not run yet.
+    void BeforeNextCall(std::function<void()> hook) { beforeNextCall_ = std::move(hook); }
+    // Makes the whole surface transparent again: nothing painted stays. The
+    // pen, brush and font settings are kept.
+    void Clear();
+
     // The retained surface, in device pixels of the given ratio. Allocated on
     // first use; content is kept across a change of ratio.
     const QImage& Surface() const { return surface_; }
@@ -61,6 +70,12 @@ public:
     static int PointsToPixels(int points);
 
 private:
+    // Runs the hook set by BeforeNextCall, if any, once.
+    void Begin()
+    {
+        if (beforeNextCall_) [[unlikely]]
+            std::exchange(beforeNextCall_, {})();
+    }
     QPainter& Painter();
     void UpdateFont();
     const QStaticText& LaidOut(std::string_view text);
@@ -70,6 +85,7 @@ private:
     std::optional<QPainter> painter_;
     qreal ratio_ = 1.0;
     TraceSink trace_;
+    std::function<void()> beforeNextCall_;
 
     TColor penColor_ = clBlack;
     TColor brushColor_ = clWhite;

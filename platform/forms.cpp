@@ -117,6 +117,12 @@ void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
         numeric::FpuFlagsGuard outside;
         numeric::ClearFpuFaults();
         canvas_.SetDevicePixelRatio(devicePixelRatioF());
+        clickHasPainted_ = false;
+        canvas_.BeforeNextCall([this] {
+            canvas_.Clear();
+            hits_.Clear();
+            clickHasPainted_ = true;
+        });
         try {
             if (handler)
                 handler(sender);
@@ -125,6 +131,7 @@ void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
         } catch (const std::exception& e) {
             error = e.what();
         }
+        canvas_.BeforeNextCall({});
         canvas_.EndPaint();
     }
     update();

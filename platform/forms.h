@@ -102,7 +102,13 @@ public:
 
     // Runs a click handler as one event: the floating-point fault flags start
     // clear, an error ends the handler and is shown once painting is done.
+    // A click that paints starts from a clean surface: just before its first
+    // canvas call the surface and its painted places are cleared, so what
+    // the window shows is that one click's picture. A click that makes no
+    // canvas call leaves the picture as it was.
     void RunHandler(const TNotifyEvent& handler, TObject* sender);
+    // Whether the click being run has made a canvas call yet.
+    bool ClickHasPainted() const { return clickHasPainted_; }
 
     // The painted places and their tooltips, shown when the pointer rests on
     // the surface outside the controls.
@@ -141,6 +147,7 @@ protected:
 private:
     TCanvas canvas_;
     HitMap hits_;
+    bool clickHasPainted_ = false;
     std::vector<QAction*> commands_;
     std::vector<QAction*> menu_;  // the commands and the separators between them
     std::function<void(const std::string&)> openDropped_;

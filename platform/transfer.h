@@ -8,14 +8,21 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 class QWidget;
 
 namespace platform {
 
-// The picture as a PNG file's bytes; its pixel ratio is kept.
-QByteArray PngBytes(const QImage& image);
+// A text field of a PNG file: its keyword (ASCII) and its text (UTF-8).
+using PngText = std::pair<std::string, std::string>;
+
+// The picture as a PNG file's bytes; its pixel ratio is kept. Each text
+// field is a chunk of its own after the header: tEXt, in Latin-1, which every
+// PNG reader reads, when the text can be written so; else iTXt, in UTF-8.
+QByteArray PngBytes(const QImage& image, std::span<const PngText> texts = {});
 
 // Puts one entry on the clipboard holding the text (when not empty) and the
 // picture (when not null), offered as image/png among other image types.

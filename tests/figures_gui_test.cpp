@@ -4,6 +4,7 @@
 // table a screen reader reads. Figures are checked against what the canvas
 // painted (its trace) and against the click's computed figures.
 #include "atmosphere/window/form.h"
+#include "cli/cli.h"
 #include "numeric/numtext.h"
 #include "platform/forms.h"
 #include "platform/hits.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -21,12 +23,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -36,6 +40,9 @@
 using atmosphere::TForm1;
 
 namespace {
+
+// The example profiles, in the source tree.
+const std::string kExamples = SKYCALC_EXAMPLE_PROFILES;
 
 // The pieces between separators; a text ending with a line feed has no
 // empty last line.
@@ -176,32 +183,99 @@ TEST_F(Figures, NoTooltipWhereNothingIsPaintedOrOverAControl)
     EXPECT_NE(Tip(320, 50), "") << "the same box below the edit box";
 }
 
-TEST_F(Figures, ALaterClickReplacesWhatItPaintsOverAndLeavesTheRest)
+// ---- One click, one picture ----------------------------------------------------
+
+bool SamePixels(const QImage& a, const QImage& b)
 {
-    form.Button2->Click();
-    const std::string viewRow1 = Tip(610, 410);  // the cloud-water label of layer 1, right of x 600
-    ASSERT_TRUE(viewRow1.starts_with("couche 1\naltitude")) << viewRow1;
-    form.Button5->Click();  // three columns: the label right of x 600 stays
-    EXPECT_TRUE(Tip(200, 410).ends_with(" dB")) << Tip(200, 410);
-    EXPECT_EQ(Tip(610, 410), viewRow1);
-    form.Button4->Click();
-    EXPECT_TRUE(Tip(610, 410).ends_with("A s/V m")) << Tip(610, 410);
-    // An error after panels 1 and 4: panel 2 still tells the electromagnetic figure.
-    const std::string radioPanel2 = Tip(380, 30);
-    form.Edit1->SetText("Edit1");
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+// A fresh form of variant 3 after "Entrée données", with `typed` in the edit
+// box, after `buttons` (2 to 5) are pressed in turn; errors are expected.
+std::unique_ptr<TForm1> Session(const std::string& typed, const std::vector<int>& buttons)
+{
+    auto form = std::make_unique<TForm1>(3, '.');
+    form->Button1->Click();
+    form->Edit1->SetText(typed);
+    platform::TButton* const all[] = {form->Button1, form->Button2, form->Button3, form->Button4, form->Button5};
+    for (const int n : buttons)
+        all[n - 1]->Click();
+    return form;
+}
+
+// The tooltips of two forms differ nowhere on the surface (a point every 5
+// pixels); the first place where they do, if any.
+std::string FirstDifferentTip(const TForm1& a, const TForm1& b)
+{
+    for (int y = 0; y < platform::TCanvas::kMinHeight; y += 5)
+        for (int x = 0; x < platform::TCanvas::kMinWidth; x += 5)
+            if (a.TipAt({x, y}).text != b.TipAt({x, y}).text)
+                return std::to_string(x) + ", " + std::to_string(y) + ": " + a.TipAt({x, y}).text + " / " +
+                       b.TipAt({x, y}).text;
+    return {};
+}
+
+// After any click that paints, the picture, its tooltips and what is copied
+// are those of that click alone, on a form where nothing was painted before:
+// no box, caption, total or tooltip of an earlier click shows through, even
+// where the later click paints nothing (light's panels 4 to 6 beside the
+// sound's three columns, the light's texts longer than the radio's). A click
+// cut short after it painted keeps what it painted and nothing older.
+TEST_F(Figures, EachClickThatPaintsStartsFromACleanSurface)
+{
+    platform::SetErrorHandler([](const std::string&) {});
+    const struct {
+        std::string typed;
+        std::vector<int> before;
+        int last;
+    } cases[] = {
+        {"0.5", {3}, 4},     // light, then radio
+        {"0.5", {3, 4}, 5},  // sound after six panels
+        {"0.5", {2}, 5},     // the view's labels right of x 600
+        {"0.5", {4}, 2},
+        {"Edit1", {2, 4}, 3},  // radio fails before painting; light fails after panels 1 and 4
+    };
+    for (const auto& c : cases) {
+        std::vector<int> clicks = c.before;
+        clicks.push_back(c.last);
+        const auto seen = Session(c.typed, clicks);
+        const auto alone = Session(c.typed, {c.last});
+        const std::string what = "button " + std::to_string(c.last) + " with " + c.typed;
+        ASSERT_FALSE(alone->Picture().isNull()) << what;
+        EXPECT_TRUE(SamePixels(seen->Picture(), alone->Picture())) << what;
+        EXPECT_EQ(FirstDifferentTip(*seen, *alone), "") << what;
+        EXPECT_EQ(seen->CopiedText(), alone->CopiedText()) << what;
+        EXPECT_EQ(seen->Hits().Size(), alone->Hits().Size()) << what;
+    }
+    platform::SetErrorHandler({});
+}
+
+// A click that fails before its first canvas call (a size that does not
+// read, one whose thousandth overflows) leaves the picture, its tooltips,
+// what is copied and saved, and the screen reader's table as they were.
+TEST_F(Figures, AClickFailingBeforeItPaintsLeavesEverythingAsItWas)
+{
     form.Button3->Click();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Tip(200, 30).find("absorption atomique") != std::string::npos) << Tip(200, 30);
-    EXPECT_TRUE(Tip(700, 30).find("Infra-rouge atomique") != std::string::npos) << Tip(700, 30);
-    EXPECT_EQ(Tip(380, 30), radioPanel2);
-    EXPECT_NE(radioPanel2.find("petite attenuation"), std::string::npos);
-    // The sound's speed title is written where the light's third total was.
-    form.Edit1->SetText("0.5");
-    form.Button3->Click();
-    EXPECT_TRUE(Tip(457, 451).starts_with("total\ndiffusion particulaire")) << Tip(457, 451);
-    form.Button5->Click();
-    EXPECT_EQ(Painted(455, 448), "vitesse sonore(m/s)");
-    EXPECT_EQ(Tip(457, 451), "");
+    const QImage picture = form.Canvas()->Surface().copy();
+    const std::string copied = form.CopiedText();
+    const std::string csv = form.ValuesCsv();
+    const std::string tip = Tip(200, 30);
+    std::vector<std::string> trace;
+    form.Canvas()->SetTrace([&](std::string_view line) { trace.emplace_back(line); });
+    for (const char* typed : {"abc", "1e400"}) {
+        form.Edit1->SetText(typed);
+        for (platform::TButton* button : {form.Button4, form.Button5}) {
+            button->Click();
+            EXPECT_TRUE(trace.empty()) << typed;
+            EXPECT_TRUE(form.Canvas()->Surface() == picture) << typed;
+            EXPECT_EQ(form.CopiedText(), copied) << typed;
+            EXPECT_EQ(form.ValuesCsv(), csv) << typed;
+            EXPECT_EQ(Tip(200, 30), tip) << typed;
+            EXPECT_EQ(form.LastCaption(), "tr. ondes lumineuses");
+        }
+    }
+    EXPECT_EQ(errors.size(), 4u);
+    EXPECT_TRUE(tip.find("absorption atomique") != std::string::npos) << tip;
 }
 
 TEST_F(Figures, TheFormShowsTheTooltipOnTheHelpEvent)
@@ -249,11 +323,6 @@ QImage ClipboardImage()
     if (data == nullptr || !data->hasFormat("image/png"))
         return {};
     return QImage::fromData(data->data("image/png"), "PNG");
-}
-
-bool SamePixels(const QImage& a, const QImage& b)
-{
-    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
 TEST_F(Figures, CommandsAreGreyedOutUntilAClickPaints)
@@ -329,13 +398,18 @@ TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)
         std::size_t columns;
         bool totals;
     };
+    const std::string size = " ; taille goutte 0.5 mm (tgoutte 0.0005 m)";
     for (const Case& c : {Case{form.Button2, 4, false}, Case{form.Button5, 3, true}, Case{form.Button4, 6, true},
                           Case{form.Button3, 7, true}}) {
         c.button->Click();
         form.CopyValuesAction->trigger();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(data, nullptr);
-        const std::vector<std::string> lines = Split(data->text().toStdString(), '\n');
+        std::vector<std::string> lines = Split(data->text().toStdString(), '\n');
+        // First a line that names the click, then the table as it pastes.
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.button->Caption() + " ; variante 3" + (c.button == form.Button2 ? "" : size));
+        lines.erase(lines.begin());
         ASSERT_EQ(lines.size(), c.totals ? 22u : 21u) << c.button->Caption();
         EXPECT_EQ(Split(lines[0], '\t')[0], "couche");
         for (std::size_t k = 0; k < lines.size(); ++k)
@@ -367,7 +441,7 @@ TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)
         EXPECT_TRUE(data->hasImage());
     }
     // The light estimate's last column: the column's condensed water, a total only.
-    const std::vector<std::string> header = Split(Split(QGuiApplication::clipboard()->text().toStdString(), '\n')[0], '\t');
+    const std::vector<std::string> header = Split(Split(QGuiApplication::clipboard()->text().toStdString(), '\n')[1], '\t');
     EXPECT_EQ(header.back(), "eau condensée de la colonne (l/m2 ou mm H2O)");
     EXPECT_EQ(header[1], "absorption atomique basse et moyenne énergie (W/m2 / W/m2 / km)");
     // The picture: painted boxes over the window's background.
@@ -378,6 +452,13 @@ TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)
     form.CopyImageAction->trigger();
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
     EXPECT_TRUE(SamePixels(ClipboardImage(), picture));
+
+    // A size held to 2 mm: the line says what was typed and what was used.
+    form.Edit1->SetText("5");
+    form.Button5->Click();
+    form.CopyValuesAction->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        "tr. ondes sonores ; variante 3 ; taille goutte 5 mm (tgoutte 0.002 m)\ncouche\t"));
 }
 
 TEST_F(Figures, AClickEndingInAnErrorCopiesThePanelsItPainted)
@@ -386,8 +467,10 @@ TEST_F(Figures, AClickEndingInAnErrorCopiesThePanelsItPainted)
     form.Button3->Click();  // panels 1 and 4, then the droplet text fails
     ASSERT_EQ(errors.size(), 1u);
     form.CopyValuesAction->trigger();
-    const std::vector<std::string> lines = Split(QGuiApplication::clipboard()->text().toStdString(), '\n');
-    ASSERT_EQ(lines.size(), 22u);
+    std::vector<std::string> lines = Split(QGuiApplication::clipboard()->text().toStdString(), '\n');
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines.front(), "tr. ondes lumineuses ; variante 3 ; taille goutte « Edit1 » non lue");
+    lines.erase(lines.begin());
     const std::vector<std::string> header = Split(lines[0], '\t');
     ASSERT_EQ(header.size(), 3u);
     EXPECT_EQ(header[1], "absorption atomique basse et moyenne énergie (W/m2 / W/m2 / km)");
@@ -410,7 +493,8 @@ TEST_F(Figures, CtrlCCopiesTheEditBoxSelectionThereAndTheValuesElsewhere)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.5");
     form.Button5->Widget()->setFocus();
     QTest::keyClick(form.Button5->Widget(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("couche\tabsorption son"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        "tr. ondes sonores ; variante 3 ; taille goutte 0.5 mm (tgoutte 0.0005 m)\ncouche\tabsorption son"));
 }
 
 // ---- Files ---------------------------------------------------------------------
@@ -420,36 +504,136 @@ TEST(Sheet, TabsAndLineBreaksStayOutOfFields)
     EXPECT_EQ(platform::TabSeparated({{"a\tb", "c"}, {"d\re"}}), "a b\tc\nd e\n");
 }
 
-TEST(FigureFiles, CsvWithEachDecimalSeparator)
+// "Enregistrer les valeurs…" writes what `skycalc … --format csv` writes for
+// the same click, the column's source included (the variant, or a profile
+// file): with a decimal point the same bytes; with a decimal comma the same
+// fields, separated by ";", each number with a comma for its point.
+TEST(FigureFiles, TheValuesAreTheCommandLinesCsv)
 {
     platform::SetErrorHandler([](const std::string& m) { ADD_FAILURE() << m; });
-    for (const auto& [decimal, field] : {std::pair{'.', ','}, std::pair{',', ';'}}) {
-        TForm1 form(1, decimal);
-        form.Button1->Click();
-        form.Edit1->SetText(decimal == ',' ? "0,5" : "0.5");
-        form.Button4->Click();
-        const std::string csv = form.ValuesCsv();
-        const std::vector<std::string> lines = Split(csv, '\n');
-        ASSERT_EQ(lines.size(), 22u);
-        for (const std::string& line : lines) {
-            ASSERT_TRUE(line.ends_with("\r"));
-            ASSERT_EQ(Split(line, field).size(), 7u) << line;
+    const std::pair<platform::TButton* TForm1::*, std::string_view> clicks[] = {
+        {&TForm1::Button2, "view"}, {&TForm1::Button3, "light"}, {&TForm1::Button4, "radio"},
+        {&TForm1::Button5, "sound"}};
+    const std::string profile = kExamples + "/nuage-chaud.csv";
+    for (const bool fromFile : {false, true}) {
+        for (const char decimal : {'.', ','}) {
+            for (const std::string typed : {"0.5", "5", "0,07"}) {
+                if (typed.find(decimal == '.' ? ',' : '.') != std::string::npos)
+                    continue;
+                for (const auto& [button, what] : clicks) {
+                    TForm1 form(3, decimal);
+                    if (fromFile) {
+                        ASSERT_TRUE(form.OpenProfile(profile));
+                    }
+                    form.Button1->Click();
+                    form.Edit1->SetText(typed);
+                    (form.*button)->Click();
+                    std::vector<std::string_view> args = {"--variant", "3"};
+                    if (fromFile)
+                        args = {"--profile", profile};
+                    for (const std::string_view arg : {std::string_view("--droplet"), std::string_view(typed), what,
+                                                       std::string_view("--format"), std::string_view("csv")})
+                        args.push_back(arg);
+                    std::string expected;
+                    cli::Run(cli::ParseCommandLine(args, decimal).request,
+                             [&](std::string_view piece) { expected += piece; });
+                    std::string csv = form.ValuesCsv();
+                    const std::string where = std::string(what) + " " + typed + (fromFile ? " nuage-chaud.csv" : "");
+                    ASSERT_GT(expected.size(), 500u) << where;
+                    EXPECT_NE(expected.find(fromFile ? ",,nuage-chaud.csv\r\n" : ",3,\r\n"), std::string::npos)
+                        << where;
+                    if (decimal == ',') {
+                        // No point but in the file's name.
+                        std::string numbers = csv;
+                        for (std::size_t at; (at = numbers.find("nuage-chaud.csv")) != std::string::npos;)
+                            numbers.erase(at, 15);
+                        EXPECT_EQ(numbers.find('.'), std::string::npos) << where;
+                        EXPECT_NE(csv.find(','), std::string::npos) << where;
+                        std::replace(csv.begin(), csv.end(), ',', '.');
+                        std::replace(csv.begin(), csv.end(), ';', ',');
+                    }
+                    EXPECT_EQ(csv, expected) << where;
+                }
+            }
         }
-        const std::vector<std::string> layer1 = Split(lines[20], field);
-        EXPECT_EQ(layer1[0], "1");
-        EXPECT_EQ(layer1[3], numeric::FloatToStr(form.LastFigures()->At(3, 1)->value, decimal));
-        EXPECT_NE(layer1[3].find(decimal), std::string::npos) << layer1[3];
-        EXPECT_EQ(Split(lines[0], field)[2], "petite attenuation des ondes electro-magnétiques (gouttelettes) (W/m2 / W/m2)");
-        // The tooltip writes the figure as the file does, with the window's separator.
-        EXPECT_EQ(Split(form.TipAt({500, 410}).text, '\n').back(), layer1[3] + " m/s");
     }
     platform::SetErrorHandler({});
+}
+
+// The copy, the picture's fields and the CSV name where the column the click
+// read came from: the profile in use at the last "Entrée données", not one
+// opened since.
+TEST(FigureFiles, TheTextsNameTheProfileTheColumnCameFrom)
+{
+    platform::SetErrorHandler([](const std::string& m) { ADD_FAILURE() << m; });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string answer;
+    platform::SetSaveFileChooser([&](const platform::SaveRequest&) { return std::optional<std::string>(answer); });
+    const auto pictureColumn = [&](TForm1& form) {
+        answer = dir.filePath("image.png").toStdString();
+        form.SaveImageAction->trigger();
+        return QImage(QString::fromStdString(answer)).text("colonne").toStdString();
+    };
+    // What the copy's first line, the picture's "colonne" and the CSV's last
+    // two cells say of the last click.
+    const auto said = [&](TForm1& form) {
+        const std::vector<std::string> lines = Split(form.ValuesCsv(), '\n');
+        const std::vector<std::string> cells = Split(lines.back(), ',');
+        return std::vector<std::string>{Split(form.CopiedText(), '\n').front(), pictureColumn(form),
+                                        cells[cells.size() - 2] + "|" + cells.back()};
+    };
+    using Said = std::vector<std::string>;
+
+    TForm1 form(2, '.');
+    form.Edit1->SetText("0.5");
+    form.Button1->Click();
+    ASSERT_TRUE(form.OpenProfile(kExamples + "/brouillard.csv"));
+    // Opened, not yet filled from: the column is still the variant's.
+    form.Button3->Click();
+    EXPECT_EQ(said(form), (Said{"tr. ondes lumineuses ; variante 2 ; taille goutte 0.5 mm (tgoutte 0.0005 m)",
+                                "variante 2", "2|\r"}));
+    form.Button1->Click();
+    form.Button3->Click();
+    EXPECT_EQ(said(form), (Said{"tr. ondes lumineuses ; profil brouillard.csv ; taille goutte 0.5 mm (tgoutte 0.0005 m)",
+                                "profil brouillard.csv", "|brouillard.csv\r"}));
+    // Back to the built-in profile: said once the column is filled from it.
+    form.UseBuiltInProfile();
+    form.Button2->Click();
+    EXPECT_EQ(said(form)[0], "vue atmosphere ; profil brouillard.csv");
+    form.Button1->Click();
+    form.Button2->Click();
+    EXPECT_EQ(said(form), (Said{"vue atmosphere ; variante 2", "variante 2", "2|\r"}));
+    platform::SetSaveFileChooser({});
+    platform::SetErrorHandler({});
+}
+
+// A click cut short before it read its size: the rows it computed, the size
+// left empty.
+TEST_F(Figures, TheValuesOfAClickCutShort)
+{
+    form.Edit1->SetText("Edit1");
+    form.Button3->Click();
+    const std::vector<std::string> lines = Split(form.ValuesCsv(), '\n');
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines[0],
+              "taille,tgoutte,couche,absatom,diffdir,diffind,infrarouge,zetaco2,zetaco,lm2,variante,profil\r");
+    const std::vector<std::string> total = Split(lines[21], ',');
+    ASSERT_EQ(total.size(), 12u);
+    EXPECT_EQ(total[0] + total[1] + total[2], "total");
+    EXPECT_NE(total[3], "");
+    EXPECT_EQ(total[9], "");
+    EXPECT_EQ(total[10], "3");
+    EXPECT_EQ(total[11], "\r");
 }
 
 TEST_F(Figures, SaveWritesThePictureAndTheValues)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The program and version a saved picture names, as a window program sets them.
+    QCoreApplication::setApplicationName("skycalc1v3");
+    QCoreApplication::setApplicationVersion("1.0.0.0");
     std::vector<platform::SaveRequest> asked;
     std::string answer;
     platform::SetSaveFileChooser([&](const platform::SaveRequest& r) {
@@ -461,6 +645,23 @@ TEST_F(Figures, SaveWritesThePictureAndTheValues)
     form.SaveImageAction->trigger();
     const QImage saved(QString::fromStdString(answer));
     EXPECT_TRUE(SamePixels(saved, form.Picture()));
+    // Its text fields say what it shows.
+    const std::map<std::string, std::string> expected = {
+        {"Title", "tr. ondes élec.-méc."},
+        {"Description", "tr. ondes élec.-méc. ; variante 3 ; taille goutte 0.5 mm (tgoutte 0.0005 m)"},
+        {"Software", "skycalc1v3 1.0.0.0"},
+        {"colonne", "variante 3"},
+        {"taille goutte (mm)", "0.5"},
+        {"tgoutte (m)", "0.0005"},
+    };
+    std::map<std::string, std::string> read;
+    for (const QString& key : saved.textKeys())
+        read[key.toStdString()] = saved.text(key).toStdString();
+    const QDateTime created = QDateTime::fromString(QString::fromStdString(read["Creation Time"]), Qt::RFC2822Date);
+    EXPECT_TRUE(created.isValid()) << read["Creation Time"];
+    EXPECT_LE(std::abs(created.secsTo(QDateTime::currentDateTimeUtc())), 60) << read["Creation Time"];
+    read.erase("Creation Time");
+    EXPECT_EQ(read, expected);
     answer = dir.filePath("colonne.csv").toStdString();
     QFile old(QString::fromStdString(answer));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -480,11 +681,18 @@ TEST_F(Figures, SaveWritesThePictureAndTheValues)
     answer = dir.filePath("double.png").toStdString();
     form.SaveImageAction->trigger();
     EXPECT_EQ(QImage(QString::fromStdString(answer)).size(), QSize(2100, 940));
+    // The view read no size: no size fields.
+    form.Button2->Click();
+    answer = dir.filePath("vue.png").toStdString();
+    form.SaveImageAction->trigger();
+    const QImage view(QString::fromStdString(answer));
+    EXPECT_EQ(view.text("Description"), "vue atmosphere ; variante 3");
+    EXPECT_EQ(view.text("taille goutte (mm)"), "");
     // Nothing chosen (the dialog cancelled): nothing written, no error.
     answer.clear();
     form.SaveImageAction->trigger();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(Figures, AFolderTheSystemRefusesGivesAnErrorAndTheWindowGoesOn)
@@ -516,6 +724,31 @@ TEST_F(Figures, AFolderTheSystemRefusesGivesAnErrorAndTheWindowGoesOn)
     form.Button4->Click();
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(form.CopyValuesAction->isEnabled());
+}
+
+// PNG text fields: Latin-1 texts as tEXt chunks, which every reader reads,
+// others as iTXt; each read back as written.
+TEST(PngFile, TextFieldsAreChunksEveryReaderReads)
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::vector<platform::PngText> texts = {
+        {"Title", "tr. ondes élec.-méc."}, {"colonne", "profil nuée ☁.csv"}, {"Description", "« Edit1 » ; 0,5"}};
+    const QByteArray png = platform::PngBytes(image, texts);
+    std::vector<std::string> types;
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
+        const std::string type = png.mid(at + 4, 4).toStdString();
+        if (type == "tEXt" || type == "iTXt")
+            types.push_back(type + " " + png.mid(at + 8, length).split('\0').front().toStdString());
+        at += 12 + length;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"tEXt Title", "iTXt colonne", "tEXt Description"}));
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(png, "PNG"));
+    EXPECT_EQ(read.pixel(2, 1), image.pixel(2, 1));
+    for (const auto& [keyword, text] : texts)
+        EXPECT_EQ(read.text(QString::fromStdString(keyword)).toStdString(), text) << keyword;
 }
 
 TEST(AtomicFile, ReplacesAWholeFileOrNothing)

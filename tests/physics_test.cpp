@@ -101,22 +101,33 @@ TEST(View, LabelColourByTemperatureAndCloud)
 
 TEST(Droplets, SizeIsReadInMillimetresAndClamped)
 {
+    const double smallest = static_cast<double>(0.0001L);
+    const double largest = static_cast<double>(0.002L);
     const struct {
         const char* text;
         char separator;
         double tgoutte;
+        bool clamped;
     } cases[] = {
-        {"0", '.', static_cast<double>(0.0001L)},     {"-3", '.', static_cast<double>(0.0001L)},
-        {"0.05", '.', static_cast<double>(0.0001L)},  {"0,5", ',', static_cast<double>(0.001L * 0.5L)},
-        {"0.5", '.', static_cast<double>(0.001L * 0.5L)}, {"2", '.', static_cast<double>(0.001L * 2)},
-        {"5", '.', static_cast<double>(0.002L)},      {"1e300", '.', static_cast<double>(0.002L)},
-        {"-1e300", '.', static_cast<double>(0.0001L)}, {"1e-5000", '.', static_cast<double>(0.0001L)},
+        {"0", '.', smallest, true},         {"-3", '.', smallest, true},
+        {"0.05", '.', smallest, true},      {"0,5", ',', static_cast<double>(0.001L * 0.5L), false},
+        {"0.5", '.', static_cast<double>(0.001L * 0.5L), false},
+        {"5", '.', largest, true},          {"1e300", '.', largest, true},
+        {"-1e300", '.', smallest, true},    {"1e-5000", '.', smallest, true},
+        // 0.1 mm and 2 mm pass unchanged, as typed.
+        {"0.1", '.', static_cast<double>(0.001L * 0.1L), false},
+        {"2", '.', largest, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        const DropletReading reading = ReadDroplet(c.text, c.separator);
+        EXPECT_EQ(reading.tgoutte, c.tgoutte) << c.text;
+        EXPECT_EQ(reading.clamped, c.clamped) << c.text;
         EXPECT_EQ(DropletSize(c.text, c.separator), c.tgoutte) << c.text;
-    // 0.1 mm and 2 mm pass unchanged, as typed.
-    EXPECT_EQ(DropletSize("0.1", '.'), static_cast<double>(0.001L * 0.1L));
-    EXPECT_EQ(DropletSize("2", '.'), 0.002);
+    }
+    // The number as typed, in millimetres, before any clamping.
+    EXPECT_EQ(ReadDroplet("0,5", ',').millimetres, numeric::Extended(0.5L));
+    EXPECT_EQ(ReadDroplet("-3", '.').millimetres, numeric::Extended(-3.0L));
+    EXPECT_EQ(ReadDroplet("0.1", '.').millimetres, numeric::StrToFloat("0.1", '.'));
 }
 
 TEST(Droplets, SizeErrors)

@@ -3,18 +3,24 @@
 #include "numeric/exact_text.h"
 #include "numeric/numtext.h"
 
+#include <algorithm>
+
 namespace atmosphere::report {
 
 namespace {
 
 void WriteNumberText(const Figure& figure, const NumberStyle& style, std::string& text)
 {
-    if (style.kind == NumberStyle::Window)
+    if (style.kind == NumberStyle::Window) {
         text = numeric::FloatToStr(figure.value, style.decimalSeparator);
-    else if (figure.stored)
+        return;
+    }
+    if (figure.stored)
         numeric::ExactText(static_cast<double>(figure.value), text);
     else
         text = numeric::ExactText(figure.value);
+    if (style.decimalSeparator != '.')
+        std::replace(text.begin(), text.end(), '.', style.decimalSeparator);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace atmosphere::report {
 // How a report writes its numbers: as the window does (15 significant
 // digits, the window's decimal separator), or exactly (numeric::ExactText:
 // the stored double, or the extended value that is not stored, read back
-// exactly; '.' as the decimal mark).
+// exactly), with the decimal separator in place of its '.'.
 struct NumberStyle {
     enum Kind { Window, Exact } kind = Exact;
     char decimalSeparator = '.';

@@ -4,9 +4,10 @@
 
 namespace atmosphere::report {
 
-CsvWriter::CsvWriter(Output& out, const ProfileSource& source, char fieldSeparator)
+CsvWriter::CsvWriter(Output& out, const ProfileSource& source, char decimalMark)
     : out_(out),
-      separator_(fieldSeparator),
+      decimalMark_(decimalMark),
+      separator_(FieldSeparatorFor(decimalMark)),
       variant_(source.IsBuiltIn() ? std::to_string(source.variant) : std::string()),
       file_(source.IsBuiltIn() ? std::string() : source.file)
 {

@@ -1,11 +1,14 @@
 // A report as CSV: one header line of the layout's keys, then a record per
 // row; numbers exact. Two last columns say where the column came from:
 // "variante" (the variant's number) and "profil" (the profile file's name),
-// one of them empty.
+// one of them empty. With a decimal comma, as a spreadsheet of that locale
+// reads and writes it, the numbers take a comma and the fields are separated
+// by ";".
 #pragma once
 
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
+#include "atmosphere/report/rfc4180.h"
 #include "atmosphere/report/rows.h"
 
 #include <string>
@@ -16,12 +19,12 @@ namespace atmosphere::report {
 
 class CsvWriter : public RowWriter {
 public:
-    CsvWriter(Output& out, const ProfileSource& source, char fieldSeparator = ',');
+    CsvWriter(Output& out, const ProfileSource& source, char decimalMark = '.');
 
-    NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
+    NumberStyle Numbers() const override { return {NumberStyle::Exact, decimalMark_}; }
     void Begin(const Layout& layout) override;
     void LayerRow(const Row& row) override { Record(row); }
-    void SizeBegin(const Size&) override {}
+    void SizeBegin(const std::optional<Size>&) override {}
     void SizeRow(const Row& row, bool) override { Record(row); }
     void End() override {}
 
@@ -30,6 +33,7 @@ private:
     void WriteFields();
 
     Output& out_;
+    const char decimalMark_;
     const char separator_;
     const std::string variant_;  // the source's two cells
     const std::string file_;

@@ -79,10 +79,10 @@ struct Field {
 // The fields of a section, in the order they are written.
 std::span<const Field> FieldsOf(Section section);
 
-// The fields that lead a report's rows: the droplet size as typed ("taille",
-// mm) and as the estimates use it ("tgoutte", m), then the layer ("couche":
-// 1 to 20, or "total" on the totals' row).
-inline constexpr Field kTypedSizeField{"taille", "mm", Holds::Text};
+// The fields that lead a report's rows: the droplet size as typed, a number
+// ("taille", mm), and as the estimates use it ("tgoutte", m), then the layer
+// ("couche": 1 to 20, or "total" on the totals' row).
+inline constexpr Field kSizeField{"taille", "mm", Holds::Unstored};
 inline constexpr Field kDropletField{"tgoutte", "m", Holds::Stored};
 inline constexpr Field kLayerField{"couche", "", Holds::Integer};
 

@@ -86,16 +86,20 @@ void JsonWriter::OpenSizes()
     sizesOpen_ = true;
 }
 
-void JsonWriter::SizeBegin(const Size& size)
+void JsonWriter::SizeBegin(const std::optional<Size>& size)
 {
     CloseLayers();
     OpenSizes();
-    out_.Append(firstSize_ ? "\n    {\"taille\": " : ",\n    {\"taille\": ");
+    out_.Append(firstSize_ ? "\n    {" : ",\n    {");
     firstSize_ = false;
-    String(size.typed);
-    out_.Append(", \"tgoutte\": ");
-    out_.Append(NumberText(Figure::Stored(size.tgoutte), Numbers()));
-    out_.Append(",\n     \"couches\": [");
+    if (size) {
+        out_.Append("\"taille\": ");
+        out_.Append(NumberText(Figure::Unstored(size->millimetres), Numbers()));
+        out_.Append(", \"tgoutte\": ");
+        out_.Append(NumberText(Figure::Stored(size->tgoutte), Numbers()));
+        out_.Append(",\n     ");
+    }
+    out_.Append("\"couches\": [");
     separator_ = "\n       ";
 }
 

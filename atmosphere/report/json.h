@@ -1,8 +1,9 @@
 // A report as JSON: one object {"variante" or "profil", "couches": [...],
 // "tailles": [{"taille", "tgoutte", "couches": [...], "total": {...}}]}, each
 // layer and total an object of the cells that hold something, under the
-// layout's keys; numbers exact. "variante" is the number of the built-in
-// variant, "profil" the name of the profile file the column came from.
+// layout's keys; numbers exact (a size not read has neither "taille" nor
+// "tgoutte"). "variante" is the number of the built-in variant, "profil" the
+// name of the profile file the column came from.
 #pragma once
 
 #include "atmosphere/model/profile_source.h"
@@ -18,7 +19,7 @@ public:
     NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
     void Begin(const Layout& layout) override;
     void LayerRow(const Row& row) override;
-    void SizeBegin(const Size& size) override;
+    void SizeBegin(const std::optional<Size>& size) override;
     void SizeRow(const Row& row, bool total) override;
     void End() override;
 

@@ -6,7 +6,7 @@ namespace atmosphere::report {
 Layout::Layout(const SectionSet& sections) : sections_(sections)
 {
     if (HasSizes())
-        fields_ = {kTypedSizeField, kDropletField};
+        fields_ = {kSizeField, kDropletField};
     fields_.push_back(kLayerField);
     for (const Section section : kSections) {
         if (!Has(section))

@@ -29,7 +29,7 @@ public:
     const std::vector<Field>& Fields() const { return fields_; }
     // Where the fields of `section` go in a row, in the section's order.
     const std::vector<std::size_t>& PositionsOf(Section section) const { return positions_[IndexOf(section)]; }
-    std::size_t TypedSizePosition() const { return 0; }
+    std::size_t SizePosition() const { return 0; }
     std::size_t DropletPosition() const { return 1; }
     std::size_t LayerPosition() const { return HasSizes() ? 2 : 0; }
 

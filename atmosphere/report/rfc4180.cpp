@@ -52,17 +52,6 @@ void AppendRecord(std::string& out, std::span<const std::string_view> fields, ch
     out += "\r\n";
 }
 
-std::string Records(const std::vector<std::vector<std::string>>& lines, char fieldSeparator)
-{
-    std::string out;
-    std::vector<std::string_view> fields;
-    for (const std::vector<std::string>& line : lines) {
-        fields.assign(line.begin(), line.end());
-        AppendRecord(out, fields, fieldSeparator);
-    }
-    return out;
-}
-
 std::variant<std::vector<ReadRecord>, RecordFault> ReadRecords(std::string_view text, char fieldSeparator)
 {
     std::vector<ReadRecord> records;

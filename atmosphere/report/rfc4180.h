@@ -20,9 +20,6 @@ constexpr char FieldSeparatorFor(char decimalSeparator) { return decimalSeparato
 // Appends one record to `out`.
 void AppendRecord(std::string& out, std::span<const std::string_view> fields, char fieldSeparator);
 
-// Records, each a line of fields.
-std::string Records(const std::vector<std::vector<std::string>>& lines, char fieldSeparator);
-
 // A record read back: its fields, unquoted, and the line it starts on (1 for
 // the first).
 struct ReadRecord {

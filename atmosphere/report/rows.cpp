@@ -32,7 +32,7 @@ void Rows::WriteLayers(const Sources& sources)
     }
 }
 
-void Rows::MakeSize(const Size& size, const Sources& sources, SizeRows& rows) const
+void Rows::MakeSize(const std::optional<Size>& size, const Sources& sources, SizeRows& rows) const
 {
     for (int i = 1; i <= kLayers + 1; ++i) {
         const bool total = i > kLayers;
@@ -40,8 +40,10 @@ void Rows::MakeSize(const Size& size, const Sources& sources, SizeRows& rows) co
         cells.resize(layout_.Fields().size());
         for (Cell& cell : cells)
             cell.Clear();
-        cells[layout_.TypedSizePosition()].Set(Cell::Text, size.typed);
-        SetCell(cells[layout_.DropletPosition()], Figure::Stored(size.tgoutte), numbers_);
+        if (size) {
+            SetCell(cells[layout_.SizePosition()], Figure::Unstored(size->millimetres), numbers_);
+            SetCell(cells[layout_.DropletPosition()], Figure::Stored(size->tgoutte), numbers_);
+        }
         if (total)
             cells[layout_.LayerPosition()].Set(Cell::Text, "total");
         else
@@ -51,20 +53,20 @@ void Rows::MakeSize(const Size& size, const Sources& sources, SizeRows& rows) co
     }
 }
 
-void Rows::WriteSize(const Size& size, const SizeRows& rows)
+void Rows::WriteSize(const std::optional<Size>& size, const SizeRows& rows)
 {
     writer_.SizeBegin(size);
     for (std::size_t k = 0; k < rows.size(); ++k)
         writer_.SizeRow(rows[k], k == kLayers);
 }
 
-void Rows::WriteSize(const Size& size, const Sources& sources)
+void Rows::WriteSize(const std::optional<Size>& size, const Sources& sources)
 {
     MakeSize(size, sources, sizeRows_);
     WriteSize(size, sizeRows_);
 }
 
-void WriteClick(const FigureTable& figures, const Size& size, RowWriter& writer)
+void WriteClick(const FigureTable& figures, const std::optional<Size>& size, RowWriter& writer)
 {
     const Section section = SectionOf(figures.estimate());
     const Layout layout(section);

@@ -1,24 +1,24 @@
 // A report's rows, made of figures already computed and handed to a writer
-// (a format): the 20 layers of the column, its view and its profile, then, per droplet
-// size, the 20 layers of the estimates and their totals.
+// (a format): the 20 layers of the column, its view and its profile, then,
+// per droplet size, the 20 layers of the estimates and their totals.
 #pragma once
 
+#include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
 #include "atmosphere/report/cells.h"
 #include "atmosphere/report/layout.h"
 #include "atmosphere/report/values.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace atmosphere::report {
 
-// A droplet size: the text as typed (in a sweep, as the window writes the
-// size) and the diameter the estimates use, in metres, clamped.
-struct Size {
-    std::string typed;
-    double tgoutte = 0;
-};
+// A droplet size: the number typed, in millimetres (in a sweep, the size as
+// the window writes it, read back), and the diameter the estimates use, in
+// metres, clamped.
+using Size = DropletReading;
 
 // What a format implements: it receives the rows in the order they are
 // written, each a cell per field of the layout (empty where not applicable).
@@ -31,9 +31,9 @@ public:
     virtual void Begin(const Layout& layout) = 0;
     // A layer of the column and its view, 1 to 20.
     virtual void LayerRow(const Row& row) = 0;
-    // A droplet size begins; its layers of the estimates, 1 to 20, then the
-    // totals' row.
-    virtual void SizeBegin(const Size& size) = 0;
+    // A droplet size begins (none: a click cut short before it read one);
+    // its layers of the estimates, 1 to 20, then the totals' row.
+    virtual void SizeBegin(const std::optional<Size>& size) = 0;
     virtual void SizeRow(const Row& row, bool total) = 0;
     virtual void End() = 0;
 };
@@ -48,14 +48,14 @@ public:
 
     // The 20 rows of the column, its view and its profile (those of the layout).
     void WriteLayers(const Sources& sources);
-    // The rows of one droplet size.
-    void WriteSize(const Size& size, const Sources& sources);
+    // The rows of one droplet size (none: its cells stay empty).
+    void WriteSize(const std::optional<Size>& size, const Sources& sources);
 
     // The same in two steps. Making a size's rows writes their cells only
     // (their texts are most of a report's work): several threads may make
     // rows at once, each into rows of its own, while one hands them over.
-    void MakeSize(const Size& size, const Sources& sources, SizeRows& rows) const;
-    void WriteSize(const Size& size, const SizeRows& rows);
+    void MakeSize(const std::optional<Size>& size, const Sources& sources, SizeRows& rows) const;
+    void WriteSize(const std::optional<Size>& size, const SizeRows& rows);
 
 private:
     void Fill(Section section, const Sources& sources, int row, Row& cells) const;
@@ -68,8 +68,8 @@ private:
 };
 
 // The rows of one click's figures, as far as it computed them: the view's 20
-// layers, or an estimate's layers and totals for its droplet size; between
-// the writer's Begin and End.
-void WriteClick(const FigureTable& figures, const Size& size, RowWriter& writer);
+// layers, or an estimate's layers and totals for the droplet size it read
+// (none if it stopped before); between the writer's Begin and End.
+void WriteClick(const FigureTable& figures, const std::optional<Size>& size, RowWriter& writer);
 
 }  // namespace atmosphere::report

@@ -38,11 +38,13 @@ void TableWriter::Begin(const Layout& layout)
     }
 }
 
-void TableWriter::SizeBegin(const Size& size)
+void TableWriter::SizeBegin(const std::optional<Size>& size)
 {
     Flush();
-    const std::string about = ", taille goutte " + size.typed + " mm, tgoutte " +
-                              numeric::FloatToStr(size.tgoutte, separator_) + " m";
+    std::string about;
+    if (size)
+        about = ", taille goutte " + NumberText(Figure::Unstored(size->millimetres), Numbers()) + " mm, tgoutte " +
+                NumberText(Figure::Stored(size->tgoutte), Numbers()) + " m";
     for (const Section section : {Section::Light, Section::Radio, Section::Sound}) {
         if (layout_->Has(section))
             Open(section, about);

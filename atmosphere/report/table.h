@@ -23,7 +23,7 @@ public:
     NumberStyle Numbers() const override { return {NumberStyle::Window, separator_}; }
     void Begin(const Layout& layout) override;
     void LayerRow(const Row& row) override { AddRow(row); }
-    void SizeBegin(const Size& size) override;
+    void SizeBegin(const std::optional<Size>& size) override;
     // A size's blocks are written at its totals' row: complete, even if the
     // report stops before the next size.
     void SizeRow(const Row& row, bool total) override

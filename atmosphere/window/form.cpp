@@ -1,14 +1,16 @@
 #include "atmosphere/window/form.h"
 
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
-#include "atmosphere/report/rfc4180.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
 #include "platform/accessible_table.h"
 #include "platform/transfer.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -48,7 +50,10 @@ private:
 }  // namespace
 
 TForm1::TForm1(int variant, char decimalSeparator)
-    : variant_(variant), decimalSeparator_(decimalSeparator), source_(ProfileSource::BuiltIn(variant))
+    : variant_(variant),
+      decimalSeparator_(decimalSeparator),
+      source_(ProfileSource::BuiltIn(variant)),
+      columnSource_(source_)
 {
     SetCaption("Form1");
     SetClientSize(662, 439);
@@ -87,12 +92,11 @@ TForm1::TForm1(int variant, char decimalSeparator)
         if (!lastFigures_)
             return platform::TableTexts{};
         // Each cell lies where the click painted its figure.
-        return AccessibleTexts(*lastFigures_, lastCaption_, decimalSeparator_, [this](FigureRef ref) {
+        return AccessibleTexts(*lastFigures_, lastClick_.caption, decimalSeparator_, [this](FigureRef ref) {
             return Hits().PlaceOf(lastTips_.get(), ref.Key());
         });
     });
 }
-
 
 void TForm1::Button1Click(platform::TObject* /*Sender*/)
 {
@@ -100,17 +104,13 @@ void TForm1::Button1Click(platform::TObject* /*Sender*/)
         FillColumn(column_, *fileProfile_);
     else
         FillColumn(column_, variant_);
+    columnSource_ = source_;
 }
 
 void TForm1::Button2Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::View, Button2); }
 void TForm1::Button3Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Light, Button3); }
 void TForm1::Button4Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Radio, Button4); }
 void TForm1::Button5Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Sound, Button5); }
-
-double TForm1::ReadDropletSize() const
-{
-    return DropletSize(Edit1->Text(), decimalSeparator_);
-}
 
 std::unique_ptr<FigureSink> MakePainter(Estimate estimate, platform::TCanvas& canvas, char decimalSeparator,
                                         Places places)
@@ -131,23 +131,30 @@ void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
     Places places(&Hits(), tips);
     const std::unique_ptr<FigureSink> painter = MakePainter(estimate, *Canvas(), decimalSeparator_, places);
     TeeSink sink(*figures, *painter);
+    ClickAbout about{button->Caption(), columnSource_, estimate, Edit1->Text(), std::nullopt};
+    const DropletReader readDroplet = [this, &about] {
+        about.droplet = ReadDroplet(about.typed, decimalSeparator_);
+        return about.droplet->tgoutte;
+    };
     try {
-        Compute(estimate, column_, [this] { return ReadDropletSize(); }, sink);
+        Compute(estimate, column_, readDroplet, sink);
     } catch (...) {
         // What was painted before the error stays, and so do its figures.
-        KeepFigures(figures, button, tips);
+        KeepFigures(figures, std::move(about), tips);
         throw;
     }
-    KeepFigures(figures, button, tips);
+    KeepFigures(figures, std::move(about), tips);
 }
 
-void TForm1::KeepFigures(std::shared_ptr<const FigureTable> figures, const platform::TButton* button,
+void TForm1::KeepFigures(std::shared_ptr<const FigureTable> figures, ClickAbout about,
                          std::shared_ptr<const platform::TipSource> tips)
 {
-    if (figures->Empty())
+    // A click that painted nothing leaves the picture, and so what is said of
+    // it, as they were.
+    if (!ClickHasPainted())
         return;
     lastFigures_ = std::move(figures);
-    lastCaption_ = button->Caption();
+    lastClick_ = std::move(about);
     lastTips_ = std::move(tips);
     for (QAction* action : Commands())
         action->setEnabled(true);
@@ -161,15 +168,29 @@ platform::SheetLines TForm1::ValueLines() const
     return SheetLines(MakeSheet(*lastFigures_, decimalSeparator_));
 }
 
+std::string TForm1::CopiedText() const
+{
+    if (!lastFigures_)
+        return {};
+    return ClickLine(lastClick_, decimalSeparator_) + "\n" + platform::TabSeparated(ValueLines());
+}
+
 std::string TForm1::ValuesCsv() const
 {
-    return report::Records(ValueLines(), report::FieldSeparatorFor(decimalSeparator_));
+    if (!lastFigures_)
+        return {};
+    std::string csv;
+    report::Output out([&csv](std::string_view piece) { csv += piece; });
+    report::CsvWriter writer(out, lastClick_.source, decimalSeparator_ == ',' ? ',' : '.');
+    report::WriteClick(*lastFigures_, lastClick_.droplet, writer);
+    out.Flush();
+    return csv;
 }
 
 void TForm1::CopyValues()
 {
     if (lastFigures_)
-        platform::CopyToClipboard(platform::TabSeparated(ValueLines()), Picture());
+        platform::CopyToClipboard(CopiedText(), Picture());
 }
 
 void TForm1::CopyImage()
@@ -182,8 +203,13 @@ void TForm1::SaveImage()
 {
     if (!lastFigures_)
         return;
-    platform::SaveWithDialog(this, {"Enregistrer l'image", "Images PNG (*.png)", "skycalc.png", "png"},
-                             [this] { return platform::PngBytes(Picture()); });
+    platform::SaveWithDialog(this, {"Enregistrer l'image", "Images PNG (*.png)", "skycalc.png", "png"}, [this] {
+        const QString software =
+            (QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion()).trimmed();
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date);
+        return platform::PngBytes(Picture(),
+                                  PictureTexts(lastClick_, decimalSeparator_, software.toStdString(), now.toStdString()));
+    });
 }
 
 void TForm1::SaveValues()

@@ -7,6 +7,7 @@
 #include "atmosphere/model/figures.h"
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_source.h"
+#include "atmosphere/window/click_texts.h"
 #include "platform/hits.h"
 #include "platform/sheet.h"
 #include "platform/forms.h"
@@ -45,10 +46,13 @@ public:
     // read the same table.
     const std::shared_ptr<const FigureTable>& LastFigures() const { return lastFigures_; }
     // The caption of the button of that click.
-    const std::string& LastCaption() const { return lastCaption_; }
+    const std::string& LastCaption() const { return lastClick_.caption; }
 
     // The profile "Entrée données" fills the column from: the variant's own
-    // until a file's is opened; and where it comes from.
+    // until a file's is opened; and where it comes from. The texts about a
+    // click (the copied line, the picture's fields, the CSV) name instead
+    // where the column it read came from: the profile in use at the last
+    // "Entrée données".
     Profile ProfileInUse() const;
     const ProfileSource& Source() const { return source_; }
 
@@ -84,26 +88,30 @@ public:
     void SaveProfile();
 
     // The last painting click's figures as lines of text (a header, layers 20
-    // down to 1, the totals) and as a CSV file for this window's locale.
+    // down to 1, the totals); as the copied text, those lines after one that
+    // says what the click was; and as the CSV that `skycalc` writes for the
+    // same click, with a decimal comma and ";" between fields where the
+    // window's decimal separator is a comma.
     platform::SheetLines ValueLines() const;
+    std::string CopiedText() const;
     std::string ValuesCsv() const;
 
 private:
-    double ReadDropletSize() const;
     // Computes a click's figures and paints them as they come.
     void PaintFigures(Estimate estimate, const platform::TButton* button);
-    // Keeps a click's figures, if it computed any, for the commands and the
+    // Keeps a click's figures, if it painted any, for the commands and the
     // accessible table, which follow it.
-    void KeepFigures(std::shared_ptr<const FigureTable> figures, const platform::TButton* button,
+    void KeepFigures(std::shared_ptr<const FigureTable> figures, ClickAbout about,
                      std::shared_ptr<const platform::TipSource> tips);
 
     const int variant_;
     const char decimalSeparator_;
     std::optional<Profile> fileProfile_;  // none: the variant's own
     ProfileSource source_;
-    LayerColumn column_;  // all zero until "Entrée données"
+    LayerColumn column_;          // all zero until "Entrée données"
+    ProfileSource columnSource_;  // the profile in use when it was filled
     std::shared_ptr<const FigureTable> lastFigures_;
-    std::string lastCaption_;
+    ClickAbout lastClick_;
     std::shared_ptr<const platform::TipSource> lastTips_;  // the places of that click's figures
 };
 

@@ -44,9 +44,15 @@ def skycalc(*args, env=None):
     return run(ARGS.skycalc, args, env)
 
 
+# The one line a command may write on standard error and still succeed: the
+# warning about sizes held to 0.1 .. 2 mm (checked by the group clamping).
+CLAMPING = re.compile(r"skycalc : attention : [0-9]+ tailles? de goutte ramenées? entre 0,1 et 2 mm\n")
+
+
 def skycalc_ok(*args, env=None):
     status, out, err = skycalc(*args, env=env)
-    if not check(status == 0 and err == "", f"skycalc {' '.join(args)}: status {status}, stderr {err!r}"):
+    if not check(status == 0 and (err == "" or CLAMPING.fullmatch(err)),
+                 f"skycalc {' '.join(args)}: status {status}, stderr {err!r}"):
         raise SystemExit(report())
     return out
 
@@ -187,10 +193,12 @@ def compare_case(variant, typed, sep):
         check(not clicks[n]["errors"], f"{case}: click {n} failed: {clicks[n]['errors']}")
 
     layer_rows = {int(r["couche"]): r for r in rows if r["taille"] == ""}
-    size_rows = {r["couche"]: r for r in rows if r["taille"] == typed}
+    # The size is the number typed, written with a point.
+    sized = [r for r in rows if r["taille"] != "" and Decimal(r["taille"]) == Decimal(typed.replace(sep, "."))]
+    size_rows = {r["couche"]: r for r in sized}
     check(sorted(layer_rows) == list(range(1, 21)), f"{case}: layers 1..20 of the column")
     check(list(size_rows) == [str(i) for i in range(1, 21)] + ["total"], f"{case}: layers 1..20 then total")
-    check([r["couche"] for r in rows if r["taille"] == typed] == list(size_rows), f"{case}: row order")
+    check([r["couche"] for r in sized] == list(size_rows), f"{case}: row order")
 
     # The view: four labels, their colour and three bands per layer.
     view = clicks[2]
@@ -290,7 +298,7 @@ def json_format():
         from_csv = [{k: v for k, v in r.items() if v != "" and k not in ("variante", "profil")} for r in rows]
         from_json = [{k: v for k, v in r.items() if v != ""} for r in from_json]
         check(from_json == from_csv, f"variant {variant}: json rows differ from csv rows")
-        check([s["taille"] for s in document["tailles"]] == ["0,1", "0,3", "0,5", "3"], "json sizes as typed")
+        check([s["taille"] for s in document["tailles"]] == ["0.1", "0.3", "0.5", "3"], "json sizes: numbers")
         check(set().union(*(r.keys() for r in from_csv)) == set(header) - {"variante", "profil"},
               "every csv column holds something")
     # One part alone: no size columns without an estimate, no layers without
@@ -301,9 +309,10 @@ def json_format():
     for fmt in ("csv", "json", "table"):
         check(skycalc_ok("column", "view", "--droplet", "0.5:0.7:0.1", "--format", fmt) ==
               skycalc_ok("column", "view", "--format", fmt), f"{fmt}: the sizes of the column and the view alone")
-    header, rows = read_csv(skycalc_ok("column", "--droplet", "0.5", "--format", "csv"))
-    check(header[0] == "couche" and "taille" not in header, "column with a size: no size columns")
-    check([r["couche"] for r in rows] == [str(i) for i in range(1, 21)], "column with a size: its 20 layers")
+    for what in ("column", "view"):
+        header, rows = read_csv(skycalc_ok(what, "--droplet", "0.5", "--format", "csv"))
+        check(header[0] == "couche" and "taille" not in header, f"{what} with a size: no size columns")
+        check([r["couche"] for r in rows] == [str(i) for i in range(1, 21)], f"{what} with a size: 20 layers only")
     document = json.loads(skycalc_ok("sound", "--droplet", "0.5", "--format", "json"))
     check("couches" not in document and len(document["tailles"]) == 1, "sound alone")
     check(set(document["tailles"][0]["total"]) == {"son100hz", "son10000hz"}, "sound totals")
@@ -327,7 +336,8 @@ def sweep():
         (["--droplet", "1:1.99999995:0.1"], ["1", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2"]),
         (["--droplet", "0:0.2:0.1"], ["0", "0.1", "0.2"]),
         (["--droplet", "0.5:0.5:1"], ["0.5"]),
-        (["--decimal-separator", ",", "--droplet", "0,1:0,3:0,1"], ["0,1", "0,2", "0,3"]),
+        (["--decimal-separator", ",", "--droplet", "0,1:0,3:0,1"], ["0.1", "0.2", "0.3"]),
+        (["--decimal-separator", ",", "--droplet", "0.1:0,3:0.1"], ["0.1", "0.2", "0.3"]),
         (["--droplet", "0.7", "--droplet", "0.1:0.2:0.1", "--droplet", "0.7"], ["0.7", "0.1", "0.2"]),
         (["--droplet", "1e-1:3e-1:1e-1"], ["0.1", "0.2", "0.3"]),
     ]
@@ -381,7 +391,8 @@ def errors():
         (["--droplet", "abc", "light"], 1, f"'abc' {convert}"),
         (["--droplet", "Edit1"], 1, f"'Edit1' {convert}"),
         (["--droplet", "0,5", "sound"], 1, f"'0,5' {convert}"),
-        (["--decimal-separator", ",", "--droplet", "0.5", "sound"], 1, f"'0.5' {convert}"),
+        (["--decimal-separator", ",", "--droplet", "0.5,5", "sound"], 1, f"'0.5,5' {convert}"),
+        (["--decimal-separator", ",", "--droplet", "0.1:1:0,1.5"], 1, f"'0,1.5' {convert}"),
         (["--droplet=", "radio"], 1, f"'' {convert}"),
         (["--droplet", "0.5", "--droplet", " 1 000 ", "light"], 1, f"' 1 000 ' {convert}"),
         (["--droplet", "x:1:0.1"], 1, f"'x' {convert}"),
@@ -482,7 +493,7 @@ def jobs():
 
 def help_version():
     """--help (French) and --version exit 0 and write only to standard output."""
-    for args in (["--help"], ["--variant", "2", "--help"], ["view", "--help", "--bogus"]):
+    for args in (["--help"], ["-h"], ["--variant", "2", "--help"], ["view", "--help", "--bogus"]):
         status, out, err = skycalc(*args)
         check(status == 0 and err == "", f"{args}: status {status} {err!r}")
         check(out.startswith("Usage : skycalc") and "Options :" in out and "taille de goutte" in out, f"{args}: help")
@@ -530,8 +541,124 @@ def locale():
         # CSV keeps its point whatever the locale.
         _, rows = read_csv(skycalc_ok("--droplet", f"0{sep}5", "sound", "--format", "csv", env=env))
         check(rows[0]["tgoutte"] in ("0.0005", "5e-04") and "," not in rows[0]["vitesseson"], f"{env}: csv point")
-    status, _, err = skycalc("--droplet", "0.5", "sound", env={"LC_ALL": "fr_FR.UTF-8"})
-    check(status == 1 and "'0.5'" in err, f"fr_FR reads 0.5 as the window does: {status} {err!r}")
+    # A point reads in every locale: the same figures as the locale's own mark.
+    french = {"LC_ALL": "fr_FR.UTF-8"}
+    for fmt in ("table", "csv", "json"):
+        with_point = skycalc_ok("--droplet", "0.5", "--droplet", "0.1:0.3:0.1", "sound", "--format", fmt, env=french)
+        with_comma = skycalc_ok("--droplet", "0,5", "--droplet", "0,1:0,3:0,1", "sound", "--format", fmt, env=french)
+        check(with_point == with_comma, f"fr_FR, {fmt}: 0.5 and 0,5 give different outputs")
+
+
+def clamping():
+    """A size held to 0.1 or 2 mm: one French line on standard error per
+    command, naming how many were; status 0, the figures as computed."""
+    warning = "skycalc : attention : {} ramenée{} entre 0,1 et 2 mm\n"
+    cases = [
+        (["--droplet", "-5", "--droplet", "0.05", "--droplet", "2", "--droplet", "5", "sound"],
+         warning.format("3 tailles de goutte", "s")),
+        (["--droplet", "0.01:5:1", "radio"], warning.format("4 tailles de goutte", "s")),
+        (["--droplet", "7", "--format", "csv"], warning.format("1 taille de goutte", "")),
+        (["--droplet", "0.1", "--droplet", "2", "light"], ""),
+        (["--droplet", "-5", "column", "view"], ""),  # no estimate uses the size
+    ]
+    for args, expected in cases:
+        status, out, err = skycalc(*args, env={"LC_ALL": "C"})
+        check(status == 0 and out != "", f"{args}: status {status}")
+        check(err == expected, f"{args}: standard error {err!r}, expected {expected!r}")
+        # Counted once, before the sizes are shared among threads: the same
+        # line, and the same output, on any number of them.
+        for jobs in ("1", "2", "7"):
+            got = skycalc(*args, "--jobs", jobs, env={"LC_ALL": "C"})
+            check(got == (status, out, err), f"{args} --jobs {jobs}: {got[0]} {got[2]!r}")
+    # The figures are those of the limits.
+    _, rows = read_csv(skycalc("--droplet", "-5", "--droplet", "0.1", "sound", "--format", "csv")[1])
+    by = {t: [{k: v for k, v in r.items() if k != "taille"} for r in rows if r["taille"] == t] for t in ("-5", "0.1")}
+    check(by["-5"] == by["0.1"] and by["-5"] != [], "-5 mm is computed as 0.1 mm")
+
+
+def example_commands(lines):
+    """The `skycalc` commands among code lines: a line that starts with
+    "skycalc " (not a synopsis) and the lines that continue it after a
+    trailing "|" or "\\"."""
+    commands = []
+    current = None
+    for line in lines:
+        line = line.strip()
+        if current is not None:
+            current += "\n" + line
+        elif line.startswith("skycalc ") and "[" not in line and "--help |" not in line:
+            current = line
+        if current is not None and not current.endswith(("|", "\\")):
+            commands.append(current)
+            current = None
+    return commands
+
+
+def readme_examples():
+    with open(ARGS.readme, encoding="utf-8") as f:
+        return example_commands(line for line in f if line.startswith("    "))
+
+
+def manual_examples():
+    with open(ARGS.manual, encoding="utf-8") as f:
+        page = f.read()
+    lines = []
+    for block in re.findall(r"^\.EX\n(.*?)^\.EE$", page, re.S | re.M):
+        lines += block.replace("\\-", "-").replace("\\e", "\\").splitlines()
+    return example_commands(lines)
+
+
+def french():
+    """The README's and the manual page's examples, unchanged, in a French
+    session, one after the other in one folder: each runs without a word on
+    standard error and gives what it says (the plotting stage left out: the
+    points it would plot; a profile written to a file, read by the next
+    example). A sweep of more than 10 000 sizes (the README's measure of
+    speed) runs natively only: under an emulator it takes many minutes."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        # `skycalc` on the PATH, through the emulator of a cross build.
+        with open(os.path.join(tmp, "skycalc"), "w") as wrapper:
+            program = ARGS.emulator + [os.path.abspath(ARGS.skycalc)]
+            wrapper.write("#!/bin/sh\nexec " + " ".join(f"'{w}'" for w in program) + ' "$@"\n')
+        os.chmod(os.path.join(tmp, "skycalc"), 0o755)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        env.update(LANG="fr_FR.UTF-8", PATH=tmp + os.pathsep + env["PATH"])
+        examples = [("README", c) for c in readme_examples()] + [("skycalc.1", c) for c in manual_examples()]
+        check(len(examples) >= 7, f"examples found: {examples}")
+        plotted = 0
+        for where, command in examples:
+            shown = f"{where}: {command!r}"
+            sweep = re.search(r"--droplet ([0-9.]+):([0-9.]+):([0-9.]+)", command)
+            if ARGS.emulator and sweep and (Decimal(sweep[2]) - Decimal(sweep[1])) / Decimal(sweep[3]) > 10000:
+                continue
+            plot = re.search(r"\|\s*gnuplot", command)
+            run_here = command[:plot.start()] if plot else command
+            done = subprocess.run(["sh", "-c", run_here], capture_output=True, env=env, cwd=tmp, timeout=600)
+            out = done.stdout.decode("utf-8")
+            check(done.returncode == 0 and done.stderr == b"", f"{shown}: status {done.returncode} {done.stderr!r}")
+            if plot:
+                # The points of the plot: the size and the total of each of the 191 sizes.
+                points = [line.split() for line in out.splitlines()]
+                check(len(points) == 191 and all(len(p) == 2 for p in points), f"{shown}: {len(points)} points")
+                check(all(float(x) > 0 and float(y) > 0 for x, y in points), f"{shown}: points {points[:3]}")
+                plotted += 1
+            elif "> gouttes.csv" in command:
+                with open(os.path.join(tmp, "gouttes.csv"), newline="") as f:
+                    records = list(csv.reader(f))
+                check(len(records) == 1 + 191 * 21, f"{shown}: {len(records)} records")
+                check({r[0] for r in records[1:]} == {window_text(str(Decimal(10 + k) / 100), ".") for k in range(191)},
+                      f"{shown}: the sizes 0.1 to 2 by 0.01")
+            elif written := re.search(r"> (\S+)$", command):
+                if written[1] != "/dev/null":
+                    # A profile to edit: the fields of one, a layer a line.
+                    with open(os.path.join(tmp, written[1]), newline="") as f:
+                        records = list(csv.reader(f))
+                    check(len(records) == 21 and records[0][:3] == ["couche", "li", "tempi"],
+                          f"{shown}: {len(records)} records, {records[:1]}")
+            else:
+                check(out.strip() != "", f"{shown}: no output")
+        check(plotted == 2, f"the README's and the manual page's plots: {plotted}")
 
 
 def no_gui():
@@ -660,8 +787,8 @@ def profile():
         check(len(rows) == 41 and rows[0]["profil"] == name, f"{name}: {len(rows)} rows")
 
 
-GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, no_gui,
-                                  defaults, manual, profile)}
+GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
+                                  french, no_gui, defaults, manual, profile)}
 
 
 def report():
@@ -681,6 +808,7 @@ def main():
     parser.add_argument("--version", default="1.0.0.0")
     parser.add_argument("--manual", help="the manual page, packaging/man/skycalc.1")
     parser.add_argument("--profiles", help="the folder of the example profiles")
+    parser.add_argument("--readme", help="the README, whose examples the group french runs")
     parser.add_argument("group", choices=sorted(GROUPS))
     ARGS = parser.parse_args()
     ARGS.emulator = [part for part in ARGS.emulator.split("|") if part]

@@ -153,7 +153,8 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
     // Per size: the three estimates, layers 1 to 20 then the totals.
     ASSERT_EQ(command.request.sizes.size(), 9u);
     for (const cli::Size& size : command.request.sizes) {
-        const double tgoutte = atmosphere::DropletSize(size.typed, '.');
+        const double tgoutte = size.tgoutte;
+        const std::string typed = numeric::FloatToStr(size.millimetres, '.');
         std::map<Estimate, FigureTable> tables;
         for (const Estimate e : {Estimate::Light, Estimate::Radio, Estimate::Sound}) {
             FigureTable& table = tables.emplace(e, FigureTable(e)).first->second;
@@ -164,8 +165,8 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
             ASSERT_LT(r, rows.size());
             const auto& row = rows[r];
             const bool total = i > atmosphere::kLayers;
-            const std::string where = "size " + size.typed + (total ? " total" : " layer " + std::to_string(i));
-            EXPECT_EQ(row.at("taille"), size.typed);
+            const std::string where = "size " + typed + (total ? " total" : " layer " + std::to_string(i));
+            ExpectFigure(row.at("taille"), Figure::Unstored(size.millimetres), where + " taille");
             ExpectDouble(row.at("tgoutte"), tgoutte, where + " tgoutte");
             EXPECT_EQ(row.at("couche"), total ? "total" : std::to_string(i));
             for (const auto& [estimate, table] : tables) {

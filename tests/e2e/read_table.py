@@ -4,9 +4,12 @@ reader does, and prints it in the form of the copied text: its name on the
 first line, then "couche" and the column headers, then each row's header
 (layer number or "total") and its cells, separated by tabs; fails when a
 header cell does not say what its description says. With --tooltip,
-prints the text of the tooltip the program shows instead.
+prints the text of the tooltip the program shows instead; with --buttons,
+the names of the push buttons of the program's window of that title, one a
+line.
 
     read_table.py [--tooltip] PROGRAM_NAME
+    read_table.py --buttons PROGRAM_NAME WINDOW_TITLE
 """
 import sys
 import time
@@ -47,7 +50,30 @@ def wait_for(program, role):
     return None
 
 
+def buttons(program, title):
+    for _ in range(50):
+        desktop = Atspi.get_desktop(0)
+        for k in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(k)
+            if app is None or app.get_name() != program:
+                continue
+            for window in (app.get_child_at_index(w) for w in range(app.get_child_count())):
+                if window is not None and window.get_name() == title:
+                    names = [n.get_name() for n in nodes(window) if n.get_role() == Atspi.Role.PUSH_BUTTON]
+                    if names:
+                        return names
+        time.sleep(0.1)
+    print(f"no window {title!r} with buttons in {program}", file=sys.stderr)
+    return None
+
+
 def main():
+    if sys.argv[1] == "--buttons":
+        names = buttons(sys.argv[2], sys.argv[3])
+        if names is None:
+            return 1
+        print("\n".join(names))
+        return 0
     if sys.argv[1] == "--tooltip":
         tip = wait_for(sys.argv[2], Atspi.Role.TOOL_TIP)
         if tip is None:

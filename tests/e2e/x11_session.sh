@@ -3,11 +3,13 @@
 # manager), driven with real pointer and key events as a person would:
 # window size, every button, the error box and its dismissal by keyboard,
 # enlarging, covering and uncovering, closing with Alt+F4, and one run under
-# a French locale; a profile named on the command line and another opened
-# through the menu; then the figures within reach: a tooltip on hovering a
-# box, Ctrl+C read back from the clipboard with xclip, Ctrl+S through the file
-# dialog. Leaves a PNG of each program's window (and of the tooltip) in
-# BUILD/e2e.
+# a French locale that reopens at the size the window was closed at; a profile
+# named on the command line and another opened through the menu; then the
+# figures within reach: a tooltip on hovering a box, Ctrl+C read back from the
+# clipboard with xclip, Ctrl+S through the file dialog (its buttons in French,
+# read over AT-SPI) and the saved PNG's text fields. The programs keep their
+# settings in a fresh XDG_CONFIG_HOME, BUILD/e2e/config. Leaves a PNG of each
+# program's window (and of the tooltip) in BUILD/e2e.
 #   x11_session.sh BUILD_DIR
 # Exits 77 (skipped), naming what is missing, when a tool it needs is not
 # installed (scripts/deps installs them all).
@@ -60,6 +62,10 @@ sleep 1
 export QT_QPA_PLATFORM=xcb
 unset LC_ALL LC_NUMERIC || true
 export LANG=C.UTF-8
+# The window programs' settings: none at first, whatever the user's are.
+export XDG_CONFIG_HOME="$out/config"
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
 
 # ---- helpers ------------------------------------------------------------------
 
@@ -135,8 +141,10 @@ expect_error_box() {
 
 # Answers the file dialog titled t of program pid, over window w, with a path:
 # waits for it, types the path in place of its file name, presses Return.
+# Given a program's name and captions after the path, first reads the
+# dialog's buttons over AT-SPI and checks that each caption is among them.
 answer_file_dialog() {
-  local pid=$1 title=$2 w=$3 path=$4 dialog=""
+  local pid=$1 title=$2 w=$3 path=$4 dialog="" caption
   for _ in $(seq 100); do
     dialog="$(other_windows "$pid" "$title" "$w" | head -n 1)"
     [ -n "$dialog" ] && break
@@ -144,9 +152,27 @@ answer_file_dialog() {
   done
   [ -n "$dialog" ] || fail "no dialog $title"
   sleep 0.5
+  if [ $# -gt 4 ]; then
+    /usr/bin/python3 "$here/read_table.py" --buttons "$5" "$title" > "$out/dialog-buttons.txt" ||
+      fail "the buttons of the dialog $title are not read over AT-SPI"
+    for caption in "${@:6}"; do
+      grep -qx "$caption" "$out/dialog-buttons.txt" ||
+        fail "no button $caption in the dialog $title: $(tr '\n' ',' < "$out/dialog-buttons.txt")"
+    done
+  fi
   xdotool key ctrl+a
   xdotool type --delay 20 "$path"
   xdotool key Return
+}
+
+# Ctrl+C on window w: the clipboard's text must start with the line given.
+expect_copied_line() {
+  local line
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  xdotool key ctrl+c
+  sleep 0.5
+  line="$(timeout 10 xclip -selection clipboard -o -t UTF8_STRING | head -n 1)" || true
+  [ "$line" = "$2" ] || fail "the copied text starts with: $line, not $2"
 }
 
 expect_no_error_box() {
@@ -244,6 +270,10 @@ pid=$!
 pids+=("$pid")
 win="$(find_window "$pid" Form1)" || true
 [ -n "$win" ] || fail "French run: no window"
+# skycalc1v1 was closed at 1100 x 520: it opens so again.
+[ -s "$XDG_CONFIG_HOME/skycalc/skycalc1v1.conf" ] || fail "no settings file kept by skycalc1v1"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH x $HEIGHT" = "1100 x 520" ] || fail "skycalc1v1 reopens at $WIDTH x $HEIGHT, not at 1100 x 520"
 type_size "$win" 0.5
 button "$win" 5
 expect_error_box "$pid" 1 "$win"
@@ -289,6 +319,7 @@ win="$(find_window "$pid" "Form1 — pollution.csv")" || true
 button "$win" 1
 button "$win" 2
 expect_pixel "$win" 445 405 "$smog" "pollution.csv: view band 2, layer 1"
+expect_copied_line "$win" "vue atmosphere ; profil pollution.csv"
 
 step "another profile through the menu"
 # Every command is enabled once something is painted: the fifth, past the
@@ -299,11 +330,16 @@ xdotool key Down Down Down Down Down Return
 answer_file_dialog "$pid" "Ouvrir un profil" "$win" "$profiles/brouillard.csv"
 timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "^Form1 — brouillard.csv\$" > /dev/null ||
   fail "the title does not name brouillard.csv"
-# The picture stays until Entrée données.
+# The picture stays until Entrée données, and so does the column: a click
+# before it still says which profile its column came from.
 expect_pixel "$win" 445 405 "$smog" "after opening brouillard.csv, before Entrée données"
+button "$win" 2
+expect_pixel "$win" 445 405 "$smog" "after opening brouillard.csv, vue atmosphere before Entrée données"
+expect_copied_line "$win" "vue atmosphere ; profil pollution.csv"
 button "$win" 1
 button "$win" 2
 expect_pixel "$win" 445 405 "$fog" "brouillard.csv: view band 2, layer 1"
+expect_copied_line "$win" "vue atmosphere ; profil brouillard.csv"
 expect_no_error_box "$pid" 1 "$win"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key alt+F4
@@ -383,7 +419,11 @@ step "Ctrl+C: the figures as tab-separated text and the picture, read back with 
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key ctrl+c
 sleep 0.5
-timeout 10 xclip -selection clipboard -o -t UTF8_STRING > "$out/copied.tsv" || fail "nothing to read on the clipboard"
+timeout 10 xclip -selection clipboard -o -t UTF8_STRING > "$out/copied.txt" || fail "nothing to read on the clipboard"
+# A line that names the click, then the table.
+[ "$(head -n 1 "$out/copied.txt")" = "tr. ondes lumineuses ; variante 3 ; taille goutte 0.5 mm (tgoutte 0.0005 m)" ] ||
+  fail "the copied text starts with: $(head -n 1 "$out/copied.txt")"
+tail -n +2 "$out/copied.txt" > "$out/copied.tsv"
 [ "$(wc -l < "$out/copied.tsv")" -eq 22 ] || fail "copied: $(wc -l < "$out/copied.tsv") lines, expected a header, 20 layers, totals"
 # Every copied figure whose painted text is not cut (10 characters at most)
 # is the painted text; a longer figure is painted cut to 10 characters.
@@ -436,7 +476,8 @@ tail -n +2 "$out/atspi.tsv" | diff - "$out/copied.tsv" > "$out/atspi.diff" ||
 step "Ctrl+S: the file dialog, and a PNG with the window's pixels"
 rm -f "$out/saved.png"
 xdotool key ctrl+s
-answer_file_dialog "$pid" "Enregistrer l'image" "$win" "$out/saved.png"
+# Qt's own texts in French, whatever the locale (here C.UTF-8).
+answer_file_dialog "$pid" "Enregistrer l'image" "$win" "$out/saved.png" skycalc1v3 Enregistrer Annuler
 expect_file "$out/saved.png" "Ctrl+S"
 for _ in $(seq 50); do [ -z "$(other_windows "$pid" "Enregistrer l'image" "$win")" ] && break; sleep 0.1; done
 grab "$win" "$out/figures-window.png"
@@ -447,6 +488,14 @@ for crop in 900x420+150+50 670x470+380+0; do
 done
 [ "$(differing "$out/copied.png" "$out/saved.png" 1050x470+0+0)" = 0 ] ||
   fail "the copied picture differs from the saved one"
+# Its text fields, read by another program than the one that wrote them (PNG's
+# tEXt is Latin-1).
+png_text() { identify -format "%[$1]" "$out/saved.png" | iconv -f latin1 -t utf-8; }
+[ "$(png_text Title)" = "tr. ondes lumineuses" ] || fail "saved PNG: Title $(png_text Title)"
+[ "$(png_text Description)" = "$(head -n 1 "$out/copied.txt")" ] || fail "saved PNG: Description $(png_text Description)"
+[ "$(png_text Software)" = "skycalc1v3 1.0.0.0" ] || fail "saved PNG: Software $(png_text Software)"
+[ "$(png_text colonne)" = "variante 3" ] || fail "saved PNG: colonne $(png_text colonne)"
+[ "$(png_text 'tgoutte (m)')" = "0.0005" ] || fail "saved PNG: tgoutte $(png_text 'tgoutte (m)')"
 
 step "the window still answers; Ctrl+C in the edit box copies its text"
 button "$win" 5

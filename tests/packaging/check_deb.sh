@@ -43,7 +43,7 @@ version=1.0.0.0
 # What each package needs beyond the libraries its programs link.
 case "$package" in
   skycalc-cli) needs=() ;;
-  skycalc) needs=("skycalc-cli (= $version)" qt6-qpa-plugins fonts-liberation) ;;
+  skycalc) needs=("skycalc-cli (= $version)" qt6-qpa-plugins qt6-translations-l10n fonts-liberation) ;;
   *) die "no run-time needs known for package $package" ;;
 esac
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"

@@ -11,9 +11,11 @@
 # - hardening-check passes every packaged program, and the flags behind it are
 #   those every object of the build was compiled with;
 # - each window program answers --help and --version without a display,
-#   refuses unknown options with status 2, says it needs a display (status 1)
-#   when there is none, and starts on Qt's offscreen platform, chosen by the
-#   environment or by Qt's own options.
+#   refuses unknown options and a second profile file with status 2, says it
+#   needs a display (status 1) when there is none, names an unknown platform
+#   and those there are (status 1), and starts on Qt's offscreen platform,
+#   chosen by the environment or by Qt's own options, written -option value
+#   or --option=value alike, with an example profile named beside them too.
 # Prints every problem it finds and exits 1 if there was one; exits 77
 # (skipped) naming what is missing when a tool it needs is not installed.
 set -euo pipefail
@@ -31,6 +33,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 tmp="$(mktemp -d)"
+# The programs started here keep their settings in a folder of their own.
+export XDG_CONFIG_HOME="$tmp/config"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -164,14 +168,30 @@ for program in "${windows[@]}"; do
     [ "$status" -eq 0 ] || fail "$program $option: status $status"
     [ "$(cat "$tmp/out")" = "$program 1.0.0.0" ] || fail "$program $option printed: $(cat "$tmp/out")"
   done
-  # Unknown options, stray arguments, two profile files, a Qt option without its value.
-  for args in "--verbose" "-x" "--platform=offscreen" "un.csv deux.csv" "-- -v" "-platform" "-style"; do
+  # Unknown options, stray arguments, two profile files, a Qt option without
+  # its value, a value given to one that takes none.
+  for args in "--verbose" "-x" "--platforme=offscreen" "un.csv deux.csv" "-- -v" "-platform" "-style" "--style" \
+    "--reverse=oui"; do
     read -ra words <<<"$args"
     run "$p" "${words[@]}"
     [ "$status" -eq 2 ] || fail "$program $args: status $status, not 2"
     [ ! -s "$tmp/out" ] || fail "$program $args wrote to stdout"
-    grep -Eq "^$program : (option inconnue|argument inattendu|un seul fichier de profil|l'option .* demande une valeur)" "$tmp/err" ||
-      fail "$program $args: no French message: $(cat "$tmp/err")"
+    grep -Eq "^$program : (option inconnue|argument inattendu|un seul fichier de profil|l'option .* (demande une|ne prend pas de) valeur)" \
+      "$tmp/err" || fail "$program $args: no French message: $(cat "$tmp/err")"
+  done
+  # A platform that does not exist, by option or by the environment: said so,
+  # with the platforms there are, in one line; status 1.
+  for how in "-platform nulle" "--platform=nulle" "QT_QPA_PLATFORM=nulle"; do
+    read -ra words <<<"$how"
+    status=0
+    case "$how" in
+      QT_QPA_PLATFORM=*) env -u DISPLAY -u WAYLAND_DISPLAY "${words[@]}" "$p" > "$tmp/out" 2> "$tmp/err" || status=$? ;;
+      *) run "$p" "${words[@]}" ;;
+    esac
+    [ "$status" -eq 1 ] || fail "$program $how: status $status, not 1"
+    [ "$(wc -l < "$tmp/err")" -eq 1 ] &&
+      grep -Eq "^$program : plateforme « nulle » inconnue ; plateformes disponibles : .*offscreen.*\.$" "$tmp/err" ||
+      fail "$program $how said: $(cat "$tmp/err")"
   done
   # No display and no platform chosen: one French line, status 1, no abort.
   run "$p"
@@ -199,9 +219,16 @@ for program in "${windows[@]}"; do
   pids+=($!)
   "${no_display[@]}" "$bin/$program" --platform offscreen -reverse > /dev/null 2>&1 &
   pids+=($!)
-  # With an example profile named beside Qt's options.
+  "${no_display[@]}" "$bin/$program" --platform=offscreen --style Fusion > /dev/null 2>&1 &
+  pids+=($!)
+  "${no_display[@]}" "$bin/$program" -platform=offscreen --reverse > /dev/null 2>&1 &
+  pids+=($!)
+  # With an example profile named beside Qt's options, written either way.
   "${no_display[@]}" "$bin/$program" -platform offscreen "$tmp/root/usr/share/skycalc/profiles/brouillard.csv" \
     > /dev/null 2>&1 &
+  pids+=($!)
+  "${no_display[@]}" "$bin/$program" --platform=offscreen --style=Fusion \
+    "$tmp/root/usr/share/skycalc/profiles/nuage-chaud.csv" > /dev/null 2>&1 &
   pids+=($!)
 done
 sleep 3

@@ -4,8 +4,9 @@
 // computed, the profile joins the other parts, every report names where its
 // column came from, and the CSV records quote and read back as RFC 4180 asks.
 #include "atmosphere/model/column.h"
-#include "atmosphere/model/profile.h"
+#include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
+#include "atmosphere/model/profile.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/fields.h"
 #include "atmosphere/report/json.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -120,14 +122,18 @@ TEST(Catalogue, SaysWhatTheModelComputes)
 TEST(Rows, OneClickIsASweepOfOneSize)
 {
     const LayerColumn column = Filled(2);
-    const Size size{"0,7", 0.0007};
+    const Size size = ReadDroplet("0,7", ',');
     for (const auto& [format, make] : kFormats) {
         for (const Estimate e : kEstimates) {
             const FigureTable click = Computed(e, column, size.tgoutte);
             const std::string sweep =
                 Written(make, [&](RowWriter& w) { WriteSweep(BuiltInProfile(2), Only(SectionOf(e)), {&size, 1}, w); });
             EXPECT_EQ(Written(make, [&](RowWriter& w) { WriteClick(click, size, w); }), sweep) << format;
-            EXPECT_NE(sweep.find("0,7"), std::string::npos) << format;
+            // The size typed, as a number: the table's in the window's text.
+            const std::map<std::string, std::string> size07 = {
+                {"csv", "\n0.7,7e-04,1,"}, {"json", "{\"taille\": 0.7, \"tgoutte\": 7e-04,"},
+                {"table", ", taille goutte 0,7 mm, tgoutte 0,0007 m\n"}};
+            EXPECT_NE(sweep.find(size07.at(format)), std::string::npos) << format;
         }
         FigureTable view(Estimate::View);
         ComputeView(column, view);
@@ -137,7 +143,7 @@ TEST(Rows, OneClickIsASweepOfOneSize)
     }
 }
 
-std::vector<std::vector<std::string>> CsvLines(const std::string& text)
+std::vector<std::vector<std::string>> CsvLines(const std::string& text, char separator = ',')
 {
     std::vector<std::vector<std::string>> lines;
     std::size_t start = 0;
@@ -145,8 +151,8 @@ std::vector<std::vector<std::string>> CsvLines(const std::string& text)
         std::vector<std::string> fields;
         const std::string line = text.substr(start, end - start);
         std::size_t from = 0;
-        for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
-            fields.push_back(line.substr(from, comma - from));
+        for (std::size_t at; (at = line.find(separator, from)) != std::string::npos; from = at + 1)
+            fields.push_back(line.substr(from, at - from));
         fields.push_back(line.substr(from));
         lines.push_back(std::move(fields));
     }
@@ -155,17 +161,17 @@ std::vector<std::vector<std::string>> CsvLines(const std::string& text)
 
 // "tr. ondes lumineuses" with a droplet text that does not read: panels 1
 // and 4 and their totals are written as the whole click writes them, the
-// rest is empty, the condensed water too.
+// rest is empty, the condensed water and the size too.
 TEST(Rows, AClickCutShortKeepsWhatItComputed)
 {
     const LayerColumn column = Filled(3);
-    const Size size{"Edit1", 0};
+    const Size size = ReadDroplet("0.5", '.');
     FigureTable cut(Estimate::Light);
     EXPECT_THROW(ComputeLight(column, [] () -> double { throw numeric::EConvertError("'Edit1'"); }, cut),
                  numeric::EConvertError);
     const FigureTable whole = Computed(Estimate::Light, column, 0.0005);
     const MakeWriter csv = [](Output& out) { return std::make_unique<CsvWriter>(out, ProfileSource::BuiltIn(3)); };
-    const auto cutLines = CsvLines(Written(csv, [&](RowWriter& w) { WriteClick(cut, size, w); }));
+    const auto cutLines = CsvLines(Written(csv, [&](RowWriter& w) { WriteClick(cut, std::nullopt, w); }));
     const auto wholeLines = CsvLines(Written(csv, [&](RowWriter& w) { WriteClick(whole, size, w); }));
     ASSERT_EQ(cutLines.size(), 22u);
     ASSERT_EQ(wholeLines.size(), 22u);
@@ -175,6 +181,10 @@ TEST(Rows, AClickCutShortKeepsWhatItComputed)
     for (std::size_t r = 1; r < cutLines.size(); ++r) {
         ASSERT_EQ(cutLines[r].size(), header.size());
         EXPECT_EQ(cutLines[r][2], r == 21 ? "total" : std::to_string(r));
+        EXPECT_EQ(cutLines[r][0], "");
+        EXPECT_EQ(cutLines[r][1], "");
+        EXPECT_EQ(wholeLines[r][0], "0.5");
+        EXPECT_EQ(wholeLines[r][1], "5e-04");
         for (const std::size_t k : {3u, 6u}) {
             EXPECT_EQ(cutLines[r][k], wholeLines[r][k]) << header[k] << " row " << r;
             EXPECT_FALSE(cutLines[r][k].empty()) << header[k] << " row " << r;
@@ -209,7 +219,7 @@ std::vector<Size> SizesFrom(double first, double step, int count)
 {
     std::vector<Size> sizes;
     for (int k = 0; k < count; ++k)
-        sizes.push_back({std::to_string(k), first + step * k});
+        sizes.push_back({numeric::Extended(k), first + step * k});
     return sizes;
 }
 
@@ -277,12 +287,68 @@ TEST(Sweep, SizesHandedOverInOrder)
     }
 }
 
+// The size is a number, as typed (5 mm, used as 2); a size the click did not
+// read leaves both keys out.
+TEST(Json, TheSizeIsANumber)
+{
+    const FigureTable sound = Computed(Estimate::Sound, Filled(1), 0.002);
+    const MakeWriter json = [](Output& out) { return std::make_unique<JsonWriter>(out, ProfileSource::BuiltIn(1)); };
+    const std::string text = Written(json, [&](RowWriter& w) { WriteClick(sound, ReadDroplet("5", '.'), w); });
+    EXPECT_NE(text.find("\n    {\"taille\": 5, \"tgoutte\": 0.002,\n     \"couches\": [\n"), std::string::npos) << text;
+    const std::string none = Written(json, [&](RowWriter& w) { WriteClick(sound, std::nullopt, w); });
+    EXPECT_NE(none.find("\n    {\"couches\": [\n"), std::string::npos) << none;
+    EXPECT_EQ(none.find("\"taille\""), std::string::npos) << none;
+}
+
+// A text is escaped: the name of a profile file.
 TEST(Json, TextsAreEscaped)
 {
     const FigureTable sound = Computed(Estimate::Sound, Filled(1), 0.001);
-    const MakeWriter json = [](Output& out) { return std::make_unique<JsonWriter>(out, ProfileSource::BuiltIn(1)); };
-    const std::string text = Written(json, [&](RowWriter& w) { WriteClick(sound, {"a\"b\\c\x01\n", 0.001}, w); });
-    EXPECT_NE(text.find(R"({"taille": "a\"b\\c\u0001\u000a", "tgoutte": 0.001,)"), std::string::npos) << text;
+    const MakeWriter json = [](Output& out) {
+        return std::make_unique<JsonWriter>(out, ProfileSource{0, "a\"b\\c\x01\n.csv"});
+    };
+    const std::string text = Written(json, [&](RowWriter& w) { WriteClick(sound, ReadDroplet("1", '.'), w); });
+    EXPECT_EQ(text.rfind(R"({
+  "profil": "a\"b\\c\u0001\u000a.csv",)", 0), 0u) << text;
+}
+
+// With a decimal comma: the same fields, separated by ";", each number with
+// a comma where the other has its point.
+TEST(Csv, ADecimalCommaAsASpreadsheetOfThatLocaleReadsIt)
+{
+    const FigureTable light = Computed(Estimate::Light, Filled(3), 0.0005);
+    const Size size = ReadDroplet("0,5", ',');
+    const auto write = [&](char mark) {
+        return Written([mark](Output& out) { return std::make_unique<CsvWriter>(out, ProfileSource::BuiltIn(3), mark); },
+                       [&](RowWriter& w) { WriteClick(light, size, w); });
+    };
+    const auto point = CsvLines(write('.'), ',');
+    const auto comma = CsvLines(write(','), ';');
+    ASSERT_EQ(comma.size(), point.size());
+    int commas = 0;
+    for (std::size_t r = 0; r < point.size(); ++r) {
+        ASSERT_EQ(comma[r].size(), point[r].size()) << r;
+        for (std::size_t k = 0; k < point[r].size(); ++k) {
+            std::string mapped = comma[r][k];
+            commas += std::count(mapped.begin(), mapped.end(), ',');
+            std::replace(mapped.begin(), mapped.end(), ',', '.');
+            EXPECT_EQ(mapped, point[r][k]) << r << " " << k;
+            EXPECT_EQ(point[r][k].find(','), std::string::npos);
+        }
+    }
+    EXPECT_GT(commas, 100);
+    EXPECT_EQ(comma[1][0], "0,5");
+}
+
+// Records, each a line of fields.
+std::string Records(const std::vector<std::vector<std::string>>& lines, char separator)
+{
+    std::string out;
+    for (const std::vector<std::string>& line : lines) {
+        const std::vector<std::string_view> fields(line.begin(), line.end());
+        AppendRecord(out, fields, separator);
+    }
+    return out;
 }
 
 TEST(Rfc4180, QuotesWhatWouldSplitAFieldOrARecord)
@@ -291,7 +357,6 @@ TEST(Rfc4180, QuotesWhatWouldSplitAFieldOrARecord)
                                                          {"retour\r", ""}};
     EXPECT_EQ(Records(lines, ','), "a,b;c,\"d,e\"\r\n\"dit \"\"x\"\"\",\"deux\nlignes\",\r\n\"retour\r\",\r\n");
     EXPECT_EQ(Records(lines, ';'), "a;\"b;c\";d,e\r\n\"dit \"\"x\"\"\";\"deux\nlignes\";\r\n\"retour\r\";\r\n");
-    EXPECT_EQ(Records({}, ','), "");
     EXPECT_EQ(FieldSeparatorFor(','), ';');
     EXPECT_EQ(FieldSeparatorFor('.'), ',');
 }
