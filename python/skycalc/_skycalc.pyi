@@ -3,7 +3,7 @@ results and what each array holds."""
 
 import os
 from collections.abc import Iterable, Mapping
-from typing import Any, Literal, TypedDict, Union, overload
+from typing import Any, Literal, Protocol, TypedDict, Union, overload
 
 import numpy as np
 from numpy.typing import NDArray
@@ -116,27 +116,19 @@ def column(variant: int | None = None, profile: Path | None = None, *, exact: Li
 def view(variant: int | None = None, profile: Path | None = None, *, exact: Literal[False] = False) -> View: ...
 @overload
 def view(variant: int | None = None, profile: Path | None = None, *, exact: Literal[True]) -> ViewTexts: ...
-def light(
-    droplet: Droplet,
-    variant: int | None = None,
-    profile: Path | None = None,
-    *,
-    exact: bool = False,
-    jobs: int | None = None,
-) -> Estimates: ...
-def radio(
-    droplet: Droplet,
-    variant: int | None = None,
-    profile: Path | None = None,
-    *,
-    exact: bool = False,
-    jobs: int | None = None,
-) -> Estimates: ...
-def sound(
-    droplet: Droplet,
-    variant: int | None = None,
-    profile: Path | None = None,
-    *,
-    exact: bool = False,
-    jobs: int | None = None,
-) -> Estimates: ...
+class EstimateFunction(Protocol):
+    """light(), radio() and sound(): one estimate for each droplet size."""
+
+    def __call__(
+        self,
+        droplet: Droplet,
+        variant: int | None = None,
+        profile: Path | None = None,
+        *,
+        exact: bool = False,
+        jobs: int | None = None,
+    ) -> Estimates: ...
+
+light: EstimateFunction
+radio: EstimateFunction
+sound: EstimateFunction

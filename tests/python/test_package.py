@@ -75,20 +75,36 @@ def stub_literal(name):
 
 
 def test_stubs_name_every_public_function_and_class():
-    names = {node.name for node in stub_tree().body if isinstance(node, (ast.FunctionDef, ast.ClassDef))}
+    names = set(stub_functions()) | set(stub_classes())
     public = set(skycalc.__all__)
     assert public <= names
     assert {name for name in names if hasattr(skycalc, name)} == public
     assert public == {name for name in dir(skycalc) if not name.startswith("_")}
 
 
-def test_stubs_give_each_function_its_parameters():
-    first = {}  # of overloads, the first: the one whose defaults are the function's
+def stub_functions():
+    """Each function's definition in the stubs: of overloads the first, whose
+    defaults are the function's; for a name declared of a callable protocol
+    its __call__, without self."""
+    functions = {}
     for node in stub_tree().body:
         if isinstance(node, ast.FunctionDef):
-            first.setdefault(node.name, node)
-    assert set(first) == {"column", "view", *ESTIMATES}
-    for node in first.values():
+            functions.setdefault(node.name, node)
+        elif isinstance(node, ast.AnnAssign):
+            protocol = stub_classes()[node.annotation.id]
+            [call] = [n for n in protocol.body if isinstance(n, ast.FunctionDef) and n.name == "__call__"]
+            assert call.args.args[0].arg == "self"
+            functions[node.target.id] = ast.FunctionDef(
+                name=node.target.id, args=ast.arguments(
+                    posonlyargs=[], args=call.args.args[1:], kwonlyargs=call.args.kwonlyargs,
+                    kw_defaults=call.args.kw_defaults, defaults=call.args.defaults))
+    return functions
+
+
+def test_stubs_give_each_function_its_parameters():
+    functions = stub_functions()
+    assert set(functions) == {"column", "view", *ESTIMATES}
+    for node in functions.values():
         arguments = node.args
         stub = ([(a.arg, inspect.Parameter.POSITIONAL_OR_KEYWORD) for a in arguments.args]
                 + [(a.arg, inspect.Parameter.KEYWORD_ONLY) for a in arguments.kwonlyargs])
