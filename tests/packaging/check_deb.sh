@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # One Debian package of skycalc (skycalc-cli, the command line; skycalc, the
-# window programs), for any architecture, checked without running its
-# programs:
+# window programs; python3-skycalc, the Python package), for any
+# architecture, checked without running its programs:
 #   check_deb.sh DEB ARCH        (ARCH: amd64, arm64)
 # - its fields: name, version, architecture, maintainer, section, source, an
 #   extended description; Depends naming the package of every library the
 #   programs link (looked up among the ARCH libraries installed here) and what
 #   the package loads at run time;
-# - the command-line package: nothing it depends on, directly or through
-#   other packages, is a Qt GUI or Widgets library, a platform plugin, a
-#   display library or a font;
-# - its files: exactly those of PACKAGE.files beside this script, programs
-#   stripped, of ARCH's machine, position independent, with read-only
+# - the command-line and Python packages: nothing they depend on, directly
+#   or through other packages, is a Qt GUI or Widgets library, a platform
+#   plugin, a display library or a font;
+# - its files: exactly those of PACKAGE.files beside this script (@MULTIARCH@
+#   there standing for ARCH's multiarch name), programs and compiled Python
+#   modules stripped, of ARCH's machine, position independent, with read-only
 #   relocations bound at start;
+# - the Python package: its maintainer scripts compile its Python files when
+#   it is installed and remove what that made when it is removed;
 # - lintian (default profile): no error and no warning;
 # - the AppStream metadata and desktop entries validate with no warning, and
 #   every manual page renders without a warning.
@@ -44,6 +47,7 @@ version=1.0.0.0
 case "$package" in
   skycalc-cli) needs=() ;;
   skycalc) needs=("skycalc-cli (= $version)" qt6-qpa-plugins qt6-translations-l10n fonts-liberation) ;;
+  python3-skycalc) needs=("python3 (>= 3.11)" "python3 (<< 3.12)" python3-numpy) ;;
   *) die "no run-time needs known for package $package" ;;
 esac
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
@@ -60,9 +64,10 @@ for need in "${needs[@]}"; do
 done
 depends_names=" $(printf '%s' "$depends" | sed -E 's/\([^)]*\)//g; s/[|,]/ /g') "
 
-# The command line installs on a headless machine: no GUI library, platform
-# plugin, display library or font among everything it pulls in.
-if [ "$package" = skycalc-cli ]; then
+# The command line and the Python package install on a headless machine: no
+# GUI library, platform plugin, display library or font among everything
+# they pull in.
+if [ "$package" = skycalc-cli ] || [ "$package" = python3-skycalc ]; then
   qualified=()
   for name in $depends_names; do qualified+=("$name:$arch"); done
   closure="$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
@@ -73,12 +78,13 @@ if [ "$package" = skycalc-cli ]; then
 fi
 
 # Files.
-expected="$(sed 's|^|./usr/|' "$here/$package.files")"
+expected="$(sed "s|^|./usr/|; s|@MULTIARCH@|$multiarch|" "$here/$package.files")"
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)"
 [ "$contents" = "$expected" ] || fail "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$contents") || true)"
 dpkg-deb -x "$deb" "$tmp/root"
 
-for program in "$tmp"/root/usr/bin/*; do
+for program in "$tmp"/root/usr/bin/* "$tmp"/root/usr/lib/python3/dist-packages/*/*.so; do
+  [ -e "$program" ] || continue  # a package without programs, or without modules
   name="$(basename "$program")"
   header="$(readelf -h "$program" 2>/dev/null)" || { fail "$name is not an ELF file"; continue; }
   grep -q "Machine: *$machine" <<<"$header" || fail "$name is not built for $machine"
@@ -99,6 +105,18 @@ for program in "$tmp"/root/usr/bin/*; do
   done
 done
 
+# The Python package: its files compiled at installation, and what that made
+# removed before them.
+if [ "$package" = python3-skycalc ]; then
+  dpkg-deb -e "$deb" "$tmp/control"
+  for pair in "postinst py3compile" "prerm py3clean"; do
+    read -r script tool <<<"$pair"
+    [ -x "$tmp/control/$script" ] || { fail "no executable $script"; continue; }
+    grep -Eq "^[[:space:]]*$tool -p $package\$" "$tmp/control/$script" || fail "$script does not run $tool -p $package"
+    sh -n "$tmp/control/$script" || fail "$script is not a shell script"
+  done
+fi
+
 # lintian, as Debian's archive would run it: no error, no warning (and a
 # lintian that cannot run fails too).
 if ! lintian --allow-root --tag-display-limit 0 --fail-on error,warning "$deb" > "$tmp/lintian.log" 2>&1; then
@@ -118,6 +136,7 @@ done
 
 # Manual pages: a page for every program, each rendering without a warning.
 for program in "$tmp"/root/usr/bin/*; do
+  [ -e "$program" ] || continue  # a package without programs
   name="$(basename "$program")"
   page="$tmp/root/usr/share/man/man1/$name.1.gz"
   [ -f "$page" ] || { fail "no manual page for $name"; continue; }

@@ -3,7 +3,8 @@
 # programs they carry:
 #   check_package.sh BUILD_DIR
 # - cpack builds one package per list of files beside this script
-#   (PACKAGE.files), and the install tree holds exactly their files, with the
+#   (PACKAGE.files; python3-skycalc only where the build has the Python
+#   module), and the install tree holds exactly their files, with the
 #   desktop entries' names and commands;
 # - each package passes check_deb.sh (fields, dependencies, contents,
 #   lintian, AppStream, desktop entries, manual pages) and apt would install
@@ -47,12 +48,18 @@ die() { echo "FAIL: $*" >&2; exit 1; }
 windows=(skycalc1v1 skycalc1v2 skycalc1v3)
 # The packages: one list of files each, beside this script.
 packages=()
-for list in "$here"/*.files; do packages+=("$(basename "$list" .files)"); done
+python_built="$(sed -n 's/^SKYCALC_PYTHON:BOOL=//p' "$build/CMakeCache.txt")"
+for list in "$here"/*.files; do
+  package="$(basename "$list" .files)"
+  [ "$package" != python3-skycalc ] || [ "$python_built" = ON ] || continue
+  packages+=("$package")
+done
 
 # The install tree: every package's files.
 cmake --install "$build" --prefix "$tmp/install" > /dev/null
 actual="$(cd "$tmp/install" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
-expected="$(for p in "${packages[@]}"; do cat "$here/$p.files"; done | LC_ALL=C sort)"
+expected="$(for p in "${packages[@]}"; do sed 's|@MULTIARCH@|x86_64-linux-gnu|' "$here/$p.files"; done |
+            LC_ALL=C sort)"
 [ "$actual" = "$expected" ] ||
   fail "install tree differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
 for v in 1 2 3; do

@@ -1,0 +1,48 @@
+#include "python/column_source.h"
+
+#include "atmosphere/report/profile_file.h"
+#include "numeric/faults.h"
+
+#include <string>
+
+namespace py = pybind11;
+
+namespace skycalc_python {
+namespace {
+
+int VariantOf(py::handle variant)
+{
+    if (!PyBool_Check(variant.ptr()) && PyIndex_Check(variant.ptr())) {
+        // Beyond the range of an index, the nearest end of it: refused below.
+        const Py_ssize_t value = PyNumber_AsSsize_t(variant.ptr(), nullptr);
+        if (value >= 1 && value <= 3)
+            return static_cast<int>(value);
+    }
+    throw py::value_error("variante incorrecte « " + py::repr(variant).cast<std::string>() +
+                          " » : 1, 2 ou 3 attendu");
+}
+
+}  // namespace
+
+ColumnSource ColumnOf(py::handle variant, py::handle profile)
+{
+    ColumnSource source;
+    if (!profile.is_none()) {
+        if (!variant.is_none())
+            throw py::value_error("variant et profile s'excluent : la colonne vient d'une variante ou d'un profil");
+        // The path's bytes, as the system names the file.
+        const py::module_ os = py::module_::import("os");
+        const std::string path = os.attr("fsencode")(profile).cast<std::string>();
+        source.profile = atmosphere::report::ReadProfileFile(path);
+        source.source = atmosphere::ProfileSource::File(path);
+    } else {
+        const int number = variant.is_none() ? 1 : VariantOf(variant);
+        source.profile = atmosphere::BuiltInProfile(number);
+        source.source = atmosphere::ProfileSource::BuiltIn(number);
+    }
+    numeric::ClearFpuFaults();
+    atmosphere::FillColumn(source.column, source.profile);
+    return source;
+}
+
+}  // namespace skycalc_python

@@ -1,0 +1,26 @@
+// The column a call computes over: a variant's built-in profile or a profile
+// file's, filled as "Entrée données" fills it.
+#pragma once
+
+#include "atmosphere/model/column.h"
+#include "atmosphere/model/profile.h"
+#include "atmosphere/model/profile_source.h"
+
+#include <pybind11/pybind11.h>
+
+namespace skycalc_python {
+
+struct ColumnSource {
+    atmosphere::Profile profile;
+    atmosphere::ProfileSource source;
+    atmosphere::LayerColumn column;
+};
+
+// The column of the arguments `variant` (1, 2 or 3) and `profile` (a path),
+// None where not given; with neither, variant 1. Raises pybind11::value_error
+// in French when both are given or the variant is not 1, 2 or 3, and
+// atmosphere::report::ProfileError with its message for a profile file that
+// cannot be used.
+ColumnSource ColumnOf(pybind11::handle variant, pybind11::handle profile);
+
+}  // namespace skycalc_python

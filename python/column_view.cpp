@@ -1,0 +1,29 @@
+#include "python/column_view.h"
+
+#include "atmosphere/model/figures.h"
+#include "numeric/faults.h"
+#include "python/column_source.h"
+#include "python/field_arrays.h"
+
+namespace report = atmosphere::report;
+
+namespace skycalc_python {
+
+pybind11::dict LayerArrays(report::Section section, pybind11::handle variant, pybind11::handle profile, bool exact)
+{
+    const numeric::FpuFlagsGuard flags;
+    const ColumnSource source = ColumnOf(variant, profile);
+    report::Sources sources;
+    sources.SetColumn(source.column);
+    atmosphere::FigureTable view(atmosphere::Estimate::View);
+    if (section == report::Section::View) {
+        numeric::ClearFpuFaults();
+        atmosphere::ComputeView(source.column, view);
+        sources.Add(view);
+    }
+    FieldArrays arrays(section, std::nullopt, exact ? Numbers::Exact : Numbers::Float);
+    arrays.Fill(0, sources);
+    return arrays.Layers();
+}
+
+}  // namespace skycalc_python

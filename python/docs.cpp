@@ -1,0 +1,187 @@
+#include "python/docs.h"
+
+#include "atmosphere/model/figures.h"
+#include "python/field_arrays.h"
+
+#include <string>
+#include <string_view>
+
+namespace report = atmosphere::report;
+
+namespace skycalc_python {
+namespace {
+
+std::string Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// One line per key: its unit, what its array holds when it is not a double
+// the model stores, and for an estimate's panel the window's caption.
+std::string KeyLine(report::Section section, const report::Field& field, bool total)
+{
+    std::string line = "    " + std::string(field.key);
+    line.append(line.size() < 18 ? 18 - line.size() : 1, ' ');
+    std::string unit(field.unit);
+    const std::optional<atmosphere::Estimate> estimate = report::EstimateOf(section);
+    if (estimate && field.from == report::From::Panel) {
+        const atmosphere::PanelInfo& panel = atmosphere::Panels(*estimate)[static_cast<std::size_t>(field.index - 1)];
+        if (total)
+            unit = Trimmed(panel.totalUnit);
+        if (!total) {
+            std::string caption;
+            for (const std::string_view part : panel.caption)
+                caption += (caption.empty() ? "" : " ") + std::string(part);
+            unit += (unit.empty() ? "" : "; ") + std::string("\"") + caption + "\"";
+        }
+    }
+    line += unit;
+    switch (field.holds) {
+    case report::Holds::Unstored:
+        line += "; not stored by the model: the extended value rounded to double";
+        break;
+    case report::Holds::Integer: line += "; integers (int64)"; break;
+    case report::Holds::Colour: line += " colours (str)"; break;
+    case report::Holds::Stored:
+    case report::Holds::Text: break;
+    }
+    return line + "\n";
+}
+
+std::string KeyLines(report::Section section, bool totals)
+{
+    std::string lines;
+    for (const report::Field& field : report::FieldsOf(section)) {
+        if (totals ? FieldArrays::HasTotal(section, field) : FieldArrays::HasLayers(field))
+            lines += KeyLine(section, field, totals);
+    }
+    return lines;
+}
+
+constexpr std::string_view kSourceArguments =
+    "variant: 1, 2 or 3, the column of skycalc1v1, skycalc1v2 or skycalc1v3 (no\n"
+    "    supersaturated layer; layer 3; layers 3 to 8); 1 when neither variant nor\n"
+    "    profile is given.\n"
+    "profile: the path of a profile file (str or os.PathLike), read and checked as\n"
+    "    `skycalc --profile` reads it; not with variant.\n"
+    "exact: instead of float64, each figure as the exact text `skycalc --format csv`\n"
+    "    writes (arrays of str): the shortest text that reads back as exactly the\n"
+    "    stored double, or the extended value where the model stores none.\n";
+
+constexpr std::string_view kProfileErrors =
+    "Raises ValueError: variant and profile both given, a variant other than 1, 2\n"
+    "or 3, a profile file refused (its French message names the file, the line and\n"
+    "the field, as \"Profil « brouillard.csv », ligne 5, champ « tempi » : « abc »\n"
+    "n'est pas un nombre\").\n";
+
+std::string LayersDoc(std::string_view signature, std::string_view what, report::Section section)
+{
+    return std::string(signature) + "\n--\n\n" + std::string(what) + "\n\n" + std::string(kSourceArguments) +
+           "\nKeys (arrays of 20, layer 1 first):\n" + KeyLines(section, false) + "\n" + std::string(kProfileErrors);
+}
+
+std::string MakeEstimateDoc(report::Section section)
+{
+    const std::string name(report::NameOf(section));
+    std::string button;
+    switch (section) {
+    case report::Section::Light: button = "tr. ondes lumineuses"; break;
+    case report::Section::Radio: button = "tr. ondes élec.-méc."; break;
+    default: button = "tr. ondes sonores"; break;
+    }
+    return name + "(droplet, variant=None, profile=None, *, exact=False, jobs=None)\n--\n\n" +
+           "The figures of \"" + button + "\" for each droplet size, as\n`skycalc " + name +
+           "` computes them: an Estimates, a mapping of the command line's keys\n"
+           "to arrays of shape (sizes, 20), layer 1 first, with r.total[key] (shape\n"
+           "(sizes,)) the column's totals, r.taille the sizes as read (mm) and r.tgoutte\n"
+           "the diameters used (m). Each float64 is the double the model stores.\n\n"
+           "droplet: a size in millimetres, or a sequence or 1-D NumPy array of sizes. A\n"
+           "    size is a number (a float read through its shortest text, repr: 0.1 is\n"
+           "    exactly `skycalc --droplet 0.1`) or a text with \".\" or \",\" as its decimal\n"
+           "    mark, read as the window reads its edit box and held to 0.1 .. 2 mm. Sizes\n"
+           "    held give one UserWarning per call, as \"3 tailles de goutte ramenées entre\n"
+           "    0,1 et 2 mm\".\n" +
+           std::string(kSourceArguments) +
+           "jobs: the threads computing the sizes, the calling one included; None: one per\n"
+           "    core. The figures are the same on any number. The interpreter's lock is\n"
+           "    released while they compute.\n\n"
+           "Per-layer keys (r[key]):\n" +
+           KeyLines(section, false) + "\nTotals (r.total[key]):\n" + KeyLines(section, true) +
+           "\n"
+           "Raises ValueError, and returns nothing, for a size that is not a number (\"'abc'\n"
+           "n'est pas une valeur en virgule flottante correcte\"), one whose thousandth\n"
+           "overflows (\"Débordement en virgule flottante\"), a fault of the model's\n"
+           "arithmetic, and as column() for variant and profile. Raises TypeError for a\n"
+           "size that is neither a number nor a text.\n";
+}
+
+}  // namespace
+
+const char* ModuleDoc()
+{
+    static const std::string doc =
+        "The lower atmosphere as a column of 20 layers, and how it treats light, radio\n"
+        "waves and sound: the model of the window programs skycalc1v1, skycalc1v2 and\n"
+        "skycalc1v3 and of the command line skycalc, figures as NumPy arrays.\n\n"
+        "    column(variant=None, profile=None, *, exact=False)   the layer column\n"
+        "    view(variant=None, profile=None, *, exact=False)     \"vue atmosphere\"\n"
+        "    light(droplet, ...), radio(droplet, ...), sound(droplet, ...)\n"
+        "                                                         the estimates\n\n"
+        "The keys are the command line's (`skycalc --format csv`), and so are the\n"
+        "figures, to the last bit: the model computes in the 80-bit extended format on\n"
+        "every processor; each float64 is the double it stores, or where it stores\n"
+        "none (the view's pressure and temperature) its extended value rounded to\n"
+        "double. exact=True gives the exact texts instead.\n";
+    return doc.c_str();
+}
+
+const char* ColumnDoc()
+{
+    static const std::string doc =
+        LayersDoc("column(variant=None, profile=None, *, exact=False)",
+                  "The layer column that \"Entrée données\" fills: a dict of the command line's\n"
+                  "keys to float64 arrays, each value the double the model stores.",
+                  report::Section::Column);
+    return doc.c_str();
+}
+
+const char* ViewDoc()
+{
+    static const std::string doc =
+        LayersDoc("view(variant=None, profile=None, *, exact=False)",
+                  "What \"vue atmosphere\" paints of the column: a dict of the command line's keys\n"
+                  "to arrays: the labels (altitude as integers, pressure in bar, temperature in\n"
+                  "°C, cloud water) and the colours of the labels and of the three bands as\n"
+                  "\"#RRGGBB\" strings.",
+                  report::Section::View);
+    return doc.c_str();
+}
+
+const char* EstimateDoc(report::Section section)
+{
+    static const std::string light = MakeEstimateDoc(report::Section::Light);
+    static const std::string radio = MakeEstimateDoc(report::Section::Radio);
+    static const std::string sound = MakeEstimateDoc(report::Section::Sound);
+    switch (section) {
+    case report::Section::Light: return light.c_str();
+    case report::Section::Radio: return radio.c_str();
+    default: return sound.c_str();
+    }
+}
+
+const char* EstimatesClassDoc()
+{
+    return "The figures of light(), radio() or sound() for each droplet size.\n\n"
+           "A read-only mapping of the per-layer keys to arrays of shape (sizes, 20),\n"
+           "layer 1 first. total: the totals, a dict of keys to arrays of shape (sizes,).\n"
+           "taille: the sizes as read, in mm (the number read, rounded to double).\n"
+           "tgoutte: the diameters the estimates used, in m, held to 0.0001 .. 0.002.\n"
+           "estimate: \"light\", \"radio\" or \"sound\". source: where the column comes\n"
+           "from, \"variante 3\" or \"profil brouillard.csv\".\n"
+           "With exact=True every figure, taille and tgoutte are the exact texts.";
+}
+
+}  // namespace skycalc_python

@@ -1,0 +1,116 @@
+#include "python/estimates.h"
+
+#include "atmosphere/report/ordered_jobs.h"
+#include "atmosphere/report/sweep.h"
+#include "numeric/faults.h"
+#include "python/column_source.h"
+#include "python/docs.h"
+#include "python/droplet_sizes.h"
+#include "python/field_arrays.h"
+
+#include <climits>
+
+namespace py = pybind11;
+namespace report = atmosphere::report;
+
+namespace skycalc_python {
+namespace {
+
+unsigned JobsOf(py::handle jobs)
+{
+    if (jobs.is_none())
+        return report::DefaultJobs();
+    if (!PyBool_Check(jobs.ptr()) && PyIndex_Check(jobs.ptr())) {
+        const Py_ssize_t value = PyNumber_AsSsize_t(jobs.ptr(), nullptr);
+        if (value >= 1)
+            return value > static_cast<Py_ssize_t>(UINT_MAX) ? UINT_MAX : static_cast<unsigned>(value);
+    }
+    throw py::value_error("jobs incorrect « " + py::repr(jobs).cast<std::string>() +
+                          " » : un entier d'au moins 1 attendu");
+}
+
+}  // namespace
+
+Estimates ComputeEstimates(report::Section section, py::handle droplet, py::handle variant, py::handle profile,
+                           bool exact, py::handle jobs)
+{
+    // The caller's floating-point flags stay as they were.
+    const numeric::FpuFlagsGuard flags;
+    const unsigned threads = JobsOf(jobs);
+    const DropletSizes sizes = ReadDropletSizes(droplet);
+    const ColumnSource source = ColumnOf(variant, profile);
+    if (const std::string warning = ClampingWarning(sizes.clamped); !warning.empty()) {
+        if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
+            throw py::error_already_set();
+    }
+
+    const Numbers numbers = exact ? Numbers::Exact : Numbers::Float;
+    FieldArrays arrays(section, sizes.tgouttes.size(), numbers);
+    {
+        // The threads compute the sizes; this one takes each size's figures
+        // in order, into arrays of its own, touching no Python object.
+        const py::gil_scoped_release unlocked;
+        report::ComputeSizes(source.column, report::Only(section), sizes.tgouttes, threads,
+                             [&arrays](std::size_t k, const report::SizeFigures& figures) {
+                                 arrays.Fill(k, figures.With(report::Sources()));
+                             });
+    }
+
+    Estimates result;
+    result.estimate = report::NameOf(section);
+    result.source = atmosphere::SourceName(source.source);
+    result.layers = arrays.Layers();
+    result.totals = arrays.Totals();
+    if (exact) {
+        std::vector<std::string> taille, tgoutte;
+        for (std::size_t k = 0; k < sizes.tgouttes.size(); ++k) {
+            taille.push_back(ExactTextOf(atmosphere::Figure::Unstored(sizes.millimetres[k])));
+            tgoutte.push_back(ExactTextOf(atmosphere::Figure::Stored(sizes.tgouttes[k])));
+        }
+        const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(sizes.tgouttes.size())};
+        result.taille = TextArray(taille, shape);
+        result.tgoutte = TextArray(tgoutte, shape);
+    } else {
+        std::vector<double> taille;
+        for (const numeric::Extended& millimetres : sizes.millimetres)
+            taille.push_back(FloatOf(atmosphere::Figure::Unstored(millimetres)));
+        result.taille = FloatArray(taille);
+        result.tgoutte = FloatArray(sizes.tgouttes);
+    }
+    return result;
+}
+
+void BindEstimates(py::module_& module)
+{
+    py::class_<Estimates>(module, "Estimates", EstimatesClassDoc())
+        .def("__getitem__",
+             [](const Estimates& e, py::handle key) -> py::object {
+                 PyObject* value = PyDict_GetItemWithError(e.layers.ptr(), key.ptr());
+                 if (value == nullptr) {
+                     if (PyErr_Occurred())
+                         throw py::error_already_set();
+                     throw py::key_error(py::repr(key).cast<std::string>());
+                 }
+                 return py::reinterpret_borrow<py::object>(value);
+             })
+        .def("__iter__", [](const Estimates& e) { return py::iter(e.layers); })
+        .def("__len__", [](const Estimates& e) { return e.layers.size(); })
+        .def("__contains__", [](const Estimates& e, py::handle key) { return e.layers.contains(key); })
+        .def("keys", [](const Estimates& e) { return e.layers.attr("keys")(); })
+        .def("values", [](const Estimates& e) { return e.layers.attr("values")(); })
+        .def("items", [](const Estimates& e) { return e.layers.attr("items")(); })
+        .def(
+            "get", [](const Estimates& e, py::handle key, py::object fallback) { return e.layers.attr("get")(key, fallback); },
+            py::arg("key"), py::arg("default") = py::none())
+        .def_property_readonly("total", [](const Estimates& e) { return e.totals; })
+        .def_property_readonly("taille", [](const Estimates& e) { return e.taille; })
+        .def_property_readonly("tgoutte", [](const Estimates& e) { return e.tgoutte; })
+        .def_readonly("estimate", &Estimates::estimate)
+        .def_readonly("source", &Estimates::source)
+        .def("__repr__", [](const Estimates& e) {
+            return "<skycalc.Estimates " + e.estimate + ", " + e.source + ", " +
+                   std::to_string(py::len(e.tgoutte)) + " tailles>";
+        });
+}
+
+}  // namespace skycalc_python

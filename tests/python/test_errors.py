@@ -1,0 +1,130 @@
+"""Errors and warnings: the window's and the command line's French messages
+as ValueError, nothing returned; one warning per call for sizes held to
+0.1 .. 2 mm."""
+
+import warnings
+
+import numpy as np
+import pytest
+
+import skycalc
+from conftest import PROFILES, run_cli
+
+FUNCTIONS = [skycalc.light, skycalc.radio, skycalc.sound]
+NOT_A_NUMBER = "n'est pas une valeur en virgule flottante correcte"
+
+
+@pytest.mark.parametrize("droplet, message", [
+    ("abc", f"'abc' {NOT_A_NUMBER}"),
+    ("", f"'' {NOT_A_NUMBER}"),
+    ("1,5.0", f"'1,5.0' {NOT_A_NUMBER}"),
+    (float("nan"), f"'nan' {NOT_A_NUMBER}"),
+    (float("inf"), f"'inf' {NOT_A_NUMBER}"),
+    ("1e400", "Débordement en virgule flottante"),
+    (10**400, "Débordement en virgule flottante"),
+    # The first size that does not read, after ten thousand that do.
+    ([0.5] * 10000 + ["x1", "1e400"], f"'x1' {NOT_A_NUMBER}"),
+])
+@pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f.__name__)
+def test_a_size_that_does_not_read(function, droplet, message):
+    with pytest.raises(ValueError) as error:
+        function(droplet, variant=3)
+    assert str(error.value) == message
+
+
+@pytest.mark.parametrize("text", ["abc", "1e400"])
+def test_the_command_line_says_the_same(text):
+    status, out, err = run_cli("--droplet", text, "sound")
+    assert (status, out) == (1, "")
+    with pytest.raises(ValueError) as error:
+        skycalc.sound(text)
+    assert err == f"skycalc : {error.value}\n"
+
+
+@pytest.mark.parametrize("droplet, name", [
+    (None, "NoneType"), (True, "bool"), (np.True_, "bool_"), (b"0.5", "bytes"), (1 + 2j, "complex"),
+    ([[0.5, 1.0]], "list"), (np.zeros((2, 2)), "ndarray"), ([0.5, object()], "object"),
+])
+def test_what_is_not_a_size(droplet, name):
+    with pytest.raises(TypeError) as error:
+        skycalc.light(droplet)
+    assert str(error.value) == f"taille de goutte incorrecte : un nombre ou un texte attendu, pas « {name} »"
+
+
+@pytest.mark.parametrize("arguments, message", [
+    ({"variant": 4}, "variante incorrecte « 4 » : 1, 2 ou 3 attendu"),
+    ({"variant": "2"}, "variante incorrecte « '2' » : 1, 2 ou 3 attendu"),
+    ({"variant": True}, "variante incorrecte « True » : 1, 2 ou 3 attendu"),
+    ({"variant": 1, "profile": PROFILES / "brouillard.csv"},
+     "variant et profile s'excluent : la colonne vient d'une variante ou d'un profil"),
+    ({"jobs": 0}, "jobs incorrect « 0 » : un entier d'au moins 1 attendu"),
+])
+def test_wrong_arguments(arguments, message):
+    for function in FUNCTIONS:
+        with pytest.raises(ValueError) as error:
+            function(0.5, **arguments)
+        assert str(error.value) == message
+    if "jobs" not in arguments:
+        for function in (skycalc.column, skycalc.view):
+            with pytest.raises(ValueError) as error:
+                function(**arguments)
+            assert str(error.value) == message
+
+
+def bad_temperature(lines):
+    header = lines[0].rstrip("\r\n").split(",")
+    fields = lines[4].rstrip("\r\n").split(",")
+    fields[header.index("tempi")] = "abc"
+    return lines[:4] + [",".join(fields) + "\n"] + lines[5:]
+
+
+def too_much_co2(lines):
+    header = lines[0].rstrip("\r\n").split(",")
+    fields = lines[7].rstrip("\r\n").split(",")
+    fields[header.index("zetaco2")] = "0.9"
+    fields[header.index("zetao2")] = "0.5"
+    return lines[:7] + [",".join(fields) + "\n"] + lines[8:]
+
+
+@pytest.mark.parametrize("edit", [bad_temperature, too_much_co2, lambda lines: lines[:12]],
+                         ids=["field", "nitrogen", "missing layers"])
+def test_a_profile_refused_says_what_skycalc_says(profile_copy, edit):
+    path = profile_copy("brouillard.csv", "mauvais.csv", edit)
+    status, out, err = run_cli("--profile", str(path), "column")
+    assert (status, out) == (1, "") and err.startswith("skycalc : Profil « mauvais.csv »")
+    for call in (lambda: skycalc.column(profile=path), lambda: skycalc.view(profile=str(path)),
+                 lambda: skycalc.sound([0.5, 1], profile=path)):
+        with pytest.raises(ValueError) as error:
+            call()
+        assert err == f"skycalc : {error.value}\n"
+
+
+def test_a_profile_that_cannot_be_read(tmp_path):
+    path = tmp_path / "absent.csv"
+    status, _, err = run_cli("--profile", str(path), "column")
+    with pytest.raises(ValueError) as error:
+        skycalc.light(0.5, profile=path)
+    assert status == 1 and err == f"skycalc : {error.value}\n"
+
+
+@pytest.mark.parametrize("sizes, message", [
+    ([0.05, 0.1, 1, 2, 2.5, "3"], "3 tailles de goutte ramenées entre 0,1 et 2 mm"),
+    ("0,01", "1 taille de goutte ramenée entre 0,1 et 2 mm"),
+    ([0.1, 0.5, 2], None),
+    ([], None),
+])
+def test_one_warning_per_call_for_sizes_held(sizes, message):
+    for function in FUNCTIONS:
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            function(sizes)
+        assert [str(w.message) for w in caught] == ([message] if message else [])
+        # Where the caller called.
+        assert all(w.category is UserWarning and w.filename == __file__ for w in caught)
+
+
+def test_a_warning_raised_as_an_error_returns_nothing():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(UserWarning, match="1 taille de goutte ramenée"):
+            skycalc.light([0.5, 3])
