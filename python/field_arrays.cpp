@@ -82,8 +82,9 @@ FieldArrays::Values::Kind FieldArrays::KindOf(const report::Field& field, Number
     return numbers == Numbers::Exact ? Values::Text : Values::Float;
 }
 
-void FieldArrays::Values::Resize(std::size_t count)
+void FieldArrays::Values::Resize(std::size_t count, std::size_t places)
 {
+    lastTexts.assign(places, report::Cell());
     switch (kind) {
     case Float: floats.assign(count, std::numeric_limits<double>::quiet_NaN()); break;
     case Integer: integers.assign(count, 0); break;
@@ -91,13 +92,16 @@ void FieldArrays::Values::Resize(std::size_t count)
     }
 }
 
-void FieldArrays::Values::Set(std::size_t index, const report::FieldValue& value, Numbers numbers)
+void FieldArrays::Values::Set(std::size_t index, std::size_t place, const report::FieldValue& value, Numbers numbers)
 {
     if (const auto* figure = std::get_if<atmosphere::Figure>(&value)) {
-        if (numbers == Numbers::Exact)
-            texts[index] = ExactTextOf(*figure);
-        else
+        if (numbers == Numbers::Exact) {
+            report::Cell& last = lastTexts[place];
+            last.SetFigure(*figure, {report::NumberStyle::Exact, '.'});
+            texts[index] = last.text;
+        } else {
             floats[index] = FloatOf(*figure);
+        }
     } else if (const auto* integer = std::get_if<long long>(&value)) {
         integers[index] = *integer;
     } else if (const auto* colour = std::get_if<atmosphere::Colour>(&value)) {
@@ -131,12 +135,12 @@ FieldArrays::FieldArrays(report::Section section, std::optional<std::size_t> siz
         Column column{&field, std::nullopt, std::nullopt};
         const Values::Kind kind = KindOf(field, numbers);
         if (HasLayers(field)) {
-            column.layers = Values{kind, {}, {}, {}};
-            column.layers->Resize(rows * kLayers);
+            column.layers = Values{kind, {}, {}, {}, {}};
+            column.layers->Resize(rows * kLayers, kLayers);
         }
         if (sizes && HasTotal(section, field)) {
-            column.total = Values{kind, {}, {}, {}};
-            column.total->Resize(rows);
+            column.total = Values{kind, {}, {}, {}, {}};
+            column.total->Resize(rows, 1);
         }
         columns_.push_back(std::move(column));
     }
@@ -147,11 +151,11 @@ void FieldArrays::Fill(std::size_t k, const report::Sources& sources)
     for (Column& column : columns_) {
         if (column.layers) {
             for (int i = 1; i <= atmosphere::kLayers; ++i)
-                column.layers->Set(k * kLayers + static_cast<std::size_t>(i - 1),
+                column.layers->Set(k * kLayers + static_cast<std::size_t>(i - 1), static_cast<std::size_t>(i - 1),
                                    report::ValueOf(section_, *column.field, sources, i), numbers_);
         }
         if (column.total)
-            column.total->Set(k, report::ValueOf(section_, *column.field, sources, report::kTotalRow), numbers_);
+            column.total->Set(k, 0, report::ValueOf(section_, *column.field, sources, report::kTotalRow), numbers_);
     }
 }
 

@@ -4,6 +4,7 @@
 // maps every key to its figure.
 #pragma once
 
+#include "atmosphere/report/cells.h"
 #include "atmosphere/report/fields.h"
 #include "atmosphere/report/values.h"
 #include "numeric/extended.h"
@@ -49,8 +50,12 @@ private:
         std::vector<double> floats;
         std::vector<long long> integers;
         std::vector<std::string> texts;
-        void Resize(std::size_t count);
-        void Set(std::size_t index, const atmosphere::report::FieldValue& value, Numbers numbers);
+        // The exact text last made for each place within a size (a layer,
+        // or the total), kept for the next size: nine figures in ten do not
+        // depend on the droplet size.
+        std::vector<atmosphere::report::Cell> lastTexts;
+        void Resize(std::size_t count, std::size_t places);
+        void Set(std::size_t index, std::size_t place, const atmosphere::report::FieldValue& value, Numbers numbers);
         pybind11::object Array(const std::vector<pybind11::ssize_t>& shape) const;
     };
     // The values' kind: integers and colours as they are, figures as asked.
