@@ -156,9 +156,7 @@ std::string ClampingWarning(const Request& request)
         std::count_if(request.sizes.begin(), request.sizes.end(), [](const Size& size) { return size.clamped; }));
     if (clamped == 0)
         return {};
-    if (clamped == 1)
-        return "attention : 1 taille de goutte ramenée entre 0,1 et 2 mm";
-    return "attention : " + std::to_string(clamped) + " tailles de goutte ramenées entre 0,1 et 2 mm";
+    return "attention : " + atmosphere::ClampedSizesText(clamped);
 }
 
 Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator)

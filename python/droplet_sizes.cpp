@@ -84,13 +84,4 @@ DropletSizes ReadDropletSizes(py::handle droplet)
     return sizes;
 }
 
-std::string ClampingWarning(std::size_t clamped)
-{
-    if (clamped == 0)
-        return {};
-    if (clamped == 1)
-        return "1 taille de goutte ramenée entre 0,1 et 2 mm";
-    return std::to_string(clamped) + " tailles de goutte ramenées entre 0,1 et 2 mm";
-}
-
 }  // namespace skycalc_python

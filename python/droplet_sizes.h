@@ -29,7 +29,4 @@ struct DropletSizes {
 // pybind11::type_error.
 DropletSizes ReadDropletSizes(pybind11::handle droplet);
 
-// The French warning for `clamped` sizes held to 0.1 .. 2 mm; empty for none.
-std::string ClampingWarning(std::size_t clamped);
-
 }  // namespace skycalc_python

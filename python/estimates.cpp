@@ -1,5 +1,6 @@
 #include "python/estimates.h"
 
+#include "atmosphere/model/droplets.h"
 #include "atmosphere/report/ordered_jobs.h"
 #include "atmosphere/report/sweep.h"
 #include "numeric/faults.h"
@@ -39,7 +40,7 @@ Estimates ComputeEstimates(report::Section section, py::handle droplet, py::hand
     const unsigned threads = JobsOf(jobs);
     const DropletSizes sizes = ReadDropletSizes(droplet);
     const ColumnSource source = ColumnOf(variant, profile);
-    if (const std::string warning = ClampingWarning(sizes.clamped); !warning.empty()) {
+    if (const std::string warning = atmosphere::ClampedSizesText(sizes.clamped); !warning.empty()) {
         if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
             throw py::error_already_set();
     }

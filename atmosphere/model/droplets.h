@@ -4,6 +4,8 @@
 
 #include "atmosphere/model/column.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace atmosphere {
@@ -30,6 +32,10 @@ struct DropletReading {
 // not a number and the overflow error when its thousandth does not fit a
 // double.
 DropletReading ReadDroplet(std::string_view text, char decimalSeparator);
+
+// What a person is told of `clamped` sizes held to 0.1 mm .. 2 mm, in French
+// ("3 tailles de goutte ramenées entre 0,1 et 2 mm"); empty for none.
+std::string ClampedSizesText(std::size_t clamped);
 
 // `tgoutte` alone, as the estimates read it.
 inline double DropletSize(std::string_view text, char decimalSeparator)
