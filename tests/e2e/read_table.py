@@ -6,10 +6,13 @@ first line, then "couche" and the column headers, then each row's header
 header cell does not say what its description says. With --tooltip,
 prints the text of the tooltip the program shows instead; with --buttons,
 the names of the push buttons of the program's window of that title, one a
-line.
+line; with --focused, the role and name of the control that has the
+keyboard focus in the program's window of that title, once, without waiting
+(exits 1, saying which windows there are, when none has it).
 
     read_table.py [--tooltip] PROGRAM_NAME
     read_table.py --buttons PROGRAM_NAME WINDOW_TITLE
+    read_table.py --focused PROGRAM_NAME WINDOW_TITLE
 """
 import sys
 import time
@@ -67,7 +70,50 @@ def buttons(program, title):
     return None
 
 
+def controls(node):
+    """The node and its descendants, but not the rows of lists and tables
+    (a file dialog's list can hold thousands)."""
+    yield node
+    if node.get_role() in (Atspi.Role.TABLE, Atspi.Role.TREE_TABLE, Atspi.Role.LIST, Atspi.Role.TREE):
+        return
+    for k in range(node.get_child_count()):
+        child = node.get_child_at_index(k)
+        if child is not None:
+            yield from controls(child)
+
+
+def focused(program, title):
+    desktop = Atspi.get_desktop(0)
+    seen = []
+    for k in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(k)
+        if app is None or app.get_name() != program:
+            continue
+        for window in (app.get_child_at_index(w) for w in range(app.get_child_count())):
+            if window is None:
+                continue
+            seen.append(window.get_name())
+            if window.get_name() != title:
+                continue
+            # The innermost focused control: Qt also marks the panels that
+            # hold it.
+            inner = None
+            for node in controls(window):
+                if node is not window and node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                    inner = node
+            if inner is not None:
+                return f"{inner.get_role_name()}\t{inner.get_name()}"
+    print(f"nothing focused in {title!r} of {program}; its windows: {seen}", file=sys.stderr)
+    return None
+
+
 def main():
+    if sys.argv[1] == "--focused":
+        what = focused(sys.argv[2], sys.argv[3])
+        if what is None:
+            return 1
+        print(what)
+        return 0
     if sys.argv[1] == "--buttons":
         names = buttons(sys.argv[2], sys.argv[3])
         if names is None:

@@ -45,20 +45,62 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
 
+# ---- waiting for a condition -----------------------------------------------------
+# Nothing here acts on the strength of a fixed sleep: every step waits for the
+# condition it needs, polling until a deadline. Each check sets `seen` to what
+# it saw, and a wait that runs out says what it waited for, how long, and
+# what it saw last, so that a failure can be understood from the log alone.
+# SKYCALC_X11_WAIT (seconds, default 30) is the deadline of every wait.
+limit="${SKYCALC_X11_WAIT:-30}"
+seen=""
+now_us() { local t=$EPOCHREALTIME; echo "${t//[!0-9]/}"; }
+wait_until() {  # wait_until WHAT CHECK [ARGS...]
+  local what=$1 start
+  shift
+  start="$(now_us)"
+  seen=""
+  while :; do
+    if "$@"; then return 0; fi
+    if [ $(( $(now_us) - start )) -gt $(( limit * 1000000 )) ]; then
+      fail "$what: waited ${limit} s; last seen: ${seen:-nothing}"
+    fi
+    sleep 0.05
+  done
+}
+# Watches for WINDOW seconds that CHECK never succeeds (what must not happen).
+never_within() {  # never_within SECONDS WHAT CHECK [ARGS...]
+  local window=$1 what=$2 start
+  shift 2
+  start="$(now_us)"
+  while [ $(( $(now_us) - start )) -lt $(( window * 1000000 )) ]; do
+    if "$@"; then fail "$what: $seen"; fi
+    sleep 0.05
+  done
+}
+
+# ---- the display ---------------------------------------------------------------
+
 # A display of our own.
 display=""
 for n in $(seq 91 160); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp > "$out/xvfb.log" 2>&1 &
+# -noreset: the server would otherwise reset when its last client leaves (the
+# probe below), refusing whoever connects meanwhile.
+Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp -noreset > "$out/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY="$display"
-for _ in $(seq 100); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry > /dev/null 2>&1 || fail "Xvfb did not start"
+display_answers() { seen="$(xdotool getdisplaygeometry 2>&1)"; [ $? -eq 0 ] && [ -n "$seen" ]; }
+wait_until "Xvfb answering on $display" display_answers
 openbox > "$out/openbox.log" 2>&1 &
 pids+=($!)
-sleep 1
+# The window manager is up once it names its check window on the root.
+manager_running() {
+  seen="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
+  [[ "$seen" == *"window id # 0x"* ]]
+}
+wait_until "openbox managing the display" manager_running
 export QT_QPA_PLATFORM=xcb
 unset LC_ALL LC_NUMERIC || true
 export LANG=C.UTF-8
@@ -67,93 +109,172 @@ export XDG_CONFIG_HOME="$out/config"
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME"
 
-# ---- helpers ------------------------------------------------------------------
+# A session bus and the accessibility bus, so that every program shows its
+# controls and figures over AT-SPI as it does to a screen reader: the tests
+# read the focus, the dialogs' buttons, a tooltip and the figures table there.
+bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
+export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<< "$bus")"
+pids+=("$(sed -n 2p <<< "$bus")")
+/usr/libexec/at-spi-bus-launcher --launch-immediately > "$out/atspi.log" 2>&1 &
+pids+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+atspi_up() {
+  seen="$(/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi; print(Atspi.get_desktop(0).get_name())' 2>&1)"
+  [ -n "$seen" ] && [[ "$seen" != *Error* ]]
+}
+wait_until "the accessibility bus" atspi_up
 
-grab() { "$IMPORT" -window "$1" "png:$2"; }
+# ---- windows -------------------------------------------------------------------
+
+grab() { "$IMPORT" -window "$1" "png:$2" 2>/dev/null; }
 
 # The colour of pixel (x, y) of a PNG, as "R,G,B".
 pixel() {
-  "$CONVERT" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+  "$CONVERT" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
-# Waits until pixel (x, y) of window w has the colour wanted.
-expect_pixel() {
-  local w=$1 x=$2 y=$3 wanted=$4 what=$5 got=""
-  for _ in $(seq 40); do
-    grab "$w" "$out/now.png"
-    got="$(pixel "$out/now.png" "$x" "$y")"
-    [ "$got" = "$wanted" ] && return 0
-    sleep 0.1
-  done
-  fail "$what: pixel ($x, $y) is ($got), expected ($wanted)"
+# Visible windows of process pid whose title matches the regular expression
+# t. xdotool walks every window of the display, and one that vanishes during
+# the walk (a tooltip, a menu, a dialog closing) ends it with an X error: such
+# a walk counts as not finding, and the caller's wait walks again.
+windows_titled() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; }
+# Every visible window of process pid with its title, for a failure message.
+windows_of() {
+  local w
+  for w in $(windows_titled "$1" ''); do printf '%s «%s» ' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)"; done
 }
 
-# Window of program p (by process id) titled t, waited for.
-find_window() {
-  local pid=$1 title=$2
-  timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "^$title\$" | head -n 1
+# Window of program p (by process id) titled t, waited for: sets `found`.
+has_window() {
+  found="$(windows_titled "$1" "^$2\$" | head -n 1)"
+  seen="windows of the program: $(windows_of "$1")"
+  [ -n "$found" ]
+}
+find_window() { found=""; wait_until "a window «$2» of process $1" has_window "$1" "$2"; }
+
+# The title of the known window w is t (read on that window alone).
+titled() { seen="title «$(xdotool getwindowname "$1" 2>&1)»"; [ "$seen" = "title «$2»" ]; }
+expect_title() { wait_until "the title of window $1 to become «$2»" titled "$1" "$2"; }
+
+# Window w is the active one, as the window manager says.
+is_active() { seen="active window: $(xdotool getactivewindow 2>&1)"; [ "$seen" = "active window: $1" ]; }
+activate() {
+  xdotool windowactivate "$1" 2>/dev/null || true
+  wait_until "window $1 to be active" is_active "$1"
 }
 
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
+# Pixel (x, y) of window w has the colour wanted.
+pixel_is() {
+  local got=""
+  grab "$1" "$out/now.png" && got="$(pixel "$out/now.png" "$2" "$3")"
+  seen="pixel ($2, $3) is (${got:-not read})"
+  [ "$got" = "$4" ]
+}
+pixel_is_not() { ! pixel_is "$@" && [[ "$seen" != *"not read"* ]]; }
+expect_pixel() {  # expect_pixel WINDOW X Y R,G,B WHAT
+  wait_until "$5: pixel ($2, $3) of window $1 to be ($4)" pixel_is "$1" "$2" "$3" "$4"
+}
+
+# Window w resized to width x height, once the window manager has done it.
+size_is() {
+  local WIDTH="" HEIGHT=""
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
+  seen="size ${WIDTH:-?} x ${HEIGHT:-?}"
+  [ "$seen" = "size $2 x $3" ]
+}
+resize() {
+  xdotool windowsize "$1" "$2" "$3"
+  wait_until "window $1 resized to $2 x $3" size_is "$1" "$2" "$3"
+}
+
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 button() {
   case $2 in
     1) click "$1" 76 40 ;; 2) click "$1" 76 112 ;; 3) click "$1" 76 180 ;;
     4) click "$1" 76 244 ;; 5) click "$1" 76 308 ;;
   esac
 }
+# Types a size into the edit box of the active window w: the keys go where
+# the window's focus is, so the window must be active first.
 type_size() {
+  activate "$1"
   click "$1" 324 34
   xdotool key ctrl+a
   xdotool type --delay 40 "$2"
-  sleep 0.2
 }
 
 # Visible windows of process pid titled t, other than window w (the main
 # window can match a title search through its class name).
-other_windows() {
-  xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | grep -vx "$3" || true
+other_windows() { windows_titled "$1" "^$2\$" | grep -vx "$3" || true; }
+has_other_window() {
+  found="$(other_windows "$1" "$2" "$3" | head -n 1)"
+  seen="windows of the program: $(windows_of "$1")"
+  [ -n "$found" ]
+}
+no_other_window() { ! has_other_window "$@"; }
+
+# The control that has the keyboard focus in window t of program p, read
+# over AT-SPI, is of the role wanted ("push button", "text"...).
+focus_is() {
+  seen="focus in «$2»: $(/usr/bin/python3 "$here/read_table.py" --focused "$1" "$2" 2>&1 | tr '\t\n' '  ')"
+  [[ "$seen" == "focus in «$2»: $3"* ]]
 }
 
 # The error box of program v over window w: appears titled with the
-# program's name, is dismissed with the keyboard and goes away.
+# program's name, becomes active with its button focused, is dismissed with
+# Return and goes away.
 expect_error_box() {
-  local pid=$1 v=$2 w=$3 box=""
-  for _ in $(seq 100); do
-    box="$(other_windows "$pid" "skycalc1v$v" "$w" | head -n 1)"
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "skycalc1v$v: no error box"
-  # The box may take a moment to give its OK button the focus: press Return
-  # until it goes away.
-  for _ in $(seq 5); do
-    sleep 0.3
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
-    xdotool key Return
-    for _ in $(seq 10); do
-      [ -z "$(other_windows "$pid" "skycalc1v$v" "$w")" ] && return 0
-      sleep 0.1
-    done
-  done
-  fail "skycalc1v$v: the error box did not go away"
+  local pid=$1 v=$2 w=$3 box
+  found=""
+  wait_until "an error box of skycalc1v$v" has_other_window "$pid" "skycalc1v$v" "$w"
+  box="$found"
+  activate "$box"
+  wait_until "the button of the error box focused" focus_is "skycalc1v$v" "skycalc1v$v" "push button"
+  xdotool key Return
+  wait_until "the error box of skycalc1v$v to go away" no_other_window "$pid" "skycalc1v$v" "$w"
+}
+# No error box over window w: asked once the click's own effect is seen, so
+# that a box due to that click would already be there.
+expect_no_error_box() {
+  ! has_other_window "$1" "skycalc1v$2" "$3" || fail "skycalc1v$2: unexpected error box: $seen"
 }
 
-# Answers the file dialog titled t of program pid, over window w, with a path:
-# waits for it, types the path in place of its file name, presses Return.
-# Given a program's name and captions after the path, first reads the
+# The context menu of program p (pid), opened by a right click: an
+# override-redirect window of the program is mapped, tall enough for its
+# eight commands, and painted with their texts (many colours, where an empty
+# menu has one or two). Qt does not show its menus over AT-SPI.
+menu_shown() {
+  local w colours MENU_HEIGHT
+  seen="windows of the program: $(windows_of "$1")"
+  for w in $(windows_titled "$1" ''); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+    MENU_HEIGHT=0
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed 's/^/MENU_/')"
+    colours="$(grab "$w" "$out/menu.png" && "$CONVERT" "$out/menu.png" -format %k info: 2>/dev/null)"
+    seen="menu window $w, $MENU_HEIGHT pixels tall, ${colours:-no} colours"
+    [ "$MENU_HEIGHT" -ge 120 ] && [ "${colours:-0}" -ge 10 ] && return 0
+  done
+  return 1
+}
+open_menu() {  # open_menu PID WINDOW
+  xdotool mousemove --window "$2" 620 300 click 3
+  wait_until "the context menu of process $1" menu_shown "$1"
+}
+
+# Answers the file dialog titled t of program p (pid), over window w, with a
+# path: waits for it to be active with its file name field focused, types
+# the path, presses Return. Given captions after the path, first reads the
 # dialog's buttons over AT-SPI and checks that each caption is among them.
 answer_file_dialog() {
-  local pid=$1 title=$2 w=$3 path=$4 dialog="" caption
-  for _ in $(seq 100); do
-    dialog="$(other_windows "$pid" "$title" "$w" | head -n 1)"
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "no dialog $title"
-  sleep 0.5
-  if [ $# -gt 4 ]; then
-    /usr/bin/python3 "$here/read_table.py" --buttons "$5" "$title" > "$out/dialog-buttons.txt" ||
+  local pid=$1 program=$2 title=$3 w=$4 path=$5 dialog caption
+  found=""
+  wait_until "a dialog «$title»" has_other_window "$pid" "$title" "$w"
+  dialog="$found"
+  activate "$dialog"
+  wait_until "the file name field of «$title» focused" focus_is "$program" "$title" "text"
+  if [ $# -gt 5 ]; then
+    /usr/bin/python3 "$here/read_table.py" --buttons "$program" "$title" > "$out/dialog-buttons.txt" ||
       fail "the buttons of the dialog $title are not read over AT-SPI"
     for caption in "${@:6}"; do
       grep -qx "$caption" "$out/dialog-buttons.txt" ||
@@ -165,20 +286,49 @@ answer_file_dialog() {
   xdotool key Return
 }
 
+# ---- the clipboard -------------------------------------------------------------
+
+# Takes the clipboard with a text of our own, so that a copy that does not
+# happen cannot pass for one: xclip holds it until another program takes it.
+clipboard_sentinel="(rien de copié)"
+take_clipboard() {
+  printf '%s' "$clipboard_sentinel" | xclip -selection clipboard -i -quiet > /dev/null 2>&1 &
+  pids+=($!)
+  wait_until "xclip holding the clipboard" clipboard_is "$clipboard_sentinel"
+}
+clipboard_text() { timeout 10 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null; }
+clipboard_is() { seen="clipboard: «$(clipboard_text | head -c 200)»"; [ "$seen" = "clipboard: «$1»" ]; }
+clipboard_taken() {
+  local text
+  text="$(clipboard_text)" || { seen="clipboard not readable"; return 1; }
+  seen="clipboard: «$(head -c 200 <<< "$text")»"
+  [ -n "$text" ] && [ "$text" != "$clipboard_sentinel" ]
+}
+# Ctrl+C on window w; waits until the program owns the clipboard.
+copy_from() {
+  take_clipboard
+  activate "$1"
+  xdotool key ctrl+c
+  wait_until "the program's copy on the clipboard" clipboard_taken
+}
 # Ctrl+C on window w: the clipboard's text must start with the line given.
 expect_copied_line() {
   local line
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  xdotool key ctrl+c
-  sleep 0.5
-  line="$(timeout 10 xclip -selection clipboard -o -t UTF8_STRING | head -n 1)" || true
+  copy_from "$1"
+  line="$(clipboard_text | head -n 1)"
   [ "$line" = "$2" ] || fail "the copied text starts with: $line, not $2"
 }
 
-expect_no_error_box() {
-  sleep 1
-  [ -z "$(other_windows "$1" "skycalc1v$2" "$3")" ] || fail "skycalc1v$2: unexpected error box"
+# Waits for process pid to end after Alt+F4 on its window w; its status must be 0.
+close_with_alt_f4() {
+  local pid=$1 w=$2 what=$3 status=0
+  activate "$w"
+  xdotool key alt+F4
+  wait_until "$what to end after Alt+F4" process_gone "$pid"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "$what exited with status $status"
 }
+process_gone() { seen="process $1 still running: $(ps -o stat=,args= -p "$1" 2>/dev/null)"; ! kill -0 "$1" 2>/dev/null; }
 
 WHITE=255,255,255
 BLUE=0,0,255
@@ -193,8 +343,8 @@ session() {
   "$build/skycalc1v$v" > "$out/skycalc1v$v.log" 2>&1 &
   pid=$!
   pids+=("$pid")
-  win="$(find_window "$pid" Form1)" || true
-  [ -n "$win" ] || fail "skycalc1v$v: no window Form1"
+  find_window "$pid" Form1
+  win="$found"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   [ "$WIDTH x $HEIGHT" = "662 x 439" ] || fail "skycalc1v$v: client area $WIDTH x $HEIGHT"
 
@@ -216,6 +366,7 @@ session() {
   button "$win" 5
   expect_pixel "$win" 445 405 "$RED" "sound band, layer 1"
   expect_pixel "$win" 250 30 "$RED" "sound band, layer 20"
+  expect_no_error_box "$pid" "$v" "$win"
   button "$win" 4
   expect_pixel "$win" 445 405 "$LIME" "electromagnetic box, layer 1"
   expect_pixel "$win" 650 205 "$LIME" "electromagnetic panel 4, layer 11"
@@ -224,8 +375,7 @@ session() {
   expect_pixel "$win" 590 437 "$WHITE" "light caption strip of panel 3"
 
   step "enlarged: what lies beyond 662 x 439 shows without pressing again"
-  xdotool windowsize --sync "$win" 1100 520
-  sleep 0.5
+  resize "$win" 1100 520
   expect_pixel "$win" 1000 405 "$BLUE" "light panel 6, layer 1"
   expect_pixel "$win" 1045 437 "$WHITE" "light caption strip of panel 6"
   expect_pixel "$win" 700 405 "$BLUE" "light panel 4, layer 1"
@@ -235,30 +385,20 @@ session() {
   xlogo -geometry "1100x520+$X+$Y" > /dev/null 2>&1 &
   local cover=$!
   pids+=("$cover")
-  local cover_win
-  cover_win="$(timeout 10 xdotool search --sync --onlyvisible --pid "$cover" --class xlogo | head -n 1)" || true
-  [ -n "$cover_win" ] || fail "no covering window"
-  xdotool windowmove --sync "$cover_win" "$X" "$Y" 2>/dev/null || true
-  xdotool windowactivate --sync "$cover_win" 2>/dev/null || true
-  sleep 0.5
-  grab "$win" "$out/covered.png"
-  [ "$(pixel "$out/covered.png" 445 405)" != "$BLUE" ] || fail "the covering window does not cover"
+  find_window "$cover" xlogo
+  local cover_win="$found"
+  xdotool windowmove "$cover_win" "$X" "$Y" 2>/dev/null || true
+  activate "$cover_win"
+  wait_until "the covering window to hide light panel 3" pixel_is_not "$win" 445 405 "$BLUE"
   kill "$cover"
   wait "$cover" 2>/dev/null || true
-  sleep 0.5
   expect_pixel "$win" 1000 405 "$BLUE" "light panel 6 after uncovering"
   expect_pixel "$win" 445 405 "$BLUE" "light panel 3 after uncovering"
   expect_pixel "$win" 250 30 "$BLUE" "light panel 1 after uncovering"
   grab "$win" "$out/skycalc1v$v.png"
 
   step "Alt+F4 closes the window and the program ends with status 0"
-  xdotool windowactivate --sync "$win" 2>/dev/null || true
-  xdotool key alt+F4
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "skycalc1v$v still running after Alt+F4"
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "skycalc1v$v exited with status $status"
+  close_with_alt_f4 "$pid" "$win" "skycalc1v$v"
 }
 
 for v in 1 2 3; do session "$v"; done
@@ -268,8 +408,8 @@ step "skycalc1v1 under fr_FR.UTF-8"
 LANG=fr_FR.UTF-8 LC_NUMERIC=fr_FR.UTF-8 "$build/skycalc1v1" > "$out/skycalc1v1-fr.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-win="$(find_window "$pid" Form1)" || true
-[ -n "$win" ] || fail "French run: no window"
+find_window "$pid" Form1
+win="$found"
 # skycalc1v1 was closed at 1100 x 520: it opens so again.
 [ -s "$XDG_CONFIG_HOME/skycalc/skycalc1v1.conf" ] || fail "no settings file kept by skycalc1v1"
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -279,8 +419,8 @@ button "$win" 5
 expect_error_box "$pid" 1 "$win"
 type_size "$win" "0,5"
 button "$win" 5
-expect_no_error_box "$pid" 1 "$win"
 expect_pixel "$win" 445 405 "$RED" "French run: sound band, layer 1"
+expect_no_error_box "$pid" 1 "$win"
 button "$win" 1
 button "$win" 2
 expect_pixel "$win" 445 405 255,130,88 "French run: view band 2, layer 1"
@@ -291,10 +431,7 @@ expect_pixel "$win" 445 405 255,130,88 "French run: view band 2, layer 1"
 if "$COMPARE" -metric AE "$out/pressure-fr.png" "$out/pressure-c.png" null: 2> /dev/null; then
   fail "French run: the pressure label looks the same as with a decimal point"
 fi
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || fail "French run: exit status $?"
+close_with_alt_f4 "$pid" "$win" "French run"
 
 # ---- profiles: named on the command line, opened through the menu --------------
 
@@ -314,9 +451,10 @@ step "skycalc1v1 with a profile named on its command line"
 "$build/skycalc1v1" "$profiles/pollution.csv" > "$out/skycalc1v1-profile.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-win="$(find_window "$pid" "Form1 — pollution.csv")" || true
-[ -n "$win" ] || fail "profile run: no window titled Form1 — pollution.csv"
+find_window "$pid" "Form1 — pollution.csv.*"
+win="$found"
 button "$win" 1
+expect_title "$win" "Form1 — pollution.csv"
 button "$win" 2
 expect_pixel "$win" 445 405 "$smog" "pollution.csv: view band 2, layer 1"
 expect_copied_line "$win" "vue atmosphere ; profil pollution.csv"
@@ -324,27 +462,24 @@ expect_copied_line "$win" "vue atmosphere ; profil pollution.csv"
 step "another profile through the menu"
 # Every command is enabled once something is painted: the fifth, past the
 # line, opens a profile.
-xdotool mousemove --window "$win" 620 300 click 3
-sleep 0.5
+open_menu "$pid" "$win"
 xdotool key Down Down Down Down Down Return
-answer_file_dialog "$pid" "Ouvrir un profil" "$win" "$profiles/brouillard.csv"
-timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "^Form1 — brouillard.csv\$" > /dev/null ||
-  fail "the title does not name brouillard.csv"
-# The picture stays until Entrée données, and so does the column: a click
-# before it still says which profile its column came from.
+answer_file_dialog "$pid" skycalc1v1 "Ouvrir un profil" "$win" "$profiles/brouillard.csv"
+# The title names the new profile at once, and says that Entrée données
+# applies it: the picture stays until then, and so does the column, so that
+# a click before it still says which profile its column came from.
+expect_title "$win" "Form1 — brouillard.csv (Entrée données pour l'appliquer)"
 expect_pixel "$win" 445 405 "$smog" "after opening brouillard.csv, before Entrée données"
 button "$win" 2
 expect_pixel "$win" 445 405 "$smog" "after opening brouillard.csv, vue atmosphere before Entrée données"
 expect_copied_line "$win" "vue atmosphere ; profil pollution.csv"
 button "$win" 1
+expect_title "$win" "Form1 — brouillard.csv"
 button "$win" 2
 expect_pixel "$win" 445 405 "$fog" "brouillard.csv: view band 2, layer 1"
 expect_copied_line "$win" "vue atmosphere ; profil brouillard.csv"
 expect_no_error_box "$pid" 1 "$win"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || fail "profile run: exit status $?"
+close_with_alt_f4 "$pid" "$win" "profile run"
 
 # ---- the figures within reach: tooltip, clipboard, saved picture ---------------
 
@@ -356,12 +491,11 @@ tooltips() {
   done
   return 0
 }
+has_tooltip() { found="$(tooltips "$1" | head -n 1)"; seen="tooltip window ${found:-none}"; [ -n "$found" ]; }
+no_tooltip() { ! has_tooltip "$1"; }
 
-# Waits until file f exists.
-expect_file() {
-  for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
-  fail "$2: no file $1"
-}
+# File f exists and is not empty (files are written whole, then renamed).
+file_written() { seen="$(ls -l "$1" 2>&1)"; [ -s "$1" ]; }
 
 # Pixels that differ between the same crop of two PNGs.
 differing() {
@@ -369,23 +503,20 @@ differing() {
   "$CONVERT" "$2" -crop "$3" +repage "$out/crop-b.png"
   "$COMPARE" -metric AE "$out/crop-a.png" "$out/crop-b.png" null: 2>&1 || true
 }
+# The screen at the tooltip's place differs from what it was before the hover.
+tooltip_painted() {
+  "$IMPORT" -window root "png:$out/hover.png" 2>/dev/null || { seen="screen not read"; return 1; }
+  seen="$(differing "$out/before-hover.png" "$out/hover.png" "${TIP_WIDTH}x${TIP_HEIGHT}+${TIP_X}+${TIP_Y}") pixels differ"
+  [ "${seen%% *}" != 0 ] && [[ "${seen%% *}" =~ ^[0-9]+$ ]]
+}
 
 step "skycalc1v3: hover, copy, save, read by a screen reader"
-# A session bus and the accessibility bus, so that the program shows its
-# controls and figures over AT-SPI as it does to a screen reader.
-bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
-export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<< "$bus")"
-pids+=("$(sed -n 2p <<< "$bus")")
-/usr/libexec/at-spi-bus-launcher --launch-immediately > "$out/atspi.log" 2>&1 &
-pids+=($!)
-sleep 0.5
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$build/skycalc1v3" > "$out/skycalc1v3-figures.log" 2>&1 &
+"$build/skycalc1v3" > "$out/skycalc1v3-figures.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-win="$(find_window "$pid" Form1)" || true
-[ -n "$win" ] || fail "figures run: no window"
-xdotool windowsize --sync "$win" 1100 520
-sleep 0.3
+find_window "$pid" Form1
+win="$found"
+resize "$win" 1100 520
 button "$win" 1
 type_size "$win" 0.5
 button "$win" 3
@@ -394,32 +525,27 @@ expect_pixel "$win" 445 405 "$BLUE" "figures run: light box, layer 1"
 step "resting the pointer on a box shows its tooltip"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove --window "$win" 140 400
-sleep 0.5
-[ -z "$(tooltips "$pid")" ] || fail "a tooltip where nothing is painted"
+# Nothing is painted there: no tooltip for twice Qt's delay before showing one.
+never_within 2 "a tooltip where nothing is painted" has_tooltip "$pid"
 "$IMPORT" -window root "png:$out/before-hover.png"
 xdotool mousemove --window "$win" 200 30
-tip=""
-for _ in $(seq 50); do tip="$(tooltips "$pid" | head -n 1)"; [ -n "$tip" ] && break; sleep 0.1; done
-[ -n "$tip" ] || fail "no tooltip over the box of layer 20"
-sleep 0.3
-"$IMPORT" -window root "png:$out/hover.png"
+found=""
+wait_until "a tooltip over the box of layer 20" has_tooltip "$pid"
+tip="$found"
 eval "$(xdotool getwindowgeometry --shell "$tip" | sed 's/^/TIP_/')"
-[ "$(differing "$out/before-hover.png" "$out/hover.png" "${TIP_WIDTH}x${TIP_HEIGHT}+${TIP_X}+${TIP_Y}")" != 0 ] ||
-  fail "the tooltip's place looks the same as before"
+wait_until "the tooltip painted on the screen" tooltip_painted
 /usr/bin/python3 "$here/read_table.py" --tooltip skycalc1v3 > "$out/tooltip.txt" ||
   fail "the tooltip is not read over AT-SPI"
 # The tooltip with the boxes around it, for the README.
 "$CONVERT" "$out/hover.png" -crop "$((TIP_WIDTH + 80))x$((TIP_HEIGHT + 60))+$((TIP_X - 60))+$((TIP_Y - 30))" +repage \
   "$out/tooltip.png"
 xdotool mousemove --window "$win" 140 400
-for _ in $(seq 50); do [ -z "$(tooltips "$pid")" ] && break; sleep 0.1; done
+wait_until "the tooltip to go away" no_tooltip "$pid"
 
 step "Ctrl+C: the figures as tab-separated text and the picture, read back with xclip"
 "$build/skycalc-trace" --variant 3 click:1 type:0.5 click:3 > "$out/light-0.5.trace"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key ctrl+c
-sleep 0.5
-timeout 10 xclip -selection clipboard -o -t UTF8_STRING > "$out/copied.txt" || fail "nothing to read on the clipboard"
+copy_from "$win"
+clipboard_text > "$out/copied.txt" || fail "nothing to read on the clipboard"
 # A line that names the click, then the table.
 [ "$(head -n 1 "$out/copied.txt")" = "tr. ondes lumineuses ; variante 3 ; taille goutte 0.5 mm (tgoutte 0.0005 m)" ] ||
   fail "the copied text starts with: $(head -n 1 "$out/copied.txt")"
@@ -475,12 +601,13 @@ tail -n +2 "$out/atspi.tsv" | diff - "$out/copied.tsv" > "$out/atspi.diff" ||
 
 step "Ctrl+S: the file dialog, and a PNG with the window's pixels"
 rm -f "$out/saved.png"
+activate "$win"
 xdotool key ctrl+s
 # Qt's own texts in French, whatever the locale (here C.UTF-8).
-answer_file_dialog "$pid" "Enregistrer l'image" "$win" "$out/saved.png" skycalc1v3 Enregistrer Annuler
-expect_file "$out/saved.png" "Ctrl+S"
-for _ in $(seq 50); do [ -z "$(other_windows "$pid" "Enregistrer l'image" "$win")" ] && break; sleep 0.1; done
-grab "$win" "$out/figures-window.png"
+answer_file_dialog "$pid" skycalc1v3 "Enregistrer l'image" "$win" "$out/saved.png" Enregistrer Annuler
+wait_until "Ctrl+S to write $out/saved.png" file_written "$out/saved.png"
+wait_until "the dialog «Enregistrer l'image» to go away" no_other_window "$pid" "Enregistrer l'image" "$win"
+grab "$win" "$out/figures-window.png" || fail "the window could not be read after saving"
 # The surface as the window shows it, away from the controls.
 for crop in 900x420+150+50 670x470+380+0; do
   [ "$(differing "$out/figures-window.png" "$out/saved.png" "$crop")" = 0 ] ||
@@ -500,12 +627,10 @@ png_text() { identify -format "%[$1]" "$out/saved.png" | iconv -f latin1 -t utf-
 step "the window still answers; Ctrl+C in the edit box copies its text"
 button "$win" 5
 expect_pixel "$win" 445 405 "$RED" "figures run: sound band after saving"
+take_clipboard
+activate "$win"
 click "$win" 324 34
 xdotool key ctrl+a ctrl+c
-sleep 0.3
-[ "$(timeout 10 xclip -selection clipboard -o)" = 0.5 ] || fail "Ctrl+C in the edit box did not copy its text"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || fail "figures run: exit status $?"
+wait_until "Ctrl+C in the edit box to copy its text" clipboard_is 0.5
+close_with_alt_f4 "$pid" "$win" "figures run"
 echo "x11 session: ok"
