@@ -613,8 +613,9 @@ def french():
     session, one after the other in one folder: each runs without a word on
     standard error and gives what it says (the plotting stage left out: the
     points it would plot; a profile written to a file, read by the next
-    example). A sweep of more than 10 000 sizes (the README's measure of
-    speed) runs natively only: under an emulator it takes many minutes."""
+    example; through jq, a figure for each size, each a different one). A
+    sweep of more than 10 000 sizes (the README's measure of speed) runs
+    natively only: under an emulator it takes many minutes."""
     import tempfile
     with tempfile.TemporaryDirectory() as tmp:
         # `skycalc` on the PATH, through the emulator of a cross build.
@@ -656,6 +657,17 @@ def french():
                         records = list(csv.reader(f))
                     check(len(records) == 21 and records[0][:3] == ["couche", "li", "tempi"],
                           f"{shown}: {len(records)} records, {records[:1]}")
+            elif re.search(r"\|\s*jq ", command):
+                # An array a size, its figure last: a figure that changes
+                # with the size, or the example shows nothing.
+                decoder, rows, text, at = json.JSONDecoder(), [], out.strip(), 0
+                while at < len(text):
+                    row, at = decoder.raw_decode(text, at)
+                    rows.append(row)
+                    at = len(text) - len(text[at:].lstrip())
+                figures = [row[-1] for row in rows]
+                check(len(rows) > 1 and len(set(figures)) == len(figures) and 0 not in figures,
+                      f"{shown}: {rows}")
             else:
                 check(out.strip() != "", f"{shown}: no output")
         check(plotted == 2, f"the README's and the manual page's plots: {plotted}")
@@ -698,15 +710,15 @@ def defaults():
 
 
 def manual():
-    """The manual page renders without a warning and documents every column
-    the program writes."""
+    """The manual page documents every column the program writes (how it
+    renders is the test manual-pages')."""
     page = ARGS.manual
     man = shutil.which("man")
     if not check(man is not None, "man found"):
         return
     env = dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
-    done = subprocess.run([man, "--warnings", "-E", "UTF-8", "-l", page], capture_output=True, env=env)
-    check(done.returncode == 0 and done.stderr == b"", f"man: {done.returncode} {done.stderr!r}")
+    done = subprocess.run([man, "-E", "UTF-8", "-l", page], capture_output=True, env=env)
+    check(done.returncode == 0, f"man: {done.returncode} {done.stderr!r}")
     text = done.stdout.decode("utf-8")
     columns = text[text.index("COLONNES"):text.index("CODE DE SORTIE")]
     header, _ = read_csv(skycalc_ok("--droplet", "0.5", "--format", "csv"))
