@@ -709,9 +709,20 @@ def defaults():
     check(same(v1[19]) == same(v3[19]), "layer 20 is the same in variants 1 and 3")
 
 
+def written_keys():
+    """Every key the program writes: the CSV header of each part alone, and
+    of the view beside the profile (where the profile's pression is named
+    pression_reference)."""
+    keys = []
+    for parts in (["column"], ["view"], ["light"], ["radio"], ["sound"], ["profile"], ["view", "profile"]):
+        header, _ = read_csv(skycalc_ok("--droplet", "0.5", *parts, "--format", "csv"))
+        keys += [key for key in header if key not in keys]
+    return keys
+
+
 def manual():
-    """The manual page documents every column the program writes (how it
-    renders is the test manual-pages')."""
+    """The manual page documents every key the program writes (how it renders
+    is the test manual-pages')."""
     page = ARGS.manual
     man = shutil.which("man")
     if not check(man is not None, "man found"):
@@ -720,12 +731,21 @@ def manual():
     done = subprocess.run([man, "-E", "UTF-8", "-l", page], capture_output=True, env=env)
     check(done.returncode == 0, f"man: {done.returncode} {done.stderr!r}")
     text = done.stdout.decode("utf-8")
-    columns = text[text.index("COLONNES"):text.index("CODE DE SORTIE")]
-    header, _ = read_csv(skycalc_ok("--droplet", "0.5", "--format", "csv"))
-    for name in header:
-        check(re.search(rf"(^|[ ,]){re.escape(name)}([ ,]|$)", columns, re.M), f"the manual documents {name}")
+    # The section COLONNES, up to the next one.
+    columns = re.search(r"^COLONNES$(.*?)^\S", text, re.M | re.S)[1]
+    for name in written_keys():
+        check(re.search(rf"(^|[ ,(]){re.escape(name)}([ ,)]|$)", columns, re.M), f"the manual documents {name}")
     for word in ("--variant", "--droplet", "--format", "--decimal-separator", "--jobs", "--help", "--version"):
         check(word in text, f"the manual documents {word}")
+
+
+def model():
+    """docs/model.md names every key the program writes, as `key`, so that
+    the meaning of a CSV column or a Python key can be found there."""
+    with open(ARGS.model, encoding="utf-8") as f:
+        text = f.read()
+    for name in written_keys():
+        check(f"`{name}`" in text, f"docs/model.md names `{name}`")
 
 
 def profile():
@@ -800,7 +820,7 @@ def profile():
 
 
 GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
-                                  french, no_gui, defaults, manual, profile)}
+                                  french, no_gui, defaults, manual, model, profile)}
 
 
 def report():
@@ -819,6 +839,7 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--version", default="1.0.0.0")
     parser.add_argument("--manual", help="the manual page, packaging/man/skycalc.1")
+    parser.add_argument("--model", help="the model's description, docs/model.md")
     parser.add_argument("--profiles", help="the folder of the example profiles")
     parser.add_argument("--readme", help="the README, whose examples the group french runs")
     parser.add_argument("group", choices=sorted(GROUPS))
