@@ -810,13 +810,21 @@ def profile():
         check(got == status and out == "", f"{args}: status {got}, output {out[:60]!r}")
         check(err.startswith(message) if status == 1 else message in err, f"{args}: {err!r}")
 
-    # The example profiles read and compute.
+    # The example profiles read and compute; the view writes each of their
+    # temperatures as a person reads it, the temperature in K less 273.15
+    # (in °C: an example's temperature such as 277.15 K, which no double
+    # holds, would read 3.99999999999998).
     examples = sorted(name for name in os.listdir(ARGS.profiles) if name.endswith(".csv"))
     check(examples == ["brouillard.csv", "hiver-froid.csv", "nuage-chaud.csv", "pollution.csv"], f"{examples}")
     for name in examples:
         _, rows = read_csv(skycalc_ok("--profile", os.path.join(ARGS.profiles, name), "--droplet", "0.5",
                                       "--format", "csv"))
         check(len(rows) == 41 and rows[0]["profil"] == name, f"{name}: {len(rows)} rows")
+        for row in rows[:20]:
+            expected = window_text(str(Decimal(row["tempi"]) - Decimal("273.15")), ".")
+            check(window_text(row["temperature"], ".") == expected,
+                  f"{name}, layer {row['couche']}: {row['tempi']} K reads {window_text(row['temperature'], '.')} °C,"
+                  f" not {expected}")
 
 
 GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
