@@ -613,8 +613,9 @@ def french():
     session, one after the other in one folder: each runs without a word on
     standard error and gives what it says (the plotting stage left out: the
     points it would plot; a profile written to a file, read by the next
-    example). A sweep of more than 10 000 sizes (the README's measure of
-    speed) runs natively only: under an emulator it takes many minutes."""
+    example; through jq, a figure for each size, each a different one). A
+    sweep of more than 10 000 sizes (the README's measure of speed) runs
+    natively only: under an emulator it takes many minutes."""
     import tempfile
     with tempfile.TemporaryDirectory() as tmp:
         # `skycalc` on the PATH, through the emulator of a cross build.
@@ -656,6 +657,17 @@ def french():
                         records = list(csv.reader(f))
                     check(len(records) == 21 and records[0][:3] == ["couche", "li", "tempi"],
                           f"{shown}: {len(records)} records, {records[:1]}")
+            elif re.search(r"\|\s*jq ", command):
+                # An array a size, its figure last: a figure that changes
+                # with the size, or the example shows nothing.
+                decoder, rows, text, at = json.JSONDecoder(), [], out.strip(), 0
+                while at < len(text):
+                    row, at = decoder.raw_decode(text, at)
+                    rows.append(row)
+                    at = len(text) - len(text[at:].lstrip())
+                figures = [row[-1] for row in rows]
+                check(len(rows) > 1 and len(set(figures)) == len(figures) and 0 not in figures,
+                      f"{shown}: {rows}")
             else:
                 check(out.strip() != "", f"{shown}: no output")
         check(plotted == 2, f"the README's and the manual page's plots: {plotted}")
@@ -697,23 +709,43 @@ def defaults():
     check(same(v1[19]) == same(v3[19]), "layer 20 is the same in variants 1 and 3")
 
 
+def written_keys():
+    """Every key the program writes: the CSV header of each part alone, and
+    of the view beside the profile (where the profile's pression is named
+    pression_reference)."""
+    keys = []
+    for parts in (["column"], ["view"], ["light"], ["radio"], ["sound"], ["profile"], ["view", "profile"]):
+        header, _ = read_csv(skycalc_ok("--droplet", "0.5", *parts, "--format", "csv"))
+        keys += [key for key in header if key not in keys]
+    return keys
+
+
 def manual():
-    """The manual page renders without a warning and documents every column
-    the program writes."""
+    """The manual page documents every key the program writes (how it renders
+    is the test manual-pages')."""
     page = ARGS.manual
     man = shutil.which("man")
     if not check(man is not None, "man found"):
         return
     env = dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
-    done = subprocess.run([man, "--warnings", "-E", "UTF-8", "-l", page], capture_output=True, env=env)
-    check(done.returncode == 0 and done.stderr == b"", f"man: {done.returncode} {done.stderr!r}")
+    done = subprocess.run([man, "-E", "UTF-8", "-l", page], capture_output=True, env=env)
+    check(done.returncode == 0, f"man: {done.returncode} {done.stderr!r}")
     text = done.stdout.decode("utf-8")
-    columns = text[text.index("COLONNES"):text.index("CODE DE SORTIE")]
-    header, _ = read_csv(skycalc_ok("--droplet", "0.5", "--format", "csv"))
-    for name in header:
-        check(re.search(rf"(^|[ ,]){re.escape(name)}([ ,]|$)", columns, re.M), f"the manual documents {name}")
+    # The section COLONNES, up to the next one.
+    columns = re.search(r"^COLONNES$(.*?)^\S", text, re.M | re.S)[1]
+    for name in written_keys():
+        check(re.search(rf"(^|[ ,(]){re.escape(name)}([ ,)]|$)", columns, re.M), f"the manual documents {name}")
     for word in ("--variant", "--droplet", "--format", "--decimal-separator", "--jobs", "--help", "--version"):
         check(word in text, f"the manual documents {word}")
+
+
+def model():
+    """docs/model.md names every key the program writes, as `key`, so that
+    the meaning of a CSV column or a Python key can be found there."""
+    with open(ARGS.model, encoding="utf-8") as f:
+        text = f.read()
+    for name in written_keys():
+        check(f"`{name}`" in text, f"docs/model.md names `{name}`")
 
 
 def profile():
@@ -778,17 +810,25 @@ def profile():
         check(got == status and out == "", f"{args}: status {got}, output {out[:60]!r}")
         check(err.startswith(message) if status == 1 else message in err, f"{args}: {err!r}")
 
-    # The example profiles read and compute.
+    # The example profiles read and compute; the view writes each of their
+    # temperatures as a person reads it, the temperature in K less 273.15
+    # (in °C: an example's temperature such as 277.15 K, which no double
+    # holds, would read 3.99999999999998).
     examples = sorted(name for name in os.listdir(ARGS.profiles) if name.endswith(".csv"))
     check(examples == ["brouillard.csv", "hiver-froid.csv", "nuage-chaud.csv", "pollution.csv"], f"{examples}")
     for name in examples:
         _, rows = read_csv(skycalc_ok("--profile", os.path.join(ARGS.profiles, name), "--droplet", "0.5",
                                       "--format", "csv"))
         check(len(rows) == 41 and rows[0]["profil"] == name, f"{name}: {len(rows)} rows")
+        for row in rows[:20]:
+            expected = window_text(str(Decimal(row["tempi"]) - Decimal("273.15")), ".")
+            check(window_text(row["temperature"], ".") == expected,
+                  f"{name}, layer {row['couche']}: {row['tempi']} K reads {window_text(row['temperature'], '.')} °C,"
+                  f" not {expected}")
 
 
 GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
-                                  french, no_gui, defaults, manual, profile)}
+                                  french, no_gui, defaults, manual, model, profile)}
 
 
 def report():
@@ -807,6 +847,7 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--version", default="1.0.0.0")
     parser.add_argument("--manual", help="the manual page, packaging/man/skycalc.1")
+    parser.add_argument("--model", help="the model's description, docs/model.md")
     parser.add_argument("--profiles", help="the folder of the example profiles")
     parser.add_argument("--readme", help="the README, whose examples the group french runs")
     parser.add_argument("group", choices=sorted(GROUPS))

@@ -18,7 +18,8 @@
 #   it is installed and remove what that made when it is removed;
 # - lintian (default profile): no error and no warning;
 # - the AppStream metadata and desktop entries validate with no warning, and
-#   every manual page renders without a warning.
+#   every manual page renders without a warning and with its words as
+#   written (check_manual_pages.py).
 # Prints every problem it finds and exits 1 if there was one.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: check_deb.sh DEB ARCH" >&2; exit 2; }
@@ -134,16 +135,20 @@ for entry in "$tmp"/root/usr/share/applications/*.desktop; do
   [ -z "$out" ] || fail "desktop-file-validate $(basename "$entry"):"$'\n'"$out"
 done
 
-# Manual pages: a page for every program, each rendering without a warning.
+# Manual pages: a page for every program, naming it, each rendering as
+# check_manual_pages.py wants (no warning, every word as written).
+pages=()
 for program in "$tmp"/root/usr/bin/*; do
   [ -e "$program" ] || continue  # a package without programs
   name="$(basename "$program")"
   page="$tmp/root/usr/share/man/man1/$name.1.gz"
   [ -f "$page" ] || { fail "no manual page for $name"; continue; }
-  out="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)" || fail "man cannot render $name.1"
-  [ -z "$out" ] || fail "$name.1 renders with warnings:"$'\n'"$out"
+  pages+=("$page")
   grep -q "$name" <<<"$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)" || fail "$name.1 does not name $name"
 done
+if [ ${#pages[@]} -gt 0 ]; then
+  out="$(python3 "$here/check_manual_pages.py" "${pages[@]}" 2>&1)" || fail "manual pages:"$'\n'"$out"
+fi
 
 if [ "$problems" -ne 0 ]; then
   echo "$deb: $problems problem(s)" >&2
