@@ -549,6 +549,41 @@ def locale():
         check(with_point == with_comma, f"fr_FR, {fmt}: 0.5 and 0,5 give different outputs")
 
 
+def system_reasons():
+    """A file refused, in a French session: the system's reason in French, as
+    ls and cp say it, and in English where the session is not French; the
+    numbers as the locale writes them either way."""
+    if not subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().count("fr_fr.utf8"):
+        print("SKIPPED: the locale fr_FR.UTF-8 is not generated on this machine (scripts/deps generates it)")
+        raise SystemExit(77)
+    folder = tempfile.mkdtemp()
+    absent = os.path.join(folder, "absent.csv")
+    cases = [
+        (["--profile", absent, "column"], "Profil « absent.csv » : le fichier ne peut pas être ouvert ({})",
+         "Aucun fichier ou dossier de ce type", "No such file or directory"),
+        (["--profile", folder, "column"], f"Profil « {os.path.basename(folder)} » : le fichier ne peut pas être lu ({{}})",
+         "est un dossier", "Is a directory"),
+    ]
+    french = {"LC_ALL": "", "LANG": "fr_FR.UTF-8", "LANGUAGE": ""}
+    for env, language in ((french, 2), ({"LC_ALL": "fr_FR.UTF-8"}, 2), ({"LC_ALL": "C"}, 3),
+                          ({"LC_ALL": "", "LANG": "fr_FR.UTF-8", "LC_MESSAGES": "C"}, 3)):
+        for args, message, *reasons in cases:
+            status, out, err = skycalc(*args, env=env)
+            expected = "skycalc : " + message.format(reasons[language - 2]) + "\n"
+            check((status, out, err) == (1, "", expected), f"{env} {args}: {status} {err!r}, expected {expected!r}")
+        if os.path.exists("/dev/full"):
+            with open("/dev/full", "wb") as full:
+                done = subprocess.run(ARGS.emulator + [ARGS.skycalc, "column"], stdout=full, stderr=subprocess.PIPE,
+                                      env={**os.environ, **env})
+            reason = ("Aucun espace disponible sur le périphérique", "No space left on device")[language - 2]
+            expected = f"skycalc : écriture impossible sur la sortie standard ({reason})\n"
+            check((done.returncode, done.stderr.decode()) == (1, expected), f"{env} /dev/full: {done.stderr!r}")
+    # The messages in French do not bring the French numbers where the
+    # session's numbers are not French.
+    out = skycalc_ok("--droplet", "0.5", "sound", env={"LC_ALL": "", "LANG": "C", "LC_MESSAGES": "fr_FR.UTF-8"})
+    check("taille goutte 0.5 mm, tgoutte 0.0005 m" in out, "LC_MESSAGES alone French: the numbers keep their point")
+
+
 def clamping():
     """A size held to 0.1 or 2 mm: one French line on standard error per
     command, naming how many were; status 0, the figures as computed."""
@@ -788,7 +823,7 @@ def profile():
 
 
 GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
-                                  french, no_gui, defaults, manual, profile)}
+                                  french, no_gui, defaults, manual, profile, system_reasons)}
 
 
 def report():

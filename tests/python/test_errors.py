@@ -2,6 +2,7 @@
 as ValueError, nothing returned; one warning per call for sizes held to
 0.1 .. 2 mm."""
 
+import subprocess
 import warnings
 
 import numpy as np
@@ -12,6 +13,11 @@ from conftest import PROFILES, run_cli
 
 FUNCTIONS = [skycalc.light, skycalc.radio, skycalc.sound]
 NOT_A_NUMBER = "n'est pas une valeur en virgule flottante correcte"
+
+
+def french_locale_exists():
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
+    return "fr_fr.utf8" in listed
 
 
 @pytest.mark.parametrize("droplet, message", [
@@ -99,11 +105,23 @@ def test_a_profile_refused_says_what_skycalc_says(profile_copy, edit):
         assert err == f"skycalc : {error.value}\n"
 
 
-def test_a_profile_that_cannot_be_read(tmp_path):
+@pytest.mark.parametrize("language, reason", [
+    ({"LC_ALL": "C"}, "No such file or directory"),
+    ({"LC_ALL": "fr_FR.UTF-8"}, "Aucun fichier ou dossier de ce type"),
+    ({"LC_ALL": "", "LANG": "fr_FR.UTF-8"}, "Aucun fichier ou dossier de ce type"),
+])
+def test_a_profile_that_cannot_be_read(tmp_path, monkeypatch, language, reason):
+    if "fr_FR.UTF-8" in language.values() and not french_locale_exists():
+        pytest.skip("the locale fr_FR.UTF-8 is not generated on this machine (scripts/deps generates it)")
+    # The session's language, read when the file is refused.
+    monkeypatch.delenv("LANGUAGE", raising=False)
+    for name, value in language.items():
+        monkeypatch.setenv(name, value)
     path = tmp_path / "absent.csv"
-    status, _, err = run_cli("--profile", str(path), "column")
+    status, _, err = run_cli("--profile", str(path), "column", env=language)
     with pytest.raises(ValueError) as error:
         skycalc.light(0.5, profile=path)
+    assert str(error.value) == f"Profil « absent.csv » : le fichier ne peut pas être ouvert ({reason})"
     assert status == 1 and err == f"skycalc : {error.value}\n"
 
 
