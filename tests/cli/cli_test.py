@@ -377,7 +377,8 @@ def errors():
         (["--decimal-separator", "5"], 2, "séparateur décimal incorrect « 5 »"),
         (["--decimal-separator", ":"], 2, "séparateur décimal incorrect « : »"),
         (["--decimal-separator", ",,"], 2, "séparateur décimal incorrect « ,, »"),
-        (["trace"], 2, "quoi inconnu « trace »"),
+        (["trace"], 2, "partie inconnue « trace » (QUOI) : column, view, light, radio, sound ou profile attendue"),
+        (["nothing", "view"], 2, "partie inconnue « nothing » (QUOI)"),
         (["light"], 2, "demandent au moins une taille de goutte"),
         (["view", "sound"], 2, "demandent au moins une taille de goutte"),
         (["--droplet", "0.5:0.1:0.1"], 2, "le début dépasse la fin"),
@@ -405,7 +406,7 @@ def errors():
         (["--jobs", "deux", "column"], 2, "nombre de tâches incorrect « deux »"),
         (["--jobs", "1.5", "column"], 2, "nombre de tâches incorrect « 1.5 »"),
         (["--jobs=", "column"], 2, "nombre de tâches incorrect «  »"),
-        (["--jobs", "1025", "column"], 2, "nombre de tâches incorrect « 1025 »"),
+        (["--jobs", "1025", "column"], 2, "nombre de tâches incorrect « 1025 » : un entier de 1 à 1024 attendu"),
         (["--jobs", "99999999999999999999", "column"], 2, "nombre de tâches incorrect"),
         (["--jobs", "2", "--jobs", "2"], 2, "option donnée deux fois « --jobs »"),
         (["column", "--jobs"], 2, "valeur manquante après « --jobs »"),
@@ -500,8 +501,10 @@ def help_version():
         for word in ("column", "view", "light", "radio", "sound", "--variant", "--droplet", "--format",
                      "--decimal-separator", "--jobs", "--version", "DE:A:PAS"):
             check(word in out, f"help names {word}")
-    status, out, err = skycalc("--version")
-    check((status, out, err) == (0, f"skycalc {ARGS.version}\n", ""), f"--version: {status} {out!r} {err!r}")
+    for args in (["--version"], ["-v"], ["view", "-v", "--bogus"]):
+        status, out, err = skycalc(*args)
+        check((status, out, err) == (0, f"skycalc {ARGS.version}\n", ""), f"{args}: {status} {out!r} {err!r}")
+    check(re.search(r"^  -v, --version ", skycalc("--help")[1], re.M), "help: -v, --version")
 
 
 def pipe():
@@ -749,6 +752,7 @@ def manual():
         check(re.search(rf"(^|[ ,]){re.escape(name)}([ ,]|$)", columns, re.M), f"the manual documents {name}")
     for word in ("--variant", "--droplet", "--format", "--decimal-separator", "--jobs", "--help", "--version"):
         check(word in text, f"the manual documents {word}")
+    check(re.search(r"^ *-v, --version$", text, re.M), "the manual documents -v with --version")
 
 
 def profile():
