@@ -7,12 +7,14 @@
 #include "platform/forms.h"
 #include "platform/locale.h"
 #include "platform/qt_french.h"
+#include "platform/system_reason.h"
 #include "platform/window_place.h"
 
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,11 +87,13 @@ const char* variantText()
 }
 
 // Writes to standard output; a write that fails (a full disk, a closed pipe)
-// is an error.
+// is an error, said with the system's reason in the user's language.
 int printAndExit(const std::string& text)
 {
+    errno = 0;
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "%s : écriture impossible sur la sortie standard\n", kProgram);
+        const std::string reason = errno != 0 ? " (" + platform::SystemReason(errno) + ")" : std::string();
+        std::fprintf(stderr, "%s : écriture impossible sur la sortie standard%s\n", kProgram, reason.c_str());
         return 1;
     }
     return 0;

@@ -26,8 +26,6 @@ enum class Format { Table, Csv, Json };
 
 // Most droplet sizes one command may ask for.
 inline constexpr std::size_t kMaxSizes = 100000;
-// Most threads one command may ask for.
-inline constexpr unsigned kMaxJobs = 1024;
 
 struct Request {
     // What the column is filled from: a built-in variant's profile, or a file's.

@@ -77,14 +77,27 @@ void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
     }
 }
 
-// A number of threads: a decimal integer from 1 to kMaxJobs.
+// The parts a command may ask for, as QUOI names them: "column, view, light,
+// radio, sound ou profile".
+std::string PartNames()
+{
+    std::string names;
+    for (std::size_t k = 0; k < atmosphere::report::kSections.size(); ++k) {
+        if (k > 0)
+            names += k + 1 == atmosphere::report::kSections.size() ? " ou " : ", ";
+        names += atmosphere::report::NameOf(atmosphere::report::kSections[k]);
+    }
+    return names;
+}
+
+// A number of threads: a decimal integer from 1 to the reports' limit.
 unsigned ReadJobs(std::string_view text)
 {
     unsigned jobs = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs)
-        throw UsageError("nombre de tâches incorrect " + Quoted(text) + " : un entier de 1 à " +
-                         std::to_string(kMaxJobs) + " attendu");
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || jobs < 1 ||
+        jobs > atmosphere::report::kMaxJobs)
+        throw UsageError(atmosphere::report::JobsRefusal(text));
     return jobs;
 }
 
@@ -94,7 +107,7 @@ std::string_view UsageLine()
 {
     return "Usage : skycalc [--variant 1|2|3 | --profile FICHIER] [--droplet TAILLE]...\n"
            "                [--format table|csv|json] [--decimal-separator C] [--jobs N] [QUOI...]\n"
-           "        skycalc --help | --version\n";
+           "        skycalc -h | --help | -v | --version\n";
 }
 
 std::string HelpText()
@@ -132,11 +145,11 @@ std::string HelpText()
         "                           (par défaut celui de la langue de l'utilisateur)\n"
         "  --jobs N                 calcule les tailles sur N fils d'exécution, de 1 à\n"
         "                           " +
-        std::to_string(kMaxJobs) +
+        std::to_string(atmosphere::report::kMaxJobs) +
         " (par défaut un par cœur du processeur) ; la\n"
         "                           sortie est la même quel que soit N\n"
         "  -h, --help               affiche cette aide\n"
-        "  --version                affiche la version\n"
+        "  -v, --version            affiche la version\n"
         "\n"
         "En csv et en json, les nombres s'écrivent avec un point, en autant de\n"
         "chiffres qu'il faut pour relire exactement la valeur calculée.\n"
@@ -177,7 +190,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             command.kind = Command::Help;
             return command;
         }
-        if (arg == "--version") {
+        if (arg == "--version" || arg == "-v") {
             command.kind = Command::Version;
             return command;
         }
@@ -244,13 +257,13 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             }
         }
         if (!known)
-            throw UsageError("quoi inconnu " + Quoted(arg) + " : column, view, light, radio, sound ou profile attendu");
+            throw UsageError("partie inconnue " + Quoted(arg) + " (QUOI) : " + PartNames() + " attendue");
         anyWhat = true;
     }
 
     request.format = format.value_or(Format::Table);
     request.decimalSeparator = separator.value_or(defaultSeparator);
-    request.jobs = jobs.value_or(std::min(atmosphere::report::DefaultJobs(), kMaxJobs));
+    request.jobs = jobs.value_or(atmosphere::report::DefaultJobs());
     constexpr Section kEstimates[] = {Section::Light, Section::Radio, Section::Sound};
     if (!anyWhat) {
         request.what.fill(true);

@@ -12,11 +12,11 @@
 #include "cli/cli.h"
 #include "numeric/errors.h"
 #include "platform/locale.h"
+#include "platform/system_reason.h"
 
 #include <cerrno>
 #include <csignal>
 #include <exception>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,13 +58,20 @@ void Complain(std::string_view message)
     }
 }
 
+// Standard output refused the program's text, with the system's reason in
+// the user's language.
+void ComplainWriteFailed(int error)
+{
+    Complain("écriture impossible sur la sortie standard (" + platform::SystemReason(error) + ")");
+}
+
 int Output(std::string_view text)
 {
     try {
         WriteAll(STDOUT_FILENO, text);
     } catch (const ReaderGone&) {
     } catch (const WriteFailed& e) {
-        Complain(std::string("écriture impossible sur la sortie standard (") + std::strerror(e.error) + ")");
+        ComplainWriteFailed(e.error);
         return kFailure;
     }
     return 0;
@@ -105,7 +112,7 @@ int main(int argc, char** argv)
     } catch (const ReaderGone&) {
         return 0;
     } catch (const WriteFailed& e) {
-        Complain(std::string("écriture impossible sur la sortie standard (") + std::strerror(e.error) + ")");
+        ComplainWriteFailed(e.error);
         return kFailure;
     } catch (const numeric::Exception& e) {
         Complain(e.Message());

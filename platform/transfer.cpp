@@ -2,18 +2,19 @@
 
 #include "platform/forms.h"
 #include "platform/qt_text.h"
+#include "platform/system_reason.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QSaveFile>
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -36,10 +37,24 @@ OpenFileChooser& CurrentOpenChooser()
 std::string Failure(const QSaveFile& file, int error, const char* stage)
 {
     std::string reason = stage;
-    const std::string system = error != 0 ? std::string(std::strerror(error)) : file.errorString().toStdString();
+    const std::string system = error != 0 ? SystemReason(error) : file.errorString().toStdString();
     if (!system.empty())
         reason += " (" + system + ")";
     return reason;
+}
+
+// Qt refuses a directory, and an existing file it may not write, before
+// asking the system, in words of its own (English where its translations are
+// not loaded): the system's number for the same refusal, so that it is said
+// as the system says it. 0 for anything else.
+int RefusedByQt(const QString& path)
+{
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        return EISDIR;
+    if (existing.exists() && !existing.isWritable())
+        return EACCES;
+    return 0;
 }
 
 // Where a PNG file's header chunk ends: the 8-byte signature, then IHDR
@@ -142,7 +157,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const QB
     QSaveFile file(ToQString(path));
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return Failure(file, errno, "le fichier ne peut pas être créé");
+        return Failure(file, errno != 0 ? errno : RefusedByQt(file.fileName()), "le fichier ne peut pas être créé");
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         std::string reason = Failure(file, errno, "l'écriture a échoué");

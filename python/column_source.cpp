@@ -22,6 +22,19 @@ int VariantOf(py::handle variant)
                           " » : 1, 2 ou 3 attendu");
 }
 
+// The bytes of a profile's path, as the system names the file: a str, bytes,
+// or an os.PathLike (pathlib.Path...). Anything else, an open file say, is
+// refused in French.
+std::string PathOf(py::handle profile)
+{
+    const py::module_ os = py::module_::import("os");
+    if (!py::isinstance<py::str>(profile) && !PyBytes_Check(profile.ptr()) &&
+        !py::isinstance(profile, os.attr("PathLike")))
+        throw py::type_error("profil incorrect : un chemin de fichier (str, bytes ou os.PathLike) attendu, pas « " +
+                             py::type::handle_of(profile).attr("__name__").cast<std::string>() + " »");
+    return os.attr("fsencode")(profile).cast<std::string>();
+}
+
 }  // namespace
 
 ColumnSource ColumnOf(py::handle variant, py::handle profile)
@@ -30,9 +43,7 @@ ColumnSource ColumnOf(py::handle variant, py::handle profile)
     if (!profile.is_none()) {
         if (!variant.is_none())
             throw py::value_error("variant et profile s'excluent : la colonne vient d'une variante ou d'un profil");
-        // The path's bytes, as the system names the file.
-        const py::module_ os = py::module_::import("os");
-        const std::string path = os.attr("fsencode")(profile).cast<std::string>();
+        const std::string path = PathOf(profile);
         source.profile = atmosphere::report::ReadProfileFile(path);
         source.source = atmosphere::ProfileSource::File(path);
     } else {

@@ -18,7 +18,8 @@ struct ColumnSource {
 
 // The column of the arguments `variant` (1, 2 or 3) and `profile` (a path),
 // None where not given; with neither, variant 1. Raises pybind11::value_error
-// in French when both are given or the variant is not 1, 2 or 3, and
+// in French when both are given or the variant is not 1, 2 or 3,
+// pybind11::type_error in French for a profile that is not a path, and
 // atmosphere::report::ProfileError with its message for a profile file that
 // cannot be used.
 ColumnSource ColumnOf(pybind11::handle variant, pybind11::handle profile);

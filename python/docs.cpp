@@ -1,6 +1,7 @@
 #include "python/docs.h"
 
 #include "atmosphere/model/figures.h"
+#include "atmosphere/report/ordered_jobs.h"
 #include "python/field_arrays.h"
 
 #include <string>
@@ -65,8 +66,8 @@ constexpr std::string_view kSourceArguments =
     "variant: 1, 2 or 3, the column of skycalc1v1, skycalc1v2 or skycalc1v3 (no\n"
     "    supersaturated layer; layer 3; layers 3 to 8); 1 when neither variant nor\n"
     "    profile is given.\n"
-    "profile: the path of a profile file (str or os.PathLike), read and checked as\n"
-    "    `skycalc --profile` reads it; not with variant.\n"
+    "profile: the path of a profile file (str, bytes or os.PathLike), read and\n"
+    "    checked as `skycalc --profile` reads it; not with variant.\n"
     "exact: instead of float64, each figure as the exact text `skycalc --format csv`\n"
     "    writes (arrays of str): the shortest text that reads back as exactly the\n"
     "    stored double, or the extended value where the model stores none.\n";
@@ -75,7 +76,8 @@ constexpr std::string_view kProfileErrors =
     "Raises ValueError: variant and profile both given, a variant other than 1, 2\n"
     "or 3, a profile file refused (its French message names the file, the line and\n"
     "the field, as \"Profil « brouillard.csv », ligne 5, champ « tempi » : « abc »\n"
-    "n'est pas un nombre\").\n";
+    "n'est pas un nombre\"). Raises TypeError for a profile that is not a path (an\n"
+    "open file, say).\n";
 
 std::string LayersDoc(std::string_view signature, std::string_view what, report::Section section)
 {
@@ -105,17 +107,20 @@ std::string MakeEstimateDoc(report::Section section)
            "    held give one UserWarning per call, as \"3 tailles de goutte ramenées entre\n"
            "    0,1 et 2 mm\".\n" +
            std::string(kSourceArguments) +
-           "jobs: the threads computing the sizes, the calling one included; None: one per\n"
-           "    core. The figures are the same on any number. The interpreter's lock is\n"
-           "    released while they compute.\n\n"
+           "jobs: the threads computing the sizes, 1 to " + std::to_string(report::kMaxJobs) +
+           " as for `skycalc --jobs`, the calling one\n"
+           "    included; None: one per core. The figures are the same on any number. The\n"
+           "    interpreter's lock is released while they compute.\n\n"
            "Per-layer keys (r[key]):\n" +
            KeyLines(section, false) + "\nTotals (r.total[key]):\n" + KeyLines(section, true) +
            "\n"
            "Raises ValueError, and returns nothing, for a size that is not a number (\"'abc'\n"
            "n'est pas une valeur en virgule flottante correcte\"), one whose thousandth\n"
            "overflows (\"Débordement en virgule flottante\"), a fault of the model's\n"
-           "arithmetic, and as column() for variant and profile. Raises TypeError for a\n"
-           "size that is neither a number nor a text.\n";
+           "arithmetic, a number of jobs outside 1 .. " + std::to_string(report::kMaxJobs) +
+           ", and as column() for variant and\n"
+           "profile. Raises TypeError for a size that is neither a number nor a text, and\n"
+           "as column() for profile.\n";
 }
 
 }  // namespace

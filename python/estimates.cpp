@@ -9,25 +9,25 @@
 #include "python/droplet_sizes.h"
 #include "python/field_arrays.h"
 
-#include <climits>
-
 namespace py = pybind11;
 namespace report = atmosphere::report;
 
 namespace skycalc_python {
 namespace {
 
+// The threads of `jobs`: None, one per core; else an integer from 1 to the
+// limit the command line has too, refused as it refuses it.
 unsigned JobsOf(py::handle jobs)
 {
     if (jobs.is_none())
         return report::DefaultJobs();
     if (!PyBool_Check(jobs.ptr()) && PyIndex_Check(jobs.ptr())) {
+        // Beyond the range of an index, the nearest end of it: refused below.
         const Py_ssize_t value = PyNumber_AsSsize_t(jobs.ptr(), nullptr);
-        if (value >= 1)
-            return value > static_cast<Py_ssize_t>(UINT_MAX) ? UINT_MAX : static_cast<unsigned>(value);
+        if (value >= 1 && value <= static_cast<Py_ssize_t>(report::kMaxJobs))
+            return static_cast<unsigned>(value);
     }
-    throw py::value_error("jobs incorrect « " + py::repr(jobs).cast<std::string>() +
-                          " » : un entier d'au moins 1 attendu");
+    throw py::value_error(report::JobsRefusal(py::repr(jobs).cast<std::string>()));
 }
 
 }  // namespace
@@ -109,8 +109,9 @@ void BindEstimates(py::module_& module)
         .def_readonly("estimate", &Estimates::estimate)
         .def_readonly("source", &Estimates::source)
         .def("__repr__", [](const Estimates& e) {
-            return "<skycalc.Estimates " + e.estimate + ", " + e.source + ", " +
-                   std::to_string(py::len(e.tgoutte)) + " tailles>";
+            const std::size_t sizes = py::len(e.tgoutte);
+            return "<skycalc.Estimates " + e.estimate + ", " + e.source + ", " + std::to_string(sizes) +
+                   (sizes < 2 ? " taille>" : " tailles>");  // French: the singular below two
         });
 }
 

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -765,6 +767,50 @@ TEST(AtomicFile, ReplacesAWholeFileOrNothing)
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
     EXPECT_NE(platform::WriteFileAtomically(folder, "x"), std::nullopt);
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2)
+        << "no temporary file left behind";
+}
+
+// A refused save says the system's reason in the session's language, as
+// the rest of the session (ls, cp) says it, whatever Qt's own texts are.
+TEST(AtomicFile, TheSystemsReasonInTheSessionsLanguage)
+{
+    if (locale_t french = newlocale(LC_ALL_MASK, "fr_FR.UTF-8", locale_t(0)); french != locale_t(0))
+        freelocale(french);
+    else
+        GTEST_SKIP() << "the locale fr_FR.UTF-8 is not generated on this machine (scripts/deps generates it)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string plain = dir.filePath("fichier").toStdString();
+    ASSERT_EQ(platform::WriteFileAtomically(plain, "contenu"), std::nullopt);
+    const std::string folder = dir.filePath("dossier").toStdString();
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+    struct Case {
+        std::string path;
+        std::string french;
+        std::string english;
+    };
+    const Case cases[] = {
+        {plain + "/colonne.png", "le fichier ne peut pas être créé (N'est pas un dossier)",
+         "le fichier ne peut pas être créé (Not a directory)"},
+        {dir.filePath("absent/colonne.png").toStdString(),
+         "le fichier ne peut pas être créé (Aucun fichier ou dossier de ce type)",
+         "le fichier ne peut pas être créé (No such file or directory)"},
+        {folder, "le fichier ne peut pas être créé (est un dossier)", "le fichier ne peut pas être créé (Is a directory)"},
+    };
+    const QByteArray saved = qgetenv("LC_ALL");
+    const bool hadSaved = qEnvironmentVariableIsSet("LC_ALL");
+    for (const char* language : {"fr_FR.UTF-8", "C"}) {
+        qputenv("LC_ALL", language);
+        for (const Case& c : cases)
+            EXPECT_EQ(platform::WriteFileAtomically(c.path, "x"),
+                      std::string(language)[0] == 'f' ? c.french : c.english)
+                << language << " " << c.path;
+    }
+    if (hadSaved)
+        qputenv("LC_ALL", saved);
+    else
+        qunsetenv("LC_ALL");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2)
         << "no temporary file left behind";
 }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -95,12 +96,13 @@ TEST_F(ProfileWindow, OpenedThroughTheMenuItFillsTheNextColumn)
     form.OpenProfileAction->trigger();
     EXPECT_EQ(asked, std::vector<std::string>{"Ouvrir un profil"});
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_EQ(Title(), "Form1 — pollution.csv");
+    EXPECT_EQ(Title(), "Form1 — pollution.csv (Entrée données pour l'appliquer)");
     // The column and the picture stay until "Entrée données".
     EXPECT_TRUE(SameColumn(form.Column(), before));
     EXPECT_EQ(form.Picture(), picture);
 
     form.Button1->Click();
+    EXPECT_EQ(Title(), "Form1 — pollution.csv");
     EXPECT_TRUE(SameColumn(form.Column(), ColumnOf(atmosphere::report::ReadProfileFile(answer))));
     const std::vector<std::string> profileView = ViewTrace();
     EXPECT_NE(profileView, variantView);
@@ -154,13 +156,64 @@ TEST_F(ProfileWindow, TheBuiltInProfileComesBack)
     ASSERT_TRUE(form.OpenProfile(kExamples + "/hiver-froid.csv"));
     form.Button1->Click();
     form.BuiltInProfileAction->trigger();
-    EXPECT_EQ(Title(), "Form1");
+    EXPECT_EQ(Title(), "Form1 (Entrée données pour l'appliquer)");
     EXPECT_TRUE(form.Source().IsBuiltIn());
     LayerColumn variant3;
     atmosphere::FillColumn(variant3, 3);
     EXPECT_FALSE(SameColumn(form.Column(), variant3)) << "the column stays until Entrée données";
     form.Button1->Click();
+    EXPECT_EQ(Title(), "Form1");
     EXPECT_TRUE(SameColumn(form.Column(), variant3));
+}
+
+// The title names the profile in use and, until "Entrée données" fills the
+// column from it, says that the column still comes from another one; each
+// click until then reads the old column.
+TEST_F(ProfileWindow, TheTitleSaysWhetherTheColumnComesFromTheProfileInUse)
+{
+    const std::string fog = kExamples + "/brouillard.csv";
+    const std::string cold = kExamples + "/hiver-froid.csv";
+    const std::string pending = " (Entrée données pour l'appliquer)";
+    LayerColumn empty{};
+    LayerColumn variant3;
+    atmosphere::FillColumn(variant3, 3);
+    const LayerColumn fogColumn = ColumnOf(atmosphere::report::ReadProfileFile(fog));
+    const LayerColumn coldColumn = ColumnOf(atmosphere::report::ReadProfileFile(cold));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string title;
+        const LayerColumn* column;
+    };
+    const auto open = [this](const std::string& path) { return [this, path] { ASSERT_TRUE(form.OpenProfile(path)); }; };
+    const auto fill = [this] { form.Button1->Click(); };
+    const auto builtIn = [this] { form.BuiltInProfileAction->trigger(); };
+    const Step steps[] = {
+        // As at start-up with a profile named: the column still empty.
+        {"a file before any column", open(fog), "Form1 — brouillard.csv" + pending, &empty},
+        {"the view meanwhile", [this] { form.Button2->Click(); }, "Form1 — brouillard.csv" + pending, &empty},
+        {"filled from it", fill, "Form1 — brouillard.csv", &fogColumn},
+        {"another file", open(cold), "Form1 — hiver-froid.csv" + pending, &fogColumn},
+        {"the sound meanwhile", [this] { form.Edit1->SetText("0,5"); form.Button5->Click(); },
+         "Form1 — hiver-froid.csv" + pending, &fogColumn},
+        {"a bad file changes nothing", [this] { EXPECT_FALSE(form.OpenProfile(dir.filePath("absent.csv").toStdString())); },
+         "Form1 — hiver-froid.csv" + pending, &fogColumn},
+        {"built-in while the column is a file's", builtIn, "Form1" + pending, &fogColumn},
+        {"filled from the built-in", fill, "Form1", &variant3},
+        {"the same file again", open(fog), "Form1 — brouillard.csv" + pending, &variant3},
+        {"built-in while the column is the built-in's", builtIn, "Form1", &variant3},
+        {"filled again", fill, "Form1", &variant3},
+        {"a file filled", [&] { open(cold)(); fill(); }, "Form1 — hiver-froid.csv", &coldColumn},
+        {"the same file opened again is read anew", open(cold), "Form1 — hiver-froid.csv" + pending, &coldColumn},
+        {"filled", fill, "Form1 — hiver-froid.csv", &coldColumn},
+    };
+    EXPECT_EQ(Title(), "Form1");
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(Title(), step.title) << step.what;
+        EXPECT_TRUE(SameColumn(form.Column(), *step.column)) << step.what;
+    }
+    EXPECT_EQ(errors.size(), 1u) << "the absent file's message";
 }
 
 TEST_F(ProfileWindow, SavingWritesTheProfileInUse)
@@ -193,7 +246,7 @@ TEST_F(ProfileWindow, SavingWritesTheProfileInUse)
                            ColumnOf(atmosphere::report::ReadProfileFile(kExamples + "/nuage-chaud.csv"))));
     // Opened again, the copy names itself.
     ASSERT_TRUE(form.OpenProfile(copy));
-    EXPECT_EQ(Title(), "Form1 — copie.csv");
+    EXPECT_EQ(Title(), "Form1 — copie.csv (Entrée données pour l'appliquer)");
 }
 
 // A drop of one local file opens it; a drop of anything else is refused.
@@ -216,9 +269,10 @@ TEST_F(ProfileWindow, AFileDroppedOnTheWindowIsOpened)
     EXPECT_FALSE(drop({QUrl("https://exemple.invalid/brouillard.csv")}));
     EXPECT_EQ(Title(), "Form1");
     EXPECT_TRUE(drop({fog}));
-    EXPECT_EQ(Title(), "Form1 — brouillard.csv");
+    EXPECT_EQ(Title(), "Form1 — brouillard.csv (Entrée données pour l'appliquer)");
     EXPECT_TRUE(errors.empty());
     form.Button1->Click();
+    EXPECT_EQ(Title(), "Form1 — brouillard.csv");
     EXPECT_TRUE(
         SameColumn(form.Column(), ColumnOf(atmosphere::report::ReadProfileFile(fog.toLocalFile().toStdString()))));
 }

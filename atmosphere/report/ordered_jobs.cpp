@@ -143,7 +143,13 @@ private:
 
 }  // namespace
 
-unsigned DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned DefaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs); }
+
+std::string JobsRefusal(std::string_view written)
+{
+    return "nombre de tâches incorrect « " + std::string(written) + " » : un entier de 1 à " +
+           std::to_string(kMaxJobs) + " attendu";
+}
 
 std::size_t SlotsFor(std::size_t count, unsigned threads)
 {

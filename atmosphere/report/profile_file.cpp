@@ -7,6 +7,7 @@
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
 #include "numeric/numtext.h"
+#include "platform/system_reason.h"
 
 #include <algorithm>
 #include <array>
@@ -419,7 +420,7 @@ Profile ReadProfile(std::string_view bytes, std::string_view fileName)
 Profile ReadProfileFile(const std::string& path)
 {
     const Messages messages(path);
-    const auto reason = [] { return std::string(std::strerror(errno)); };
+    const auto reason = [] { return platform::SystemReason(errno); };
     errno = 0;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)

@@ -105,6 +105,10 @@ void TForm1::Button1Click(platform::TObject* /*Sender*/)
     else
         FillColumn(column_, variant_);
     columnSource_ = source_;
+    if (profilePending_) {
+        profilePending_ = false;
+        ShowProfileInTitle();
+    }
 }
 
 void TForm1::Button2Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::View, Button2); }
@@ -243,18 +247,37 @@ bool TForm1::OpenProfile(const std::string& path)
     return true;
 }
 
+// As the original, opening a profile changes neither the column nor the
+// picture: the next "Entrée données" fills the column from it, and the title
+// says so until then.
 void TForm1::UseProfile(const Profile& profile, const ProfileSource& source)
 {
     fileProfile_ = profile;
     source_ = source;
-    SetCaption("Form1 — " + source_.file);
+    // A file is read anew each time it is opened: even one of the same name
+    // as the column's may hold other values.
+    profilePending_ = true;
+    ShowProfileInTitle();
 }
 
 void TForm1::UseBuiltInProfile()
 {
     fileProfile_.reset();
     source_ = ProfileSource::BuiltIn(variant_);
-    SetCaption("Form1");
+    // The column is the variant's own unless a file filled it (an empty
+    // column, before the first "Entrée données", counts as the variant's).
+    profilePending_ = !columnSource_.IsBuiltIn();
+    ShowProfileInTitle();
+}
+
+void TForm1::ShowProfileInTitle()
+{
+    std::string title = "Form1";
+    if (!source_.IsBuiltIn())
+        title += " — " + source_.file;
+    if (profilePending_)
+        title += " (Entrée données pour l'appliquer)";
+    SetCaption(title);
 }
 
 void TForm1::SaveProfile()

@@ -84,6 +84,10 @@ public:
     void UseProfile(const Profile& profile, const ProfileSource& source);
     // The variant's own profile again.
     void UseBuiltInProfile();
+    // Whether the profile in use is still to be applied: the column was not
+    // filled from it (a file opened since the last "Entrée données", or the
+    // built-in profile chosen again while the column came from a file).
+    bool ProfilePending() const { return profilePending_; }
     // Asks where, then writes the profile in use as a profile file.
     void SaveProfile();
 
@@ -103,6 +107,9 @@ private:
     // accessible table, which follow it.
     void KeepFigures(std::shared_ptr<const FigureTable> figures, ClickAbout about,
                      std::shared_ptr<const platform::TipSource> tips);
+    // The title: "Form1", the file of the profile in use after " — ", and
+    // while that profile is pending, " (Entrée données pour l'appliquer)".
+    void ShowProfileInTitle();
 
     const int variant_;
     const char decimalSeparator_;
@@ -110,6 +117,7 @@ private:
     ProfileSource source_;
     LayerColumn column_;          // all zero until "Entrée données"
     ProfileSource columnSource_;  // the profile in use when it was filled
+    bool profilePending_ = false;  // the profile in use is not the column's
     std::shared_ptr<const FigureTable> lastFigures_;
     ClickAbout lastClick_;
     std::shared_ptr<const platform::TipSource> lastTips_;  // the places of that click's figures

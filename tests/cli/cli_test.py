@@ -377,7 +377,8 @@ def errors():
         (["--decimal-separator", "5"], 2, "séparateur décimal incorrect « 5 »"),
         (["--decimal-separator", ":"], 2, "séparateur décimal incorrect « : »"),
         (["--decimal-separator", ",,"], 2, "séparateur décimal incorrect « ,, »"),
-        (["trace"], 2, "quoi inconnu « trace »"),
+        (["trace"], 2, "partie inconnue « trace » (QUOI) : column, view, light, radio, sound ou profile attendue"),
+        (["nothing", "view"], 2, "partie inconnue « nothing » (QUOI)"),
         (["light"], 2, "demandent au moins une taille de goutte"),
         (["view", "sound"], 2, "demandent au moins une taille de goutte"),
         (["--droplet", "0.5:0.1:0.1"], 2, "le début dépasse la fin"),
@@ -405,7 +406,7 @@ def errors():
         (["--jobs", "deux", "column"], 2, "nombre de tâches incorrect « deux »"),
         (["--jobs", "1.5", "column"], 2, "nombre de tâches incorrect « 1.5 »"),
         (["--jobs=", "column"], 2, "nombre de tâches incorrect «  »"),
-        (["--jobs", "1025", "column"], 2, "nombre de tâches incorrect « 1025 »"),
+        (["--jobs", "1025", "column"], 2, "nombre de tâches incorrect « 1025 » : un entier de 1 à 1024 attendu"),
         (["--jobs", "99999999999999999999", "column"], 2, "nombre de tâches incorrect"),
         (["--jobs", "2", "--jobs", "2"], 2, "option donnée deux fois « --jobs »"),
         (["column", "--jobs"], 2, "valeur manquante après « --jobs »"),
@@ -500,8 +501,10 @@ def help_version():
         for word in ("column", "view", "light", "radio", "sound", "--variant", "--droplet", "--format",
                      "--decimal-separator", "--jobs", "--version", "DE:A:PAS"):
             check(word in out, f"help names {word}")
-    status, out, err = skycalc("--version")
-    check((status, out, err) == (0, f"skycalc {ARGS.version}\n", ""), f"--version: {status} {out!r} {err!r}")
+    for args in (["--version"], ["-v"], ["view", "-v", "--bogus"]):
+        status, out, err = skycalc(*args)
+        check((status, out, err) == (0, f"skycalc {ARGS.version}\n", ""), f"{args}: {status} {out!r} {err!r}")
+    check(re.search(r"^  -v, --version ", skycalc("--help")[1], re.M), "help: -v, --version")
 
 
 def pipe():
@@ -547,6 +550,41 @@ def locale():
         with_point = skycalc_ok("--droplet", "0.5", "--droplet", "0.1:0.3:0.1", "sound", "--format", fmt, env=french)
         with_comma = skycalc_ok("--droplet", "0,5", "--droplet", "0,1:0,3:0,1", "sound", "--format", fmt, env=french)
         check(with_point == with_comma, f"fr_FR, {fmt}: 0.5 and 0,5 give different outputs")
+
+
+def system_reasons():
+    """A file refused, in a French session: the system's reason in French, as
+    ls and cp say it, and in English where the session is not French; the
+    numbers as the locale writes them either way."""
+    if not subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().count("fr_fr.utf8"):
+        print("SKIPPED: the locale fr_FR.UTF-8 is not generated on this machine (scripts/deps generates it)")
+        raise SystemExit(77)
+    folder = tempfile.mkdtemp()
+    absent = os.path.join(folder, "absent.csv")
+    cases = [
+        (["--profile", absent, "column"], "Profil « absent.csv » : le fichier ne peut pas être ouvert ({})",
+         "Aucun fichier ou dossier de ce type", "No such file or directory"),
+        (["--profile", folder, "column"], f"Profil « {os.path.basename(folder)} » : le fichier ne peut pas être lu ({{}})",
+         "est un dossier", "Is a directory"),
+    ]
+    french = {"LC_ALL": "", "LANG": "fr_FR.UTF-8", "LANGUAGE": ""}
+    for env, language in ((french, 2), ({"LC_ALL": "fr_FR.UTF-8"}, 2), ({"LC_ALL": "C"}, 3),
+                          ({"LC_ALL": "", "LANG": "fr_FR.UTF-8", "LC_MESSAGES": "C"}, 3)):
+        for args, message, *reasons in cases:
+            status, out, err = skycalc(*args, env=env)
+            expected = "skycalc : " + message.format(reasons[language - 2]) + "\n"
+            check((status, out, err) == (1, "", expected), f"{env} {args}: {status} {err!r}, expected {expected!r}")
+        if os.path.exists("/dev/full"):
+            with open("/dev/full", "wb") as full:
+                done = subprocess.run(ARGS.emulator + [ARGS.skycalc, "column"], stdout=full, stderr=subprocess.PIPE,
+                                      env={**os.environ, **env})
+            reason = ("Aucun espace disponible sur le périphérique", "No space left on device")[language - 2]
+            expected = f"skycalc : écriture impossible sur la sortie standard ({reason})\n"
+            check((done.returncode, done.stderr.decode()) == (1, expected), f"{env} /dev/full: {done.stderr!r}")
+    # The messages in French do not bring the French numbers where the
+    # session's numbers are not French.
+    out = skycalc_ok("--droplet", "0.5", "sound", env={"LC_ALL": "", "LANG": "C", "LC_MESSAGES": "fr_FR.UTF-8"})
+    check("taille goutte 0.5 mm, tgoutte 0.0005 m" in out, "LC_MESSAGES alone French: the numbers keep their point")
 
 
 def clamping():
@@ -737,6 +775,7 @@ def manual():
         check(re.search(rf"(^|[ ,(]){re.escape(name)}([ ,)]|$)", columns, re.M), f"the manual documents {name}")
     for word in ("--variant", "--droplet", "--format", "--decimal-separator", "--jobs", "--help", "--version"):
         check(word in text, f"the manual documents {word}")
+    check(re.search(r"^ *-v, --version$", text, re.M), "the manual documents -v with --version")
 
 
 def model():
@@ -828,7 +867,7 @@ def profile():
 
 
 GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
-                                  french, no_gui, defaults, manual, model, profile)}
+                                  french, no_gui, defaults, manual, model, profile, system_reasons)}
 
 
 def report():

@@ -175,6 +175,21 @@ for program in "${windows[@]}"; do
     [ "$status" -eq 0 ] || fail "$program $option: status $status"
     [ "$(cat "$tmp/out")" = "$program 1.0.0.0" ] || fail "$program $option printed: $(cat "$tmp/out")"
   done
+  # A version that cannot be written: the system's reason, in the session's
+  # language (French where fr_FR.UTF-8 exists, as scripts/deps makes it).
+  if [ -w /dev/full ]; then
+    languages=("C:No space left on device")
+    if locale -a | grep -qix 'fr_FR\.utf-\?8'; then
+      languages+=("fr_FR.UTF-8:Aucun espace disponible sur le périphérique")
+    fi
+    for language in "${languages[@]}"; do
+      status=0
+      LC_ALL="${language%%:*}" "${no_display[@]}" "$p" --version > /dev/full 2> "$tmp/err" || status=$?
+      [ "$status" -eq 1 ] &&
+        [ "$(cat "$tmp/err")" = "$program : écriture impossible sur la sortie standard (${language#*:})" ] ||
+        fail "$program --version > /dev/full in ${language%%:*}: status $status, $(cat "$tmp/err")"
+    done
+  fi
   # Unknown options, stray arguments, two profile files, a Qt option without
   # its value, a value given to one that takes none.
   for args in "--verbose" "-x" "--platforme=offscreen" "un.csv deux.csv" "-- -v" "-platform" "-style" "--style" \

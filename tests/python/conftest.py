@@ -19,10 +19,11 @@ PROFILES = SOURCE / "profiles"
 NOT_KEYS = {"taille", "tgoutte", "couche", "variante", "profil"}
 
 
-def run_cli(*args):
-    """skycalc's status, standard output and standard error."""
+def run_cli(*args, env=None):
+    """skycalc's status, standard output and standard error, in a C session
+    unless `env` says otherwise."""
     done = subprocess.run([SKYCALC, *args], capture_output=True, text=True, timeout=600,
-                          env={**os.environ, "LC_ALL": "C.UTF-8"})
+                          env={**os.environ, "LC_ALL": "C.UTF-8", **(env or {})})
     return done.returncode, done.stdout, done.stderr
 
 

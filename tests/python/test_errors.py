@@ -2,6 +2,7 @@
 as ValueError, nothing returned; one warning per call for sizes held to
 0.1 .. 2 mm."""
 
+import subprocess
 import warnings
 
 import numpy as np
@@ -12,6 +13,11 @@ from conftest import PROFILES, run_cli
 
 FUNCTIONS = [skycalc.light, skycalc.radio, skycalc.sound]
 NOT_A_NUMBER = "n'est pas une valeur en virgule flottante correcte"
+
+
+def french_locale_exists():
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
+    return "fr_fr.utf8" in listed
 
 
 @pytest.mark.parametrize("droplet, message", [
@@ -57,7 +63,6 @@ def test_what_is_not_a_size(droplet, name):
     ({"variant": True}, "variante incorrecte « True » : 1, 2 ou 3 attendu"),
     ({"variant": 1, "profile": PROFILES / "brouillard.csv"},
      "variant et profile s'excluent : la colonne vient d'une variante ou d'un profil"),
-    ({"jobs": 0}, "jobs incorrect « 0 » : un entier d'au moins 1 attendu"),
 ])
 def test_wrong_arguments(arguments, message):
     for function in FUNCTIONS:
@@ -69,6 +74,54 @@ def test_wrong_arguments(arguments, message):
             with pytest.raises(ValueError) as error:
                 function(**arguments)
             assert str(error.value) == message
+
+
+@pytest.mark.parametrize("jobs, written", [
+    (0, "0"), (-3, "-3"), (1025, "1025"), (2000, "2000"), (10**30, str(10**30)), (True, "True"), (2.0, "2.0"),
+    ("2", "'2'"),
+])
+def test_the_threads_have_the_command_lines_limit(jobs, written):
+    message = f"nombre de tâches incorrect « {written} » : un entier de 1 à 1024 attendu"
+    for function in FUNCTIONS:
+        with pytest.raises(ValueError) as error:
+            function(0.5, jobs=jobs)
+        assert str(error.value) == message
+    if isinstance(jobs, int) and not isinstance(jobs, bool):
+        status, out, err = run_cli("--jobs", written, "--droplet", "0.5", "sound")
+        assert (status, out) == (2, "") and err.startswith(f"skycalc : {message}\n")
+
+
+def test_the_limit_itself_is_allowed():
+    assert skycalc.sound([0.5, 1], variant=3, jobs=1024).total["son10000hz"].tolist() == \
+        skycalc.sound([0.5, 1], variant=3, jobs=1).total["son10000hz"].tolist()
+
+
+@pytest.mark.parametrize("open_profile, name", [
+    (lambda path: open(path, encoding="utf-8"), "TextIOWrapper"),
+    (lambda path: open(path, "rb"), "BufferedReader"),
+    (lambda path: 3, "int"),
+    (lambda path: [str(path)], "list"),
+])
+def test_a_profile_that_is_not_a_path(open_profile, name):
+    profile = open_profile(PROFILES / "brouillard.csv")
+    try:
+        message = f"profil incorrect : un chemin de fichier (str, bytes ou os.PathLike) attendu, pas « {name} »"
+        for call in (lambda: skycalc.column(profile=profile), lambda: skycalc.view(profile=profile),
+                     lambda: skycalc.light(0.5, profile=profile)):
+            with pytest.raises(TypeError) as error:
+                call()
+            assert str(error.value) == message
+    finally:
+        if hasattr(profile, "close"):
+            profile.close()
+
+
+def test_every_form_of_a_path_reads_the_same_profile():
+    path = PROFILES / "brouillard.csv"
+    expected = skycalc.column(profile=path, exact=True)
+    for form in (str(path), bytes(path), path):
+        got = skycalc.column(profile=form, exact=True)
+        assert {k: v.tolist() for k, v in got.items()} == {k: v.tolist() for k, v in expected.items()}
 
 
 def bad_temperature(lines):
@@ -99,11 +152,23 @@ def test_a_profile_refused_says_what_skycalc_says(profile_copy, edit):
         assert err == f"skycalc : {error.value}\n"
 
 
-def test_a_profile_that_cannot_be_read(tmp_path):
+@pytest.mark.parametrize("language, reason", [
+    ({"LC_ALL": "C"}, "No such file or directory"),
+    ({"LC_ALL": "fr_FR.UTF-8"}, "Aucun fichier ou dossier de ce type"),
+    ({"LC_ALL": "", "LANG": "fr_FR.UTF-8"}, "Aucun fichier ou dossier de ce type"),
+])
+def test_a_profile_that_cannot_be_read(tmp_path, monkeypatch, language, reason):
+    if "fr_FR.UTF-8" in language.values() and not french_locale_exists():
+        pytest.skip("the locale fr_FR.UTF-8 is not generated on this machine (scripts/deps generates it)")
+    # The session's language, read when the file is refused.
+    monkeypatch.delenv("LANGUAGE", raising=False)
+    for name, value in language.items():
+        monkeypatch.setenv(name, value)
     path = tmp_path / "absent.csv"
-    status, _, err = run_cli("--profile", str(path), "column")
+    status, _, err = run_cli("--profile", str(path), "column", env=language)
     with pytest.raises(ValueError) as error:
         skycalc.light(0.5, profile=path)
+    assert str(error.value) == f"Profil « absent.csv » : le fichier ne peut pas être ouvert ({reason})"
     assert status == 1 and err == f"skycalc : {error.value}\n"
 
 

@@ -150,6 +150,17 @@ def test_shapes_and_dtypes():
         r["son100hz"]
 
 
+@pytest.mark.parametrize("call, text", [
+    (lambda: skycalc.sound([0.5, 1.0], variant=3), "<skycalc.Estimates sound, variante 3, 2 tailles>"),
+    (lambda: skycalc.light(0.5), "<skycalc.Estimates light, variante 1, 1 taille>"),
+    (lambda: skycalc.radio([], variant=2), "<skycalc.Estimates radio, variante 2, 0 taille>"),
+    (lambda: skycalc.light([0.5] * 3, profile=PROFILES / "brouillard.csv", exact=True),
+     "<skycalc.Estimates light, profil brouillard.csv, 3 tailles>"),
+])
+def test_the_repr_says_what_the_result_holds(call, text):
+    assert repr(call()) == text
+
+
 # Each form of a size, and the text the command line is given for it.
 FORMS = [
     (0.1, "0.1"),
