@@ -277,7 +277,8 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
 
     // The profile last: a file is read once the command line is known good.
     if (profile) {
-        request.profile = atmosphere::report::ReadProfileFile(std::string(*profile));
+        request.profile = atmosphere::report::ReadProfileFile(std::string(*profile), request.decimalSeparator,
+                                                              &request.profileWarnings);
         request.source = atmosphere::ProfileSource::File(*profile);
     } else {
         request.profile = atmosphere::BuiltInProfile(variant.value_or(1));

@@ -33,8 +33,14 @@ ColumnSource ColumnOf(py::handle variant, py::handle profile)
         // The path's bytes, as the system names the file.
         const py::module_ os = py::module_::import("os");
         const std::string path = os.attr("fsencode")(profile).cast<std::string>();
-        source.profile = atmosphere::report::ReadProfileFile(path);
+        atmosphere::report::ProfileWarnings warnings;
+        source.profile = atmosphere::report::ReadProfileFile(path, '.', &warnings);
         source.source = atmosphere::ProfileSource::File(path);
+        // The profile is used; each implausible value is one warning.
+        for (const std::string& warning : warnings) {
+            if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
+                throw py::error_already_set();
+        }
     } else {
         const int number = variant.is_none() ? 1 : VariantOf(variant);
         source.profile = atmosphere::BuiltInProfile(number);

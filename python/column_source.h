@@ -20,7 +20,8 @@ struct ColumnSource {
 // None where not given; with neither, variant 1. Raises pybind11::value_error
 // in French when both are given or the variant is not 1, 2 or 3, and
 // atmosphere::report::ProfileError with its message for a profile file that
-// cannot be used.
+// cannot be used. Each value of a profile file outside its plausible range
+// gives one UserWarning; the profile is used.
 ColumnSource ColumnOf(pybind11::handle variant, pybind11::handle profile);
 
 }  // namespace skycalc_python

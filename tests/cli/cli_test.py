@@ -651,11 +651,12 @@ def french():
                       f"{shown}: the sizes 0.1 to 2 by 0.01")
             elif written := re.search(r"> (\S+)$", command):
                 if written[1] != "/dev/null":
-                    # A profile to edit: the fields of one, a layer a line.
+                    # A profile to edit: the fields of one, a layer a line, as a
+                    # French spreadsheet reads them (";" and a decimal comma).
                     with open(os.path.join(tmp, written[1]), newline="") as f:
-                        records = list(csv.reader(f))
-                    check(len(records) == 21 and records[0][:3] == ["couche", "li", "tempi"],
-                          f"{shown}: {len(records)} records, {records[:1]}")
+                        records = list(csv.reader(f, delimiter=";"))
+                    check(len(records) == 21 and records[0][:3] == ["couche", "li", "tempi"]
+                          and records[1][1] == "1111,111111111111", f"{shown}: {len(records)} records, {records[:2]}")
             else:
                 check(out.strip() != "", f"{shown}: no output")
         check(plotted == 2, f"the README's and the manual page's plots: {plotted}")
