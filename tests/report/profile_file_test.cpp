@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <variant>
 #include <string>
 #include <vector>
@@ -521,9 +522,22 @@ TEST(ProfileFile, TheBuiltInAndExampleProfilesGiveNoWarning)
     EXPECT_EQ(examples, 4);
 }
 
-// The README's table of profile fields gives each plausible range as the
-// messages write it.
-TEST(ProfileFile, TheReadmeGivesThePlausibleRanges)
+// Whether `text` holds `range` whole: no more digits of its last number after it.
+bool HoldsRange(const std::string& text, const std::string& range)
+{
+    const auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    for (std::size_t at = text.find(range); at != std::string::npos; at = text.find(range, at + 1)) {
+        const std::size_t after = at + range.size();
+        const bool mark = after < text.size() && (text[after] == '.' || text[after] == ',');
+        if (!digit(after) && !(mark && digit(after + 1)))
+            return true;
+    }
+    return false;
+}
+
+// The README's table of profile fields, and the manual page, give each
+// plausible range as the messages write it.
+TEST(ProfileFile, TheDocumentsGiveThePlausibleRanges)
 {
     std::ifstream file(SKYCALC_README);
     ASSERT_TRUE(file) << SKYCALC_README;
@@ -548,14 +562,27 @@ TEST(ProfileFile, TheReadmeGivesThePlausibleRanges)
     };
     const auto expect = [&](std::string_view field, const PlausibleRange& range) {
         const std::string r = row(field);
-        EXPECT_NE(r.find(PlausibleRangeText(range, '.')), std::string::npos)
+        EXPECT_TRUE(HoldsRange(r, PlausibleRangeText(range, '.')))
             << field << ": " << PlausibleRangeText(range, '.') << " not in " << r;
     };
-    for (const ProfileInput& input : ProfileInputs())
+    std::vector<const PlausibleRange*> ranges = {&ColumnTopPlausible(), &ReferencePressurePlausible(),
+                                                 &GroundPressurePlausible()};
+    for (const ProfileInput& input : ProfileInputs()) {
         expect(input.name, input.plausible);
+        ranges.push_back(&input.plausible);
+    }
     expect("li", ColumnTopPlausible());
     expect("pression", ReferencePressurePlausible());
     expect("pression", GroundPressurePlausible());
+
+    // The manual page, in French, with unbreakable blanks ("\ ").
+    std::ifstream manual(SKYCALC_MANUAL);
+    ASSERT_TRUE(manual) << SKYCALC_MANUAL;
+    std::string page((std::istreambuf_iterator<char>(manual)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = page.find("\\ ")) != std::string::npos;)
+        page.replace(at, 2, " ");
+    for (const PlausibleRange* range : ranges)
+        EXPECT_TRUE(HoldsRange(page, PlausibleRangeText(*range, ','))) << PlausibleRangeText(*range, ',');
 }
 
 TEST(ProfileFile, NumbersFollowTheConventionOfTheHeader)
