@@ -196,6 +196,7 @@ struct BadFile {
     const char* what;
     std::function<void(Lines&)> change;
     std::string message;  // exactly, or its beginning when it ends with "…"
+    int variant = 1;      // whose built-in profile the case changes
 };
 
 TEST(ProfileFile, EveryBadFileGetsItsMessage)
@@ -291,6 +292,53 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
         {"a layer too thick above the reference", [](Lines& l) { Cell(l, 15, "li") = "1e6"; },
          p + ", ligne 16, champ « li » : « 1e6 » est hors de la plage plausible 1 … 20000 m (l'épaisseur d'une "
              "couche en m, pas en km) ; à la couche 16, la pression calculée n'est pas positive (…"},
+        // The column's faults name the inputs of the step that failed: the
+        // one outside its plausible range as the field of its line, several
+        // after what failed, or, when all are plausible, the inputs the step read.
+        // Layer 4's density overflows nothing; layer 3's, from the pressure it gives, does.
+        {"a temperature near 0 K", [](Lines& l) { Cell(l, 4, "tempi") = "1e-300"; },
+         p + ", ligne 5, champ « tempi » : « 1e-300 » est hors de la plage plausible 150 … 350 K (une température en "
+             "K, pas en °C) ; à la couche 3, le calcul de la colonne échoue : Débordement en virgule flottante", 3},
+        {"a huge reference pressure", [](Lines& l) { Cell(l, 10, "pression") = "1e308"; },
+         p + ", ligne 11, champ « pression » : « 1e308 » est hors de la plage plausible 10 … 110000 Pa (une "
+             "pression en Pa, pas en hPa) ; à la couche 7, le calcul de la colonne échoue : Débordement en virgule "
+             "flottante", 3},
+        // Degrees Celsius: layers near 30 K weigh more than the reference pressure.
+        {"temperatures in degrees Celsius",
+         [](Lines& l) {
+             for (int i = 1; i <= kLayers; ++i)
+                 Cell(l, i, "tempi") = std::to_string(50 - i);
+         },
+         p + ", ligne 19 (couche 18) : la pression calculée n'est pas positive (-2.4711628725044E-7 Pa) : les "
+             "couches 10 à 17 pèsent plus que la pression de référence ; en cause, « tempi » des couches 10 à 17, "
+             "hors de la plage plausible 150 … 350 K (une température en K, pas en °C)"},
+        {"a layer in degrees Celsius, another in km",
+         [](Lines& l) {
+             Cell(l, 10, "tempi") = "12";
+             Cell(l, 10, "li") = "1e5";
+         },
+         p + ", ligne 12 (couche 11) : la pression calculée n'est pas positive (-8562992.91383336 Pa) : la couche 10 "
+             "pèse plus que la pression de référence ; en cause, « li » de la couche 10 (« 1e5 »), hors de la plage "
+             "plausible 1 … 20000 m (l'épaisseur d'une couche en m, pas en km) et « tempi » de la couche 10 "
+             "(« 12 »), hors de la plage plausible 150 … 350 K (une température en K, pas en °C)"},
+        // Warm layers' saturation as a percentage: the sum names it.
+        {"a saturation in per cent", [](Lines& l) { Cell(l, 2, "saturation") = "105.2"; },
+         p + ", ligne 3, champ « saturation » : « 105.2 » est hors de la plage plausible 0 … 3 (un multiple de la "
+             "limite de condensation, pas un pourcentage) ; à la couche 2, les fractions massiques et l'eau dépassent "
+             "1 : « zetao2 » 0.21 + « zetaco » 0.00025 + « zetaco2 » 0.004 + « zetanox » 2E-7 + eau 1.43242889108254 "
+             "(« saturation » 105.2 fois la limite de condensation 0.0136162442118112) ; le reste d'azote serait "
+             "-0.646679091082537", 3},
+        // Every input plausible, and yet 10 Pa at the ground cannot carry 20 km of air.
+        {"plausible inputs that fail",
+         [](Lines& l) {
+             Cell(l, 10, "pression") = "";
+             Cell(l, 1, "pression") = "10";
+             Cell(l, 1, "li") = "20000";
+         },
+         p + ", ligne 3 (couche 2) : la pression calculée n'est pas positive (-13.2616741073976 Pa) : la couche 1 "
+             "pèse plus que la pression de référence ; ce calcul a lu « li » de la couche 1, « tempi », les "
+             "fractions massiques et « saturation » de la couche 1 et « pression » de la couche 1, chacun dans sa "
+             "plage plausible"},
         {"a cloud denser than water",
          [](Lines& l) {
              Cell(l, 10, "tempi") = "372";
@@ -305,7 +353,7 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
              "en K, pas en °C) ; à la couche 10, le calcul de la colonne échoue : Débordement en virgule flottante"},
     };
     for (const BadFile& c : cases) {
-        Lines lines = GoodLines();
+        Lines lines = LinesOf(c.variant);
         c.change(lines);
         const std::string message = MessageOf([&] { ReadProfile(Text(lines), "/un/dossier/essai.csv"); });
         if (c.message.ends_with("…"))
@@ -315,72 +363,6 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
     }
     // The good file itself reads.
     EXPECT_NO_THROW(ReadProfile(Text(GoodLines()), "essai.csv"));
-}
-
-// The column's faults name the inputs of the step that failed: the one
-// outside its plausible range as the field of its line, several after what
-// failed, or, when all are plausible, the inputs the step read.
-TEST(ProfileFile, AFaultOfTheColumnNamesTheInputsThatMadeIt)
-{
-    const std::string p = "Profil « essai.csv »";
-    const std::string kelvin = "plage plausible 150 … 350 K (une température en K, pas en °C)";
-    struct Case {
-        const char* what;
-        int variant;
-        std::function<void(Lines&)> change;
-        std::string message;
-    };
-    const Case cases[] = {
-        // Layer 4's density overflows nothing; layer 3's, from the pressure it gives, does.
-        {"a temperature near 0 K", 3, [](Lines& l) { Cell(l, 4, "tempi") = "1e-300"; },
-         p + ", ligne 5, champ « tempi » : « 1e-300 » est hors de la " + kelvin +
-             " ; à la couche 3, le calcul de la colonne échoue : Débordement en virgule flottante"},
-        {"a huge reference pressure", 3, [](Lines& l) { Cell(l, 10, "pression") = "1e308"; },
-         p + ", ligne 11, champ « pression » : « 1e308 » est hors de la plage plausible 10 … 110000 Pa (une "
-             "pression en Pa, pas en hPa) ; à la couche 7, le calcul de la colonne échoue : Débordement en virgule "
-             "flottante"},
-        // Degrees Celsius: layers near 30 K weigh more than the reference pressure.
-        {"temperatures in degrees Celsius", 1,
-         [](Lines& l) {
-             for (int i = 1; i <= kLayers; ++i)
-                 Cell(l, i, "tempi") = std::to_string(50 - i);
-         },
-         p + ", ligne 19 (couche 18) : la pression calculée n'est pas positive (-2.4711628725044E-7 Pa) : les "
-             "couches 10 à 17 pèsent plus que la pression de référence ; en cause, « tempi » des couches 10 à 17, "
-             "hors de la " + kelvin},
-        {"a layer in degrees Celsius, another in km", 1,
-         [](Lines& l) {
-             Cell(l, 10, "tempi") = "12";
-             Cell(l, 10, "li") = "1e5";
-         },
-         p + ", ligne 12 (couche 11) : la pression calculée n'est pas positive (-8562992.91383336 Pa) : la couche 10 "
-             "pèse plus que la pression de référence ; en cause, « li » de la couche 10 (« 1e5 »), hors de la plage "
-             "plausible 1 … 20000 m (l'épaisseur d'une couche en m, pas en km) et « tempi » de la couche 10 "
-             "(« 12 »), hors de la " + kelvin},
-        // Warm layers' saturation as a percentage: the sum names it.
-        {"a saturation in per cent", 3, [](Lines& l) { Cell(l, 2, "saturation") = "105.2"; },
-         p + ", ligne 3, champ « saturation » : « 105.2 » est hors de la plage plausible 0 … 3 (un multiple de la "
-             "limite de condensation, pas un pourcentage) ; à la couche 2, les fractions massiques et l'eau dépassent "
-             "1 : « zetao2 » 0.21 + « zetaco » 0.00025 + « zetaco2 » 0.004 + « zetanox » 2E-7 + eau 1.43242889108254 "
-             "(« saturation » 105.2 fois la limite de condensation 0.0136162442118112) ; le reste d'azote serait "
-             "-0.646679091082537"},
-        // Every input plausible, and yet 10 Pa at the ground cannot carry 20 km of air.
-        {"plausible inputs that fail", 1,
-         [](Lines& l) {
-             Cell(l, 10, "pression") = "";
-             Cell(l, 1, "pression") = "10";
-             Cell(l, 1, "li") = "20000";
-         },
-         p + ", ligne 3 (couche 2) : la pression calculée n'est pas positive (-13.2616741073976 Pa) : la couche 1 "
-             "pèse plus que la pression de référence ; ce calcul a lu « li » de la couche 1, « tempi », les "
-             "fractions massiques et « saturation » de la couche 1 et « pression » de la couche 1, chacun dans sa "
-             "plage plausible"},
-    };
-    for (const Case& c : cases) {
-        Lines lines = LinesOf(c.variant);
-        c.change(lines);
-        EXPECT_EQ(MessageOf([&] { ReadProfile(Text(lines), "essai.csv"); }), c.message) << c.what;
-    }
 }
 
 // The numbers a message computes take the decimal separator in force where it
