@@ -218,22 +218,21 @@ public:
     {
         ProfileWarnings warnings;
         for (const Implausible& value : ImplausibleValues(profile_)) {
-            const std::string range = PlausibleRangeText(*value.range, separator_) + " (" +
-                                      std::string(value.range->hint) + ")";
-            if (value.OfColumnTop())
-                warnings.push_back(messages_.File("champ " + Quoted(value.field) + " : les couches montent à " +
-                                                  Number(value.compared) + " m (somme des épaisseurs), hors de la "
-                                                  "plage plausible " + range + " ; valeurs acceptées")
+            if (value.OfColumnTop()) {
+                warnings.push_back(messages_
+                                       .File("champ " + Quoted(value.field) + " : les couches montent à " +
+                                             Number(value.compared) + " m (somme des épaisseurs), " +
+                                             Outside(*value.range) + " ; valeurs acceptées")
                                        .Message());
-            else if (value.OfGround())
-                warnings.push_back(messages_.Field(LineOfValue(value), value.field, Quoted(TextOf(value.field, value.layer)) +
-                                                   " met le sol (couche 1) à " + Number(value.compared) +
-                                                   " Pa, hors de la plage plausible " + range + " ; valeur acceptée")
-                                       .Message());
-            else
-                warnings.push_back(messages_.Field(LineOfValue(value), value.field, Quoted(TextOf(value.field, value.layer)) +
-                                                   " est hors de la plage plausible " + range + " ; valeur acceptée")
-                                       .Message());
+                continue;
+            }
+            const std::string quoted = Quoted(TextOf(value.field, value.layer));
+            const std::string what =
+                value.OfGround() ? quoted + " met le sol (couche 1) à " + Number(value.compared) + " Pa, "
+                                 : quoted + " est ";
+            warnings.push_back(
+                messages_.Field(LineOfValue(value), value.field, what + Outside(*value.range) + " ; valeur acceptée")
+                    .Message());
         }
         return warnings;
     }
@@ -411,6 +410,22 @@ private:
     }
     int LineOfValue(const Implausible& value) const { return lineOf_[Index(value.layer)]; }
 
+    // "hors de la plage plausible 150 … 350 K (une température en K, pas en °C)"
+    std::string Outside(const PlausibleRange& range) const
+    {
+        return "hors de la plage plausible " + PlausibleRangeText(range, separator_) + " (" +
+               std::string(range.hint) + ")";
+    }
+
+    // "a", "a et b", "a, b et c".
+    static std::string Joined(const std::vector<std::string>& parts)
+    {
+        std::string text;
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == parts.size() ? " et " : ", ") + parts[k];
+        return text;
+    }
+
     // "de la couche 4", "des couches 10 à 16", "des couches 3, 5 et 9".
     static std::string LayersText(const std::vector<int>& layers)
     {
@@ -419,10 +434,10 @@ private:
         const bool run = layers.back() - layers.front() + 1 == static_cast<int>(layers.size());
         if (run)
             return "des couches " + std::to_string(layers.front()) + " à " + std::to_string(layers.back());
-        std::string text = "des couches ";
-        for (std::size_t k = 0; k < layers.size(); ++k)
-            text += (k == 0 ? "" : k + 1 == layers.size() ? " et " : ", ") + std::to_string(layers[k]);
-        return text;
+        std::vector<std::string> numbers;
+        for (const int layer : layers)
+            numbers.push_back(std::to_string(layer));
+        return "des couches " + Joined(numbers);
     }
     static std::vector<int> Layers(int from, int to)
     {
@@ -443,30 +458,27 @@ private:
                             LayersText(Layers(read.othersFrom, read.othersTo)));
         if (read.referencePressure)
             parts.push_back("« pression » de la couche " + std::to_string(reference));
-        std::string text = "ce calcul a lu ";
-        for (std::size_t k = 0; k < parts.size(); ++k)
-            text += (k == 0 ? "" : k + 1 == parts.size() ? " et " : ", ") + parts[k];
-        return text + ", chacun dans sa plage plausible";
+        return "ce calcul a lu " + Joined(parts) + ", chacun dans sa plage plausible";
     }
 
-    // The culprits of a fault, by field: "« tempi » des couches 10 à 16 (plage
-    // plausible 150 … 350 K : une température en K, pas en °C)".
+    // The culprits of a fault, by field: "« tempi » des couches 10 à 16, hors
+    // de la plage plausible 150 … 350 K (une température en K, pas en °C)",
+    // with the text of the file where the field has one culprit.
     std::string CulpritsText(const std::vector<Implausible>& culprits) const
     {
-        std::string text;
+        std::vector<std::string> parts;
         for (std::size_t k = 0; k < culprits.size();) {
             std::vector<int> layers;
             std::size_t end = k;
             for (; end < culprits.size() && culprits[end].field == culprits[k].field; ++end)
                 layers.push_back(culprits[end].layer);
-            text += (k == 0 ? "" : end == culprits.size() ? " et " : ", ") + Quoted(culprits[k].field) + " " +
-                    LayersText(layers) +
-                    (layers.size() == 1 ? " (" + Quoted(TextOf(culprits[k].field, culprits[k].layer)) + ")" : "") +
-                    ", hors de la plage plausible " + PlausibleRangeText(*culprits[k].range, separator_) + " (" +
-                    std::string(culprits[k].range->hint) + ")";
+            parts.push_back(
+                Quoted(culprits[k].field) + " " + LayersText(layers) +
+                (layers.size() == 1 ? " (" + Quoted(TextOf(culprits[k].field, culprits[k].layer)) + ")" : "") + ", " +
+                Outside(*culprits[k].range));
             k = end;
         }
-        return text;
+        return Joined(parts);
     }
 
     // The fields whose sum leaves less than no nitrogen in a layer, with their values.
@@ -527,10 +539,8 @@ private:
         if (culprits.size() == 1) {
             const Implausible& culprit = culprits.front();
             return messages_.Field(LineOfValue(culprit), culprit.field,
-                                   Quoted(TextOf(culprit.field, culprit.layer)) + " est hors de la plage plausible " +
-                                       PlausibleRangeText(*culprit.range, separator_) + " (" +
-                                       std::string(culprit.range->hint) + ") ; à la couche " +
-                                       std::to_string(fault.layer) + ", " + what);
+                                   Quoted(TextOf(culprit.field, culprit.layer)) + " est " + Outside(*culprit.range) +
+                                       " ; à la couche " + std::to_string(fault.layer) + ", " + what);
         }
         if (!culprits.empty())
             return messages_.Layer(line, fault.layer, what + " ; en cause, " + CulpritsText(culprits));
