@@ -31,6 +31,9 @@ struct Request {
     // What the column is filled from: a built-in variant's profile, or a file's.
     atmosphere::Profile profile = atmosphere::BuiltInProfile(1);
     atmosphere::ProfileSource source = atmosphere::ProfileSource::BuiltIn(1);
+    // A French warning for each value of the profile file outside its
+    // plausible range (the profile is used as it is).
+    std::vector<std::string> profileWarnings;
     Format format = Format::Table;
     char decimalSeparator = '.';
     atmosphere::report::SectionSet what{};
@@ -39,6 +42,14 @@ struct Request {
     unsigned jobs = 1;
 
     bool Wants(Section section) const { return what[atmosphere::report::IndexOf(section)]; }
+    // The profile alone as CSV is a profile file, written in the convention
+    // of the decimal separator in force, as a spreadsheet of that locale
+    // reads it; every other CSV report keeps "," and ".".
+    char CsvDecimalMark() const
+    {
+        const bool profileFile = format == Format::Csv && what == atmosphere::report::Only(Section::Profile);
+        return profileFile && decimalSeparator == ',' ? ',' : '.';
+    }
 };
 
 // A command line that cannot be run: exit status 2, the message on standard

@@ -152,7 +152,9 @@ std::string HelpText()
         "  -v, --version            affiche la version\n"
         "\n"
         "En csv et en json, les nombres s'écrivent avec un point, en autant de\n"
-        "chiffres qu'il faut pour relire exactement la valeur calculée.\n"
+        "chiffres qu'il faut pour relire exactement la valeur calculée ; le profil\n"
+        "seul en csv, avec une virgule et des « ; » quand le séparateur décimal est\n"
+        "la virgule, comme le lit un tableur.\n"
         "\n"
         "Code de sortie : 0 réussite, 1 taille de goutte illisible, profil refusé ou\n"
         "erreur de calcul, 2 ligne de commande incorrecte. Voir skycalc(1).\n";
@@ -290,7 +292,8 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
 
     // The profile last: a file is read once the command line is known good.
     if (profile) {
-        request.profile = atmosphere::report::ReadProfileFile(std::string(*profile));
+        request.profile = atmosphere::report::ReadProfileFile(std::string(*profile), request.decimalSeparator,
+                                                              &request.profileWarnings);
         request.source = atmosphere::ProfileSource::File(*profile);
     } else {
         request.profile = atmosphere::BuiltInProfile(variant.value_or(1));

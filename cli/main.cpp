@@ -105,6 +105,8 @@ int main(int argc, char** argv)
     case cli::Command::Version: return Output(cli::VersionText());
     case cli::Command::Run: break;
     }
+    for (const std::string& warning : command.request.profileWarnings)
+        Complain("attention : " + warning);
     if (const std::string warning = cli::ClampingWarning(command.request); !warning.empty())
         Complain(warning);
     try {

@@ -21,7 +21,9 @@ void Run(const Request& request, const OutputSink& sink)
     case Format::Table:
         writer = std::make_unique<report::TableWriter>(out, request.source, request.decimalSeparator);
         break;
-    case Format::Csv: writer = std::make_unique<report::CsvWriter>(out, request.source); break;
+    case Format::Csv:
+        writer = std::make_unique<report::CsvWriter>(out, request.source, request.CsvDecimalMark());
+        break;
     case Format::Json: writer = std::make_unique<report::JsonWriter>(out, request.source); break;
     }
     try {

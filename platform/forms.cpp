@@ -33,6 +33,12 @@ ErrorHandler& CurrentErrorHandler()
     return handler;
 }
 
+ErrorHandler& CurrentWarningHandler()
+{
+    static ErrorHandler handler;
+    return handler;
+}
+
 // The designed form font: Tahoma with 11-pixel characters, or the nearest
 // sans-serif face.
 QFont FormFont()
@@ -263,6 +269,19 @@ void ShowException(const std::string& message)
     }
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(message),
                     QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void SetWarningHandler(ErrorHandler handler) { CurrentWarningHandler() = std::move(handler); }
+
+void ShowWarning(const std::string& message)
+{
+    if (const ErrorHandler& handler = CurrentWarningHandler()) {
+        handler(message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), ToQString(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

@@ -161,5 +161,11 @@ using ErrorHandler = std::function<void(const std::string& message)>;
 void SetErrorHandler(ErrorHandler handler);
 void ShowException(const std::string& message);
 
+// Shows a warning: what was done stands, but the person should know. By
+// default a modal warning box titled with the program's name, which the
+// person dismisses; the handler can be replaced (tests read the message).
+void SetWarningHandler(ErrorHandler handler);
+void ShowWarning(const std::string& message);
+
 
 }  // namespace platform

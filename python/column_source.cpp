@@ -44,8 +44,14 @@ ColumnSource ColumnOf(py::handle variant, py::handle profile)
         if (!variant.is_none())
             throw py::value_error("variant et profile s'excluent : la colonne vient d'une variante ou d'un profil");
         const std::string path = PathOf(profile);
-        source.profile = atmosphere::report::ReadProfileFile(path);
+        atmosphere::report::ProfileWarnings warnings;
+        source.profile = atmosphere::report::ReadProfileFile(path, '.', &warnings);
         source.source = atmosphere::ProfileSource::File(path);
+        // The profile is used; each implausible value is one warning.
+        for (const std::string& warning : warnings) {
+            if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
+                throw py::error_already_set();
+        }
     } else {
         const int number = variant.is_none() ? 1 : VariantOf(variant);
         source.profile = atmosphere::BuiltInProfile(number);

@@ -21,7 +21,8 @@ struct ColumnSource {
 // in French when both are given or the variant is not 1, 2 or 3,
 // pybind11::type_error in French for a profile that is not a path, and
 // atmosphere::report::ProfileError with its message for a profile file that
-// cannot be used.
+// cannot be used. Each value of a profile file outside its plausible range
+// gives one UserWarning; the profile is used.
 ColumnSource ColumnOf(pybind11::handle variant, pybind11::handle profile);
 
 }  // namespace skycalc_python

@@ -67,7 +67,9 @@ constexpr std::string_view kSourceArguments =
     "    supersaturated layer; layer 3; layers 3 to 8); 1 when neither variant nor\n"
     "    profile is given.\n"
     "profile: the path of a profile file (str, bytes or os.PathLike), read and\n"
-    "    checked as `skycalc --profile` reads it; not with variant.\n"
+    "    checked as `skycalc --profile` reads it; not with variant. Each value\n"
+    "    outside its plausible range gives one UserWarning (French, as skycalc\n"
+    "    says it); the profile is used as it is.\n"
     "exact: instead of float64, each figure as the exact text `skycalc --format csv`\n"
     "    writes (arrays of str): the shortest text that reads back as exactly the\n"
     "    stored double, or the extended value where the model stores none.\n";

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         platform::SetErrorHandler([this](const std::string& m) { errors.push_back(m); });
+        platform::SetWarningHandler([this](const std::string& m) { warnings.push_back(m); });
         platform::SetOpenFileChooser([this](const platform::OpenRequest& r) {
             asked.push_back(r.title);
             return std::optional<std::string>(answer);
@@ -55,7 +57,10 @@ protected:
     }
     void TearDown() override
     {
+        // The example profiles and the built-in ones are opened without a word.
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
         platform::SetErrorHandler({});
+        platform::SetWarningHandler({});
         platform::SetOpenFileChooser({});
         platform::SetSaveFileChooser({});
     }
@@ -79,6 +84,7 @@ protected:
     QTemporaryDir dir;
     TForm1 form{3, ','};
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     std::vector<std::string> asked;
     std::string answer;
     std::vector<std::string> trace;
@@ -149,6 +155,41 @@ TEST_F(ProfileWindow, ABadFileChangesNothing)
     EXPECT_TRUE(errors[0].starts_with("Profil « absent.csv » : le fichier ne peut pas être ouvert (")) << errors[0];
     EXPECT_EQ(errors[1], "Profil « image.png », ligne 3 : octet nul ; ce n'est pas un fichier texte");
     EXPECT_EQ(Title(), "Form1 — brouillard.csv");
+}
+
+// Values outside their plausible range: one warning box when the profile is
+// opened, saying each, and the profile is in use as it is.
+TEST_F(ProfileWindow, AnImplausibleProfileIsUsedAfterOneWarning)
+{
+    std::string text = atmosphere::report::ProfileCsv(atmosphere::BuiltInProfile(3), form.Source());
+    for (const char* layer : {"\r\n6,", "\r\n7,"}) {
+        // The saturation is the eighth field: a percentage, 105.2.
+        std::size_t field = text.find(layer) + 2;
+        for (int k = 0; k < 7; ++k)
+            field = text.find(',', field) + 1;
+        text.replace(field, text.find(',', field) - field, "105.2");
+    }
+    answer = Write("pourcent.csv", text);
+    form.OpenProfileAction->trigger();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const std::string said = " » : « 105.2 » est hors de la plage plausible 0 … 3 (un multiple de la limite de "
+                             "condensation, pas un pourcentage) ; valeur acceptée";
+    ASSERT_EQ(warnings, std::vector<std::string>{"Profil « pourcent.csv », ligne 7, champ « saturation" + said +
+                                                 "\nProfil « pourcent.csv », ligne 8, champ « saturation" + said});
+    warnings.clear();
+    EXPECT_EQ(form.Source().file, "pourcent.csv");
+    form.Button1->Click();
+    EXPECT_TRUE(SameColumn(form.Column(), ColumnOf(atmosphere::report::ReadProfileFile(answer))));
+    EXPECT_GT(form.Column().zetah2ols[6], 0.01);
+
+    // A refused file's computed numbers take the window's separator.
+    const std::string warm = "\r\n2,1111.111111111111,284.0950819114914,0.21,0.00025,0.004,2e-07,1,";
+    text.replace(text.find(warm), warm.size(),
+                 "\r\n2,1111.111111111111,284.0950819114914,0.21,0.00025,0.004,2e-07,105.2,");
+    ASSERT_FALSE(form.OpenProfile(Write("chaud.csv", text)));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("le reste d'azote serait -0,646679091082537"), std::string::npos) << errors[0];
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(ProfileWindow, TheBuiltInProfileComesBack)
@@ -238,6 +279,12 @@ TEST_F(ProfileWindow, SavingWritesTheProfileInUse)
     EXPECT_EQ(requests[0].suggestedName, "profil-variante-3.csv");
     EXPECT_EQ(requests[1].suggestedName, "nuage-chaud.csv");
 
+    // The window's decimal separator is a comma: saved as a French spreadsheet reads it.
+    std::ifstream saved(builtIn, std::ios::binary);
+    const std::string savedText((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(savedText.starts_with("couche;li;tempi;zetao2;zetaco;zetaco2;zetanox;saturation;pression;variante;"
+                                      "profil\r\n1;1111,111111111111;289,15571001291164;"))
+        << savedText.substr(0, 200);
     // Read back, each fills the same column as the profile it was saved from.
     LayerColumn variant3;
     atmosphere::FillColumn(variant3, 3);

@@ -18,6 +18,9 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #ifndef MPFR_USE_INTMAX_T
 #define MPFR_USE_INTMAX_T 1
@@ -282,6 +285,79 @@ TEST(Profile, TheCheckNamesTheFirstFaultAndItsLayer)
     }
     for (int variant = 1; variant <= 3; ++variant)
         EXPECT_EQ(CheckProfile(BuiltInProfile(variant)), std::nullopt) << variant;
+}
+
+// A fault of the filled column comes with the inputs of the step that failed,
+// found afterwards, and those of them outside their plausible range.
+TEST(Profile, AFaultOfTheColumnNamesTheInputsOfItsStep)
+{
+    using Kind = ProfileFault::Kind;
+    using Culprit = std::pair<std::string_view, int>;
+    struct Case {
+        const char* what;
+        int variant;
+        std::function<void(Profile&)> change;
+        Kind kind;
+        int layer;
+        std::vector<Culprit> culprits;
+        StepInputs read;  // thickness from, to; others from, to; reference pressure
+    };
+    const Case cases[] = {
+        // Layer 3's density overflows, from the pressure layer 4's gives it.
+        {"a temperature near 0 K", 3, [](Profile& p) { p.tempi[4] = 1e-300; }, Kind::ArithmeticFault, 3,
+         {{"tempi", 4}}, {4, 10, 3, 10, true}},
+        {"a huge reference pressure", 3, [](Profile& p) { p.referencePressure = 1e308; }, Kind::ArithmeticFault, 7,
+         {{"pression", 10}}, {8, 10, 7, 10, true}},
+        // Upwards a layer's pressure reads the layers below it, not its own.
+        {"a layer too thick", 1, [](Profile& p) { p.li[15] = 1e6; p.tempi[16] = 10; }, Kind::PressureNotPositive, 16,
+         {{"li", 15}}, {10, 15, 10, 15, true}},
+        {"too much water", 1, [](Profile& p) { p.saturation[2] = 100; p.zetaco[2] = 0.01; p.li[2] = 1e6; },
+         Kind::NegativeNitrogen, 2, {{"zetaco", 2}, {"saturation", 2}}, {1, 0, 2, 2, false}},
+        // Every input plausible: 10 Pa at the ground cannot carry 20 km of air.
+        {"plausible inputs", 1,
+         [](Profile& p) {
+             p.referenceLayer = 1;
+             p.referencePressure = 10;
+             p.li[1] = 20000;
+         },
+         Kind::PressureNotPositive, 2, {}, {1, 1, 1, 1, true}},
+    };
+    for (const Case& c : cases) {
+        Profile profile = BuiltInProfile(c.variant);
+        c.change(profile);
+        const std::optional<ProfileFault> fault = CheckProfile(profile);
+        ASSERT_TRUE(fault.has_value()) << c.what;
+        EXPECT_EQ(fault->kind, c.kind) << c.what;
+        EXPECT_EQ(fault->layer, c.layer) << c.what;
+        std::vector<Culprit> culprits;
+        for (const Implausible& culprit : fault->culprits)
+            culprits.emplace_back(culprit.field, culprit.layer);
+        EXPECT_EQ(culprits, c.culprits) << c.what;
+        const StepInputs& read = fault->read;
+        EXPECT_EQ(std::tie(read.thicknessFrom, read.thicknessTo, read.othersFrom, read.othersTo, read.referencePressure),
+                  std::tie(c.read.thicknessFrom, c.read.thicknessTo, c.read.othersFrom, c.read.othersTo,
+                           c.read.referencePressure))
+            << c.what;
+    }
+}
+
+// Values outside their plausible range are found in a profile that fills, and
+// none in the built-in ones.
+TEST(Profile, ImplausibleValuesAreFoundOncePerFieldAndLayer)
+{
+    for (int variant = 1; variant <= 3; ++variant)
+        EXPECT_TRUE(ImplausibleValues(BuiltInProfile(variant)).empty()) << variant;
+    Profile profile = HandMadeProfile();  // layer 1 is above boiling, at 380.5 K
+    profile.saturation[7] = 105.2;
+    profile.li[20] = 1e300;
+    profile.referencePressure = 780.005;  // hPa: the ground near 900 Pa
+    std::vector<std::tuple<std::string_view, int, double, bool>> found;
+    for (const Implausible& v : ImplausibleValues(profile))
+        found.emplace_back(v.field, v.layer, v.value, v.OfGround());
+    const std::vector<std::tuple<std::string_view, int, double, bool>> expected = {
+        {"tempi", 1, 380.5, false}, {"saturation", 7, 105.2, false}, {"li", 20, 1e300, false},
+        {"pression", 6, 780.005, true}};
+    EXPECT_EQ(found, expected);
 }
 
 TEST(Profile, TheCheckKeepsTheCallersFaultFlags)

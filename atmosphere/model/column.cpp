@@ -81,12 +81,14 @@ std::span<const Extended> WaterTemperatureEdges() { return kWaterEdges; }
 
 void FillColumn(LayerColumn& c, const Profile& profile)
 {
-    int layer = 0;
-    FillColumn(c, profile, layer);
+    FillProgress progress;
+    FillColumn(c, profile, progress);
 }
 
-void FillColumn(LayerColumn& c, const Profile& profile, int& layer)
+void FillColumn(LayerColumn& c, const Profile& profile, FillProgress& progress)
 {
+    progress.step = FillProgress::Step::OwnLayer;
+    int& layer = progress.layer;
     numeric::ClearFpuFaults();
     // Thickness, temperature and the fixed gases, as the profile gives them.
     c.li = profile.li;
@@ -144,6 +146,7 @@ void FillColumn(LayerColumn& c, const Profile& profile, int& layer)
 
     // Hydrostatic balance from the reference layer, downwards then upwards.
     const int reference = profile.referenceLayer;
+    progress.step = FillProgress::Step::Balance;
     layer = reference;
     c.pi[reference] = Store(Extended(profile.referencePressure));
     SetDensity(c, reference);

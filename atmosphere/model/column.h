@@ -73,9 +73,17 @@ struct Profile;
 // from its neighbour on the reference side. A profile that CheckProfile
 // accepts fills without a fault; another may raise a numeric error midway.
 void FillColumn(LayerColumn& column, const Profile& profile);
-// The same, with `layer` following the layer being computed: after a fault of
-// the arithmetic it names the layer where it happened.
-void FillColumn(LayerColumn& column, const Profile& profile, int& layer);
+// Where "Entrée données" is: a layer's own water, nitrogen and gas constant,
+// from its own inputs alone, or the hydrostatic balance, where a layer's
+// pressure and density follow from the layers between it and the reference.
+struct FillProgress {
+    enum class Step { OwnLayer, Balance };
+    Step step = Step::OwnLayer;
+    int layer = 0;
+};
+// The same, with `progress` following the step and layer being computed:
+// after a fault of the arithmetic it names where it happened.
+void FillColumn(LayerColumn& column, const Profile& profile, FillProgress& progress);
 // "Entrée données" of variant 1, 2 or 3: from its built-in profile.
 void FillColumn(LayerColumn& column, int variant);
 

@@ -10,15 +10,23 @@ using numeric::Store;
 namespace atmosphere {
 namespace {
 
+// The plausible ranges, one table for the check, its messages and the
+// README's table of profile fields (which gives the reason for each). The
+// built-in profiles and the example profiles lie within every one.
+constexpr std::string_view kMassFraction = "une fraction massique en kg/kg, pas un pourcentage ni des ppm";
 constexpr ProfileInput kInputs[] = {
-    {"li", &Profile::li, ProfileRange::Positive},
-    {"tempi", &Profile::tempi, ProfileRange::Positive},
-    {"zetao2", &Profile::zetao2, ProfileRange::Fraction},
-    {"zetaco", &Profile::zetaco, ProfileRange::Fraction},
-    {"zetaco2", &Profile::zetaco2, ProfileRange::Fraction},
-    {"zetanox", &Profile::zetanox, ProfileRange::Fraction},
-    {"saturation", &Profile::saturation, ProfileRange::NonNegative},
+    {"li", &Profile::li, ProfileRange::Positive, {1, 20000, "m", "l'épaisseur d'une couche en m, pas en km"}},
+    {"tempi", &Profile::tempi, ProfileRange::Positive, {150, 350, "K", "une température en K, pas en °C"}},
+    {"zetao2", &Profile::zetao2, ProfileRange::Fraction, {0.15, 0.3, "", kMassFraction}},
+    {"zetaco", &Profile::zetaco, ProfileRange::Fraction, {0, 0.001, "", kMassFraction}},
+    {"zetaco2", &Profile::zetaco2, ProfileRange::Fraction, {0, 0.01, "", kMassFraction}},
+    {"zetanox", &Profile::zetanox, ProfileRange::Fraction, {0, 0.0001, "", kMassFraction}},
+    {"saturation", &Profile::saturation, ProfileRange::NonNegative,
+     {0, 3, "", "un multiple de la limite de condensation, pas un pourcentage"}},
 };
+constexpr PlausibleRange kReferencePressurePlausible{10, 110000, "Pa", "une pression en Pa, pas en hPa"};
+constexpr PlausibleRange kGroundPressurePlausible{50000, 110000, "Pa", "une pression en Pa, pas en hPa"};
+constexpr PlausibleRange kColumnTopPlausible{100, 50000, "m", "des épaisseurs en m, pas en km"};
 
 // Weights of layer 10 and layer 1 in the temperature of layers 2 to 9.
 constexpr Extended kWeightTop[] = {0.11L, 0.22L, 0.33L, 0.44L, 0.55L, 0.66L, 0.77L, 0.88L};
@@ -53,6 +61,19 @@ bool InProfileRange(double value, ProfileRange range)
 }
 
 std::span<const ProfileInput> ProfileInputs() { return kInputs; }
+
+const ProfileInput* FindProfileInput(std::string_view name)
+{
+    for (const ProfileInput& input : kInputs) {
+        if (input.name == name)
+            return &input;
+    }
+    return nullptr;
+}
+
+const PlausibleRange& ReferencePressurePlausible() { return kReferencePressurePlausible; }
+const PlausibleRange& GroundPressurePlausible() { return kGroundPressurePlausible; }
+const PlausibleRange& ColumnTopPlausible() { return kColumnTopPlausible; }
 
 Profile BuiltInProfile(int variant)
 {

@@ -34,18 +34,44 @@ enum class ProfileRange {
 };
 bool InProfileRange(double value, ProfileRange range);
 
+// What a value plausibly is in the Earth's lower atmosphere, bounds included.
+// The model takes any value of the accepted range; one outside the plausible
+// range is kept, but is most often a slip of unit or of field, and is warned
+// about with `hint` (French: what the value is meant to be).
+struct PlausibleRange {
+    double low;
+    double high;
+    std::string_view unit;  // as texts write it after the bounds; empty for none
+    std::string_view hint;
+    bool Holds(numeric::Extended value) const
+    {
+        return value >= numeric::Extended(low) && value <= numeric::Extended(high);
+    }
+};
+
 // A per-layer input of a profile: its name (the column's array it becomes,
-// or "saturation") and the values it accepts.
+// or "saturation"), the values it accepts and those it plausibly takes.
 struct ProfileInput {
     std::string_view name;
     LayerArray Profile::*array;
     ProfileRange range;
+    PlausibleRange plausible;
 };
 // The per-layer inputs, in the order files write them.
 std::span<const ProfileInput> ProfileInputs();
-// The reference layer's pressure: its name in files, and its values.
+// The input of that name; none for another name.
+const ProfileInput* FindProfileInput(std::string_view name);
+// The reference layer's pressure: its name in files, and its values. Any
+// layer's pressure in the lower atmosphere lies within the first plausible
+// range; the pressure it gives the ground (layer 1), filled down from it,
+// within the second.
 inline constexpr std::string_view kReferencePressureName = "pression";
 inline constexpr ProfileRange kReferencePressureRange = ProfileRange::Positive;
+const PlausibleRange& ReferencePressurePlausible();
+const PlausibleRange& GroundPressurePlausible();
+// Where the column's top lies plausibly: the sum of the layers' thicknesses
+// (m), the height of the lower atmosphere the model describes.
+const PlausibleRange& ColumnTopPlausible();
 
 // The profile built into variant 1, 2 or 3: layers of 10000/9 m then 1000 m,
 // the fixed temperature steps and gases, saturated water vapour except in the

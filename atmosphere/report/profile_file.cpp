@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace atmosphere::report {
@@ -177,7 +178,8 @@ bool IsDecimalNumber(std::string_view text, char mark)
 
 class Reader {
 public:
-    Reader(std::string_view bytes, std::string_view fileName) : bytes_(bytes), messages_(fileName)
+    Reader(std::string_view bytes, std::string_view fileName, char decimalSeparator)
+        : bytes_(bytes), messages_(fileName), separator_(decimalSeparator)
     {
         texts_.fill(std::vector<std::string_view>(ProfileInputs().size()));
     }
@@ -190,7 +192,9 @@ public:
         auto records = ReadRecords(text, fieldSeparator_);
         if (const auto* fault = std::get_if<RecordFault>(&records))
             throw messages_.Line(fault->line, fault->what);
-        const std::vector<ReadRecord>& lines = std::get<std::vector<ReadRecord>>(records);
+        // Kept: the texts of the fields, which the warnings quote, are theirs.
+        records_ = std::move(std::get<std::vector<ReadRecord>>(records));
+        const std::vector<ReadRecord>& lines = records_;
         if (lines.empty())
             throw messages_.File("le fichier est vide ; une ligne d'en-tête, puis une ligne par couche de 1 à 20, "
                                  "sont attendues");
@@ -208,6 +212,30 @@ public:
         if (const std::optional<ProfileFault> fault = CheckProfile(profile_))
             throw Explained(*fault);
         return profile_;
+    }
+
+    // A warning for each value of the profile read outside its plausible range.
+    ProfileWarnings Warnings() const
+    {
+        ProfileWarnings warnings;
+        for (const Implausible& value : ImplausibleValues(profile_)) {
+            if (value.OfColumnTop()) {
+                warnings.push_back(messages_
+                                       .File("champ " + Quoted(value.field) + " : les couches montent à " +
+                                             Number(value.compared) + " m (somme des épaisseurs), " +
+                                             Outside(*value.range) + " ; valeurs acceptées")
+                                       .Message());
+                continue;
+            }
+            const std::string quoted = Quoted(TextOf(value.field, value.layer));
+            const std::string what =
+                value.OfGround() ? quoted + " met le sol (couche 1) à " + Number(value.compared) + " Pa, "
+                                 : quoted + " est ";
+            warnings.push_back(
+                messages_.Field(LineOfValue(value), value.field, what + Outside(*value.range) + " ; valeur acceptée")
+                    .Message());
+        }
+        return warnings;
     }
 
 private:
@@ -232,8 +260,16 @@ private:
     {
         headerLine_ = header.line;
         const auto inputs = ProfileInputs();
+        const auto empty = static_cast<std::size_t>(std::count_if(
+            header.fields.begin(), header.fields.end(), [](std::string_view f) { return Trimmed(f).empty(); }));
         for (std::size_t k = 0; k < header.fields.size(); ++k) {
             const std::string_view name = Trimmed(header.fields[k]);
+            if (name.find('\t') != std::string_view::npos)
+                throw messages_.Line(header.line, "l'en-tête semble séparé par des tabulations ; les champs d'un "
+                                                  "profil sont séparés par « , » (les nombres avec un point "
+                                                  "décimal) ou par « ; » (les nombres avec une virgule décimale)");
+            if (name.empty())
+                throw messages_.Line(header.line, EmptyFields(k + 1, empty, header.fields.size()));
             Column column = Column::Ignored;
             if (name == kLayerKey) {
                 column = Column::Layer;
@@ -291,15 +327,26 @@ private:
                                               std::to_string(referenceLine_) +
                                               ") donne déjà la pression de référence ; une seule couche la donne");
                 profile_.referenceLayer = layer;
-                profile_.referencePressure = Number(record.line, kReferencePressureName, text);
+                profile_.referencePressure = ParsedNumber(record.line, kReferencePressureName, text);
                 referenceLine_ = record.line;
                 pressureText_ = text;
                 continue;
             }
             const ProfileInput& input = inputs[static_cast<std::size_t>(column)];
-            (profile_.*input.array)[layer] = Number(record.line, input.name, text);
+            (profile_.*input.array)[layer] = ParsedNumber(record.line, input.name, text);
             texts_[Index(layer)][static_cast<std::size_t>(column)] = text;
         }
+    }
+
+    // An empty field in the header, the `first` of `total`, `count` in all.
+    static std::string EmptyFields(std::size_t first, std::size_t count, std::size_t total)
+    {
+        const std::string position = std::to_string(first) + (first == 1 ? "er" : "e");
+        return (count == 1 ? "l'en-tête a un champ vide (le " + position
+                           : "l'en-tête a " + std::to_string(count) + " champs vides (le premier est le " + position) +
+               " de ses " + std::to_string(total) +
+               " champs) ; chaque champ de l'en-tête nomme une colonne du profil : retirez les colonnes vides, "
+               "qu'un tableur ajoute parfois en fin de ligne";
     }
 
     int LayerOf(const ReadRecord& record) const
@@ -322,7 +369,7 @@ private:
     }
 
     // A number as a double, correctly rounded, read with the file's decimal mark.
-    double Number(int line, std::string_view field, std::string_view text) const
+    double ParsedNumber(int line, std::string_view field, std::string_view text) const
     {
         if (text.empty())
             throw messages_.Field(line, field, "valeur manquante ; un nombre est attendu");
@@ -349,38 +396,156 @@ private:
         return value;
     }
 
-    // The message of what the check of the profile found.
+    // A number a message computed, with the decimal separator in force.
+    std::string Number(numeric::Extended value) const { return numeric::FloatToStr(value, separator_); }
+
+    // The text a layer's input, or the reference pressure, has in the file.
+    std::string_view TextOf(std::string_view field, int layer) const
+    {
+        const auto inputs = ProfileInputs();
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            if (inputs[k].name == field)
+                return texts_[Index(layer)][k];
+        }
+        return pressureText_;
+    }
+    int LineOfValue(const Implausible& value) const { return lineOf_[Index(value.layer)]; }
+
+    // "hors de la plage plausible 150 … 350 K (une température en K, pas en °C)"
+    std::string Outside(const PlausibleRange& range) const
+    {
+        return "hors de la plage plausible " + PlausibleRangeText(range, separator_) + " (" +
+               std::string(range.hint) + ")";
+    }
+
+    // "a", "a et b", "a, b et c".
+    static std::string Joined(const std::vector<std::string>& parts)
+    {
+        std::string text;
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == parts.size() ? " et " : ", ") + parts[k];
+        return text;
+    }
+
+    // "de la couche 4", "des couches 10 à 16", "des couches 3, 5 et 9".
+    static std::string LayersText(const std::vector<int>& layers)
+    {
+        if (layers.size() == 1)
+            return "de la couche " + std::to_string(layers.front());
+        const bool run = layers.back() - layers.front() + 1 == static_cast<int>(layers.size());
+        if (run)
+            return "des couches " + std::to_string(layers.front()) + " à " + std::to_string(layers.back());
+        std::vector<std::string> numbers;
+        for (const int layer : layers)
+            numbers.push_back(std::to_string(layer));
+        return "des couches " + Joined(numbers);
+    }
+    static std::vector<int> Layers(int from, int to)
+    {
+        std::vector<int> layers;
+        for (int i = from; i <= to; ++i)
+            layers.push_back(i);
+        return layers;
+    }
+
+    // The inputs a step read, as a message says them.
+    static std::string ReadText(const StepInputs& read, int reference)
+    {
+        std::vector<std::string> parts;
+        if (read.thicknessFrom <= read.thicknessTo)
+            parts.push_back("« li » " + LayersText(Layers(read.thicknessFrom, read.thicknessTo)));
+        if (read.othersFrom <= read.othersTo)
+            parts.push_back("« tempi », les fractions massiques et « saturation » " +
+                            LayersText(Layers(read.othersFrom, read.othersTo)));
+        if (read.referencePressure)
+            parts.push_back("« pression » de la couche " + std::to_string(reference));
+        return "ce calcul a lu " + Joined(parts) + ", chacun dans sa plage plausible";
+    }
+
+    // The culprits of a fault, by field: "« tempi » des couches 10 à 16, hors
+    // de la plage plausible 150 … 350 K (une température en K, pas en °C)",
+    // with the text of the file where the field has one culprit.
+    std::string CulpritsText(const std::vector<Implausible>& culprits) const
+    {
+        std::vector<std::string> parts;
+        for (std::size_t k = 0; k < culprits.size();) {
+            std::vector<int> layers;
+            std::size_t end = k;
+            for (; end < culprits.size() && culprits[end].field == culprits[k].field; ++end)
+                layers.push_back(culprits[end].layer);
+            parts.push_back(
+                Quoted(culprits[k].field) + " " + LayersText(layers) +
+                (layers.size() == 1 ? " (" + Quoted(TextOf(culprits[k].field, culprits[k].layer)) + ")" : "") + ", " +
+                Outside(*culprits[k].range));
+            k = end;
+        }
+        return Joined(parts);
+    }
+
+    // The fields whose sum leaves less than no nitrogen in a layer, with their values.
+    std::string NitrogenText(const ProfileFault& fault) const
+    {
+        const int i = fault.layer;
+        std::string sum;
+        for (const ProfileInput& input : ProfileInputs()) {
+            const double value = (profile_.*input.array)[i];
+            if (input.range != ProfileRange::Fraction || !(value > 0))
+                continue;
+            sum += (sum.empty() ? "" : " + ") + Quoted(input.name) + " " + Number(value);
+        }
+        if (fault.water > numeric::Extended(0)) {
+            const std::string saturation = Quoted("saturation") + " " + Number(profile_.saturation[i]);
+            const std::optional<double> limit = CondensationLimit(profile_.tempi[i]);
+            sum += (sum.empty() ? "" : " + ") + std::string("eau ") + Number(fault.water) + " (" + saturation +
+                   (limit ? " fois la limite de condensation " + Number(*limit)
+                          : std::string(", la fraction de vapeur elle-même au-dessus de l'ébullition")) +
+                   ")";
+        }
+        return "les fractions massiques et l'eau dépassent 1 : " + sum + " ; le reste d'azote serait " +
+               Number(fault.value);
+    }
+
+    // The message of what the check of the profile found. A fault of the
+    // filled column names the inputs of its step outside their plausible
+    // range: as the field of its line when there is one, else after what failed.
     ProfileError Explained(const ProfileFault& fault) const
     {
         const int line = lineOf_[Index(fault.layer >= 1 && fault.layer <= kLayers ? fault.layer : 1)];
-        const auto number = [this](double v) { return numeric::FloatToStr(v, decimalMark_); };
+        std::string what;
         switch (fault.kind) {
-        case ProfileFault::Kind::OutOfRange: {
-            std::string_view text = pressureText_;
-            const auto inputs = ProfileInputs();
-            for (std::size_t k = 0; k < inputs.size(); ++k) {
-                if (inputs[k].name == fault.field)
-                    text = texts_[Index(fault.layer)][k];
-            }
-            return messages_.Field(line, fault.field, Quoted(text) + " est hors limites ; " + Expected(fault.range));
-        }
-        case ProfileFault::Kind::NoReferenceLayer: break;  // a file always names one of its layers
-        case ProfileFault::Kind::NegativeNitrogen:
-            return messages_.Layer(line, fault.layer,
-                                   "les fractions massiques et la vapeur d'eau dépassent 1 ; le reste d'azote "
-                                   "serait " + number(fault.value));
+        case ProfileFault::Kind::OutOfRange:
+            return messages_.Field(line, fault.field,
+                                   Quoted(TextOf(fault.field, fault.layer)) + " est hors limites ; " +
+                                       Expected(fault.range));
+        case ProfileFault::Kind::NoReferenceLayer:
+            // a file always names one of its layers
+            return messages_.File("la couche de référence n'est pas une couche de 1 à 20");
+        case ProfileFault::Kind::NegativeNitrogen: what = NitrogenText(fault); break;
         case ProfileFault::Kind::PressureNotPositive:
-            return messages_.Layer(line, fault.layer,
-                                   "la pression calculée n'est pas positive (" + number(fault.value) +
-                                       " Pa) ; les couches au-dessus de la couche de référence sont trop épaisses");
+            what = "la pression calculée n'est pas positive (" + Number(fault.value) + " Pa)";
+            if (fault.layer == profile_.referenceLayer + 1)
+                what += " : la couche " + std::to_string(profile_.referenceLayer) +
+                        " pèse plus que la pression de référence";
+            else if (fault.layer > profile_.referenceLayer)
+                what += " : les couches " + std::to_string(profile_.referenceLayer) + " à " +
+                        std::to_string(fault.layer - 1) + " pèsent plus que la pression de référence";
+            break;
         case ProfileFault::Kind::DensityNotPositive:
-            return messages_.Layer(line, fault.layer,
-                                   "la densité calculée n'est pas positive (" + number(fault.value) +
-                                       " kg/m3) ; l'eau des nuages y prendrait plus que tout le volume");
-        case ProfileFault::Kind::ArithmeticFault:
-            return messages_.Layer(line, fault.layer, "le calcul de la colonne échoue : " + fault.message);
+            what = "la densité calculée n'est pas positive (" + Number(fault.value) +
+                   " kg/m3) : l'eau des nuages y prendrait plus que tout le volume";
+            break;
+        case ProfileFault::Kind::ArithmeticFault: what = "le calcul de la colonne échoue : " + fault.message; break;
         }
-        return messages_.File("la couche de référence n'est pas une couche de 1 à 20");
+        const std::vector<Implausible>& culprits = fault.culprits;
+        if (culprits.size() == 1) {
+            const Implausible& culprit = culprits.front();
+            return messages_.Field(LineOfValue(culprit), culprit.field,
+                                   Quoted(TextOf(culprit.field, culprit.layer)) + " est " + Outside(*culprit.range) +
+                                       " ; à la couche " + std::to_string(fault.layer) + ", " + what);
+        }
+        if (!culprits.empty())
+            return messages_.Layer(line, fault.layer, what + " ; en cause, " + CulpritsText(culprits));
+        return messages_.Layer(line, fault.layer, what + " ; " + ReadText(fault.read, profile_.referenceLayer));
     }
 
     static std::string Expected(ProfileRange range)
@@ -399,12 +564,14 @@ private:
 
     std::string_view bytes_;
     Messages messages_;
+    const char separator_;  // of the numbers the messages compute
     char fieldSeparator_ = ',';
     char decimalMark_ = '.';
     int headerLine_ = 0;
     std::vector<Column> columns_;
     Profile profile_;
     std::array<int, kLayers> lineOf_{};  // the line of each layer, 0 until read
+    std::vector<ReadRecord> records_;
     std::array<std::vector<std::string_view>, kLayers> texts_;  // each input as written, per layer
     int referenceLine_ = 0;
     std::string_view pressureText_;
@@ -412,12 +579,17 @@ private:
 
 }  // namespace
 
-Profile ReadProfile(std::string_view bytes, std::string_view fileName)
+Profile ReadProfile(std::string_view bytes, std::string_view fileName, char decimalSeparator,
+                    ProfileWarnings* warnings)
 {
-    return Reader(bytes, fileName).Read();
+    Reader reader(bytes, fileName, decimalSeparator);
+    Profile profile = reader.Read();
+    if (warnings)
+        *warnings = reader.Warnings();
+    return profile;
 }
 
-Profile ReadProfileFile(const std::string& path)
+Profile ReadProfileFile(const std::string& path, char decimalSeparator, ProfileWarnings* warnings)
 {
     const Messages messages(path);
     const auto reason = [] { return platform::SystemReason(errno); };
@@ -430,14 +602,21 @@ Profile ReadProfileFile(const std::string& path)
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     if (std::ferror(file.get()))
         throw messages.File("le fichier ne peut pas être lu (" + reason() + ")");
-    return ReadProfile(bytes, path);
+    return ReadProfile(bytes, path, decimalSeparator, warnings);
 }
 
-std::string ProfileCsv(const Profile& profile, const ProfileSource& source)
+std::string PlausibleRangeText(const PlausibleRange& range, char decimalSeparator)
+{
+    return numeric::FloatToStr(range.low, decimalSeparator) + " … " +
+           numeric::FloatToStr(range.high, decimalSeparator) + (range.unit.empty() ? "" : " ") +
+           std::string(range.unit);
+}
+
+std::string ProfileCsv(const Profile& profile, const ProfileSource& source, char decimalSeparator)
 {
     std::string text;
     Output out([&text](std::string_view piece) { text += piece; });
-    CsvWriter writer(out, source);
+    CsvWriter writer(out, source, decimalSeparator == ',' ? ',' : '.');
     const Layout layout(Section::Profile);
     Sources sources;
     sources.SetProfile(profile);

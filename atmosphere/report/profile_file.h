@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace atmosphere::report {
 
@@ -32,25 +33,40 @@ public:
 // The largest profile file read: a profile takes about 2 kB.
 inline constexpr std::size_t kMaxProfileBytes = 1000000;
 
+// What reading a profile says besides the profile: one French warning for each
+// value outside its plausible range, naming the file, the line, the field,
+// the value and the range. A profile with warnings is used as it is.
+using ProfileWarnings = std::vector<std::string>;
+
 // Reads the profile in the bytes of the file `fileName` (a path or a name),
 // numbers as doubles correctly rounded whatever the C locale, and checks it
 // whole (CheckProfile). Raises ProfileError: a file larger than
 // kMaxProfileBytes or not text (a NUL byte, invalid UTF-8), a record that RFC
-// 4180 does not allow, a field missing, unknown or given twice, a layer
-// missing or given twice, a value that is not a number (NaN and infinities
-// included) or outside its range, no reference pressure or two, and what the
-// filled column shows: a negative nitrogen remainder, a pressure or density
-// that is not positive, a fault of the arithmetic.
-Profile ReadProfile(std::string_view bytes, std::string_view fileName);
+// 4180 does not allow, a header with empty fields or separated by tabs, a
+// field missing, unknown or given twice, a layer missing or given twice, a
+// value that is not a number (NaN and infinities included) or outside its
+// range, no reference pressure or two, and what the filled column shows: a
+// negative nitrogen remainder (with the fractions that make it), a pressure
+// or density that is not positive, a fault of the arithmetic (each with the
+// inputs of the step that failed, naming those outside their plausible
+// range). Numbers the messages compute are written with `decimalSeparator`,
+// the one in force where they are shown; the file's own texts as written.
+// The warnings of an accepted profile go to `warnings` when given.
+Profile ReadProfile(std::string_view bytes, std::string_view fileName, char decimalSeparator = '.',
+                    ProfileWarnings* warnings = nullptr);
 
 // Reads the profile file at `path` (UTF-8), as ReadProfile does; a file that
 // cannot be read raises ProfileError with the system's reason.
-Profile ReadProfileFile(const std::string& path);
+Profile ReadProfileFile(const std::string& path, char decimalSeparator = '.', ProfileWarnings* warnings = nullptr);
 
-// The profile as a file: "," between fields, "." as the decimal mark, each
-// number a shortest text that reads back as the same double, so that reading
-// it gives the same profile bit for bit; with the columns "variante" and
-// "profil" of its source, as every CSV report has.
-std::string ProfileCsv(const Profile& profile, const ProfileSource& source);
+// A plausible range as messages and the README write it: "150 … 350 K".
+std::string PlausibleRangeText(const PlausibleRange& range, char decimalSeparator);
+
+// The profile as a file, each number a shortest text that reads back as the
+// same double, so that reading it gives the same profile bit for bit; with
+// the columns "variante" and "profil" of its source, as every CSV report has.
+// With a decimal comma, "," as the decimal mark and ";" between fields, as a
+// spreadsheet of that locale reads it; otherwise "." and ",".
+std::string ProfileCsv(const Profile& profile, const ProfileSource& source, char decimalSeparator = '.');
 
 }  // namespace atmosphere::report

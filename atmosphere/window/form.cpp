@@ -238,11 +238,19 @@ void TForm1::ChooseProfile()
 
 bool TForm1::OpenProfile(const std::string& path)
 {
+    report::ProfileWarnings warnings;
     try {
-        UseProfile(report::ReadProfileFile(path), ProfileSource::File(path));
+        UseProfile(report::ReadProfileFile(path, decimalSeparator_, &warnings), ProfileSource::File(path));
     } catch (const numeric::Exception& e) {
         platform::ShowException(e.Message());
         return false;
+    }
+    // The profile is in use; its implausible values are said once, together.
+    if (!warnings.empty()) {
+        std::string message;
+        for (const std::string& warning : warnings)
+            message += (message.empty() ? "" : "\n") + warning;
+        platform::ShowWarning(message);
     }
     return true;
 }
@@ -285,7 +293,7 @@ void TForm1::SaveProfile()
     const std::string suggested =
         source_.IsBuiltIn() ? "profil-variante-" + std::to_string(variant_) + ".csv" : source_.file;
     platform::SaveWithDialog(this, {"Enregistrer le profil", "Profils CSV (*.csv)", suggested, "csv"}, [this] {
-        const std::string csv = report::ProfileCsv(ProfileInUse(), source_);
+        const std::string csv = report::ProfileCsv(ProfileInUse(), source_, decimalSeparator_);
         return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
     });
 }

@@ -77,8 +77,10 @@ public:
     // Reads and checks the profile file at `path` and makes it the profile in
     // use; the column and the picture stay until the next "Entrée données".
     // A bad file shows its message in the error box and changes nothing.
-    // Returns whether the profile was opened. A file dropped on the window and
-    // one named on the program's command line are opened here too.
+    // Returns whether the profile was opened. Values outside their plausible
+    // range are said once, in one warning box, and the profile is used. A
+    // file dropped on the window and one named on the program's command line
+    // are opened here too.
     bool OpenProfile(const std::string& path);
     // Makes a checked profile the one in use, named by its source in the title.
     void UseProfile(const Profile& profile, const ProfileSource& source);
@@ -88,7 +90,8 @@ public:
     // filled from it (a file opened since the last "Entrée données", or the
     // built-in profile chosen again while the column came from a file).
     bool ProfilePending() const { return profilePending_; }
-    // Asks where, then writes the profile in use as a profile file.
+    // Asks where, then writes the profile in use as a profile file, in the
+    // spreadsheet convention of the window's decimal separator.
     void SaveProfile();
 
     // The last painting click's figures as lines of text (a header, layers 20

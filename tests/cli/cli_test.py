@@ -690,11 +690,12 @@ def french():
                       f"{shown}: the sizes 0.1 to 2 by 0.01")
             elif written := re.search(r"> (\S+)$", command):
                 if written[1] != "/dev/null":
-                    # A profile to edit: the fields of one, a layer a line.
+                    # A profile to edit: the fields of one, a layer a line, as a
+                    # French spreadsheet reads them (";" and a decimal comma).
                     with open(os.path.join(tmp, written[1]), newline="") as f:
-                        records = list(csv.reader(f))
-                    check(len(records) == 21 and records[0][:3] == ["couche", "li", "tempi"],
-                          f"{shown}: {len(records)} records, {records[:1]}")
+                        records = list(csv.reader(f, delimiter=";"))
+                    check(len(records) == 21 and records[0][:3] == ["couche", "li", "tempi"]
+                          and records[1][1] == "1111,111111111111", f"{shown}: {len(records)} records, {records[:2]}")
             elif re.search(r"\|\s*jq ", command):
                 # An array a size, its figure last: a figure that changes
                 # with the size, or the example shows nothing.
@@ -848,6 +849,59 @@ def profile():
         got, out, err = skycalc(*args, env={"LC_ALL": "C"})
         check(got == status and out == "", f"{args}: status {got}, output {out[:60]!r}")
         check(err.startswith(message) if status == 1 else message in err, f"{args}: {err!r}")
+
+    # Where the decimal separator is a comma, the profile alone is written as a
+    # French spreadsheet reads it, and reads back to the same figures; another
+    # CSV keeps "," and ".".
+    v3 = os.path.join(folder, "v3.csv")
+    for env, args in (({"LC_ALL": "C"}, ["--decimal-separator", ","]), ({"LC_ALL": "fr_FR.UTF-8"}, [])):
+        french = skycalc_ok(*args, "--variant", "3", "profile", "--format", "csv", env=env)
+        check(french.startswith("couche;li;tempi;zetao2;zetaco;zetaco2;zetanox;saturation;pression;variante;profil\r\n"
+                                "1;1111,111111111111;289,15571001291164;0,21;"), f"{args} {env}: {french[:150]!r}")
+        path = os.path.join(folder, "v3-fr.csv")
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(french)
+        check(strip(read_csv(skycalc_ok("--profile", path, *every, "--format", "csv"))[1]) ==
+              strip(read_csv(skycalc_ok("--profile", v3, *every, "--format", "csv"))[1]),
+              f"{args} {env}: the profile written with a decimal comma computes other figures")
+        both = skycalc_ok(*args, "--variant", "3", "profile", "column", "--format", "csv", env=env)
+        check(both.startswith("couche,li,"), f"{args} {env}: a report beside the profile {both[:40]!r}")
+
+    # Values outside their plausible range: one warning each on standard error,
+    # status 0, and the profile used as given.
+    rows = [line.split(",") for line in printed.split("\r\n") if line]
+    for layer in (6, 7, 8):
+        rows[layer][7] = "105.2"
+    rows[1][1] = "1e300"
+    warned = os.path.join(folder, "pourcent.csv")
+    with open(warned, "w", encoding="utf-8", newline="") as f:
+        f.write("\r\n".join(",".join(r) for r in rows) + "\r\n")
+    status, out, err = skycalc("--profile", warned, "column", "profile", "--format", "csv", env={"LC_ALL": "C"})
+    percent = (" : « 105.2 » est hors de la plage plausible 0 … 3 (un multiple de la limite de condensation, pas un "
+               "pourcentage) ; valeur acceptée\n")
+    check(status == 0 and err ==
+          "skycalc : attention : Profil « pourcent.csv », ligne 2, champ « li » : « 1e300 » est hors de la plage "
+          "plausible 1 … 20000 m (l'épaisseur d'une couche en m, pas en km) ; valeur acceptée\n" +
+          "".join(f"skycalc : attention : Profil « pourcent.csv », ligne {n}, champ « saturation »" + percent
+                  for n in (7, 8, 9)), f"warnings: {status} {err!r}")
+    _, used = read_csv(out)
+    check([r["saturation"] for r in used][5:8] == ["105.2"] * 3 and used[0]["li"] == "1e+300",
+          f"the warned profile used as given: {[r['saturation'] for r in used]}")
+    # Its figures are those its values give: the warm, supersaturated layers hold
+    # water by the hundred times.
+    check(float(used[5]["zetah2ols"]) > 0.05, f"cloud water of layer 6: {used[5]['zetah2ols']}")
+
+    # A refusal's computed numbers take the separator in force; the file's texts stay.
+    rows = [line.split(",") for line in printed.split("\r\n") if line]
+    rows[2][7] = "105.2"
+    warm = os.path.join(folder, "chaud.csv")
+    with open(warm, "w", encoding="utf-8", newline="") as f:
+        f.write("\r\n".join(",".join(r) for r in rows) + "\r\n")
+    for args, number in ((["--decimal-separator", ","], "-0,646679091082537"), ([], "-0.646679091082537")):
+        status, out, err = skycalc(*args, "--profile", warm, env={"LC_ALL": "C"})
+        check(status == 1 and out == "" and err.startswith(
+            "skycalc : Profil « chaud.csv », ligne 3, champ « saturation » : « 105.2 » est hors de la plage "
+            "plausible 0 … 3") and err.endswith(f"le reste d'azote serait {number}\n"), f"{args}: {err!r}")
 
     # The example profiles read and compute; the view writes each of their
     # temperatures as a person reads it, the temperature in K less 273.15

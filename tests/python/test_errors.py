@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import skycalc
-from conftest import PROFILES, run_cli
+from conftest import PROFILES, cli_csv, run_cli
 
 FUNCTIONS = [skycalc.light, skycalc.radio, skycalc.sound]
 NOT_A_NUMBER = "n'est pas une valeur en virgule flottante correcte"
@@ -193,3 +193,50 @@ def test_a_warning_raised_as_an_error_returns_nothing():
         warnings.simplefilter("error")
         with pytest.raises(UserWarning, match="1 taille de goutte ramenée"):
             skycalc.light([0.5, 3])
+
+
+def percent_saturation(lines):
+    """The saturation of layers 5 and 6 written as a percentage."""
+    header = lines[0].rstrip("\r\n").split(",")
+    for layer in (5, 6):
+        fields = lines[layer].rstrip("\r\n").split(",")
+        fields[header.index("saturation")] = "60"
+        lines[layer] = ",".join(fields) + "\n"
+    return lines
+
+
+def test_implausible_values_warn_once_each_and_are_used(profile_copy):
+    path = profile_copy("brouillard.csv", "pourcent.csv", percent_saturation)
+    status, out, err = run_cli("--profile", str(path), "column", "--format", "csv")
+    expected = [f"Profil « pourcent.csv », ligne {line}, champ « saturation » : « 60 » est hors de la plage "
+                "plausible 0 … 3 (un multiple de la limite de condensation, pas un pourcentage) ; valeur acceptée"
+                for line in (6, 7)]
+    assert status == 0 and err == "".join(f"skycalc : attention : {w}\n" for w in expected)
+    for call in (lambda: skycalc.column(profile=path), lambda: skycalc.view(profile=path),
+                 lambda: skycalc.sound([0.5, 1], profile=path)):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            call()
+        assert [str(w.message) for w in caught] == expected
+        assert all(w.category is UserWarning and w.filename == __file__ for w in caught)
+    # Used as given: the figures are the command line's.
+    header, rows = cli_csv("--profile", str(path), "column")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        column = skycalc.column(profile=path)
+    assert [float(r[header.index("zetah2ovap")]) for r in rows] == list(column["zetah2ovap"])
+
+
+def test_the_example_profiles_give_no_warning():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        for example in sorted(PROFILES.glob("*.csv")):
+            skycalc.column(profile=example)
+
+
+def test_a_refusal_writes_its_numbers_with_a_point(profile_copy):
+    path = profile_copy("brouillard.csv", "chaud.csv", too_much_co2)
+    with pytest.raises(ValueError) as error:
+        skycalc.column(profile=path)
+    assert "« zetao2 » 0.5 + « zetaco » 1.2E-7 + « zetaco2 » 0.9" in str(error.value)
+    assert "le reste d'azote serait -0.40420429 ;" in str(error.value)

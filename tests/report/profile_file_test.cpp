@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <variant>
 #include <string>
 #include <vector>
@@ -108,6 +110,13 @@ TEST(ProfileFile, AProfileWrittenAndReadAgainIsTheSame)
         profiles.emplace_back(BuiltInProfile(variant), ProfileSource::BuiltIn(variant));
     profiles.emplace_back(skycalc_test::HandMadeProfile(), ProfileSource::File("main.csv"));
     for (const auto& [profile, source] : profiles) {
+        // In a French spreadsheet's convention too, as a window or skycalc
+        // whose decimal separator is a comma writes it.
+        const std::string french = ProfileCsv(profile, source, ',');
+        EXPECT_TRUE(french.starts_with("couche;li;tempi;zetao2;zetaco;zetaco2;zetanox;saturation;pression;variante;"
+                                       "profil\r\n1;"))
+            << french;
+        ExpectSameProfile(ReadProfile(french, "relu.csv"), profile, SourceName(source) + " with \";\" and \",\"");
         const std::string written = ProfileCsv(profile, source);
         ExpectSameProfile(ReadProfile(written, "relu.csv"), profile, SourceName(source));
         // The file is the report of the profile alone, as the command line writes it.
@@ -126,21 +135,25 @@ TEST(ProfileFile, AProfileWrittenAndReadAgainIsTheSame)
               std::string::npos);
     EXPECT_NE(v2.find("\r\n10,1111.111111111111,243.15,0.21,0.00025,0,2e-07,1,30403.275771278186,2,\r\n"),
               std::string::npos);
+    EXPECT_NE(ProfileCsv(BuiltInProfile(2), ProfileSource::BuiltIn(2), ',')
+                  .find("\r\n10;1111,111111111111;243,15;0,21;0,00025;0;2e-07;1;30403,275771278186;2;\r\n"),
+              std::string::npos);
 }
 
 // ---- Bad files ----------------------------------------------------------------
 
-// The built-in profile of variant 1 as lines of fields (the header first, layer
-// k on line k + 1): a good file, changed by each case.
+// The built-in profile of a variant as lines of fields (the header first,
+// layer k on line k + 1): a good file (variant 1's), changed by each case.
 using Lines = std::vector<std::vector<std::string>>;
-Lines GoodLines()
+Lines LinesOf(int variant)
 {
     Lines lines;
-    const auto read = ReadRecords(ProfileCsv(BuiltInProfile(1), ProfileSource::BuiltIn(1)), ',');
+    const auto read = ReadRecords(ProfileCsv(BuiltInProfile(variant), ProfileSource::BuiltIn(variant)), ',');
     for (const ReadRecord& record : std::get<std::vector<ReadRecord>>(read))
         lines.push_back(record.fields);
     return lines;
 }
+Lines GoodLines() { return LinesOf(1); }
 
 // The message of the ProfileError that `read` raises, or "read".
 std::string MessageOf(const std::function<void()>& read)
@@ -183,6 +196,7 @@ struct BadFile {
     const char* what;
     std::function<void(Lines&)> change;
     std::string message;  // exactly, or its beginning when it ends with "…"
+    int variant = 1;      // whose built-in profile the case changes
 };
 
 TEST(ProfileFile, EveryBadFileGetsItsMessage)
@@ -191,6 +205,24 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
     const BadFile cases[] = {
         {"a field missing", [](Lines& l) { DropColumn(l, "saturation"); },
          p + ", ligne 1 : le champ « saturation » manque dans l'en-tête"},
+        {"empty fields after the header's last", [](Lines& l) { l[0].push_back(""); l[0].push_back(" "); },
+         p + ", ligne 1 : l'en-tête a 2 champs vides (le premier est le 12e de ses 13 champs) ; chaque champ de "
+             "l'en-tête nomme une colonne du profil : retirez les colonnes vides, qu'un tableur ajoute parfois en "
+             "fin de ligne"},
+        {"an empty field first", [](Lines& l) { l[0][0] = ""; },
+         p + ", ligne 1 : l'en-tête a un champ vide (le 1er de ses 11 champs) ; chaque champ de l'en-tête nomme une "
+             "colonne du profil : retirez les colonnes vides, qu'un tableur ajoute parfois en fin de ligne"},
+        {"fields separated by tabs",
+         [](Lines& l) {
+             for (auto& fields : l) {
+                 std::string joined;
+                 for (const std::string& field : fields)
+                     joined += (joined.empty() ? "" : "\t") + field;
+                 fields = {joined};
+             }
+         },
+         p + ", ligne 1 : l'en-tête semble séparé par des tabulations ; les champs d'un profil sont séparés par « , » "
+             "(les nombres avec un point décimal) ou par « ; » (les nombres avec une virgule décimale)"},
         {"an unknown field", [](Lines& l) { l[0][1] = "epaisseur"; },
          p + ", ligne 1, champ « epaisseur » : champ inconnu ; les champs d'un profil sont couche, li, tempi, "
              "zetao2, zetaco, zetaco2, zetanox, saturation et pression"},
@@ -251,10 +283,62 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
              Cell(l, 12, "zetaco2") = "0.5";
              Cell(l, 12, "zetanox") = "0";
          },
-         p + ", ligne 13 (couche 12) : les fractions massiques et la vapeur d'eau dépassent 1 ; le reste d'azote "
-             "serait -0.5"},
-        {"layers too thick above the reference", [](Lines& l) { Cell(l, 15, "li") = "1e6"; },
-         p + ", ligne 17 (couche 16) : la pression calculée n'est pas positive (…"},
+         p + ", ligne 13 (couche 12) : les fractions massiques et l'eau dépassent 1 : « zetao2 » 0.75 + « zetaco » "
+             "0.25 + « zetaco2 » 0.5 ; le reste d'azote serait -0.5 ; en cause, « zetao2 » de la couche 12 "
+             "(« 0.75 »), hors de la plage plausible 0.15 … 0.3 (une fraction massique en kg/kg, pas un pourcentage "
+             "ni des ppm), « zetaco » de la couche 12 (« 0.25 »), hors de la plage plausible 0 … 0.001 (une "
+             "fraction massique en kg/kg, pas un pourcentage ni des ppm) et « zetaco2 » de la couche 12 (« 0.5 »), "
+             "hors de la plage plausible 0 … 0.01 (une fraction massique en kg/kg, pas un pourcentage ni des ppm)"},
+        {"a layer too thick above the reference", [](Lines& l) { Cell(l, 15, "li") = "1e6"; },
+         p + ", ligne 16, champ « li » : « 1e6 » est hors de la plage plausible 1 … 20000 m (l'épaisseur d'une "
+             "couche en m, pas en km) ; à la couche 16, la pression calculée n'est pas positive (…"},
+        // The column's faults name the inputs of the step that failed: the
+        // one outside its plausible range as the field of its line, several
+        // after what failed, or, when all are plausible, the inputs the step read.
+        // Layer 4's density overflows nothing; layer 3's, from the pressure it gives, does.
+        {"a temperature near 0 K", [](Lines& l) { Cell(l, 4, "tempi") = "1e-300"; },
+         p + ", ligne 5, champ « tempi » : « 1e-300 » est hors de la plage plausible 150 … 350 K (une température en "
+             "K, pas en °C) ; à la couche 3, le calcul de la colonne échoue : Débordement en virgule flottante", 3},
+        {"a huge reference pressure", [](Lines& l) { Cell(l, 10, "pression") = "1e308"; },
+         p + ", ligne 11, champ « pression » : « 1e308 » est hors de la plage plausible 10 … 110000 Pa (une "
+             "pression en Pa, pas en hPa) ; à la couche 7, le calcul de la colonne échoue : Débordement en virgule "
+             "flottante", 3},
+        // Degrees Celsius: layers near 30 K weigh more than the reference pressure.
+        {"temperatures in degrees Celsius",
+         [](Lines& l) {
+             for (int i = 1; i <= kLayers; ++i)
+                 Cell(l, i, "tempi") = std::to_string(50 - i);
+         },
+         p + ", ligne 19 (couche 18) : la pression calculée n'est pas positive (-2.4711628725044E-7 Pa) : les "
+             "couches 10 à 17 pèsent plus que la pression de référence ; en cause, « tempi » des couches 10 à 17, "
+             "hors de la plage plausible 150 … 350 K (une température en K, pas en °C)"},
+        {"a layer in degrees Celsius, another in km",
+         [](Lines& l) {
+             Cell(l, 10, "tempi") = "12";
+             Cell(l, 10, "li") = "1e5";
+         },
+         p + ", ligne 12 (couche 11) : la pression calculée n'est pas positive (-8562992.91383336 Pa) : la couche 10 "
+             "pèse plus que la pression de référence ; en cause, « li » de la couche 10 (« 1e5 »), hors de la plage "
+             "plausible 1 … 20000 m (l'épaisseur d'une couche en m, pas en km) et « tempi » de la couche 10 "
+             "(« 12 »), hors de la plage plausible 150 … 350 K (une température en K, pas en °C)"},
+        // Warm layers' saturation as a percentage: the sum names it.
+        {"a saturation in per cent", [](Lines& l) { Cell(l, 2, "saturation") = "105.2"; },
+         p + ", ligne 3, champ « saturation » : « 105.2 » est hors de la plage plausible 0 … 3 (un multiple de la "
+             "limite de condensation, pas un pourcentage) ; à la couche 2, les fractions massiques et l'eau dépassent "
+             "1 : « zetao2 » 0.21 + « zetaco » 0.00025 + « zetaco2 » 0.004 + « zetanox » 2E-7 + eau 1.43242889108254 "
+             "(« saturation » 105.2 fois la limite de condensation 0.0136162442118112) ; le reste d'azote serait "
+             "-0.646679091082537", 3},
+        // Every input plausible, and yet 10 Pa at the ground cannot carry 20 km of air.
+        {"plausible inputs that fail",
+         [](Lines& l) {
+             Cell(l, 10, "pression") = "";
+             Cell(l, 1, "pression") = "10";
+             Cell(l, 1, "li") = "20000";
+         },
+         p + ", ligne 3 (couche 2) : la pression calculée n'est pas positive (-13.2616741073976 Pa) : la couche 1 "
+             "pèse plus que la pression de référence ; ce calcul a lu « li » de la couche 1, « tempi », les "
+             "fractions massiques et « saturation » de la couche 1 et « pression » de la couche 1, chacun dans sa "
+             "plage plausible"},
         {"a cloud denser than water",
          [](Lines& l) {
              Cell(l, 10, "tempi") = "372";
@@ -265,10 +349,11 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
          },
          p + ", ligne 11 (couche 10) : la densité calculée n'est pas positive (…"},
         {"a fault of the arithmetic", [](Lines& l) { Cell(l, 10, "tempi") = "5e-307"; },
-         p + ", ligne 11 (couche 10) : le calcul de la colonne échoue : Débordement en virgule flottante"},
+         p + ", ligne 11, champ « tempi » : « 5e-307 » est hors de la plage plausible 150 … 350 K (une température "
+             "en K, pas en °C) ; à la couche 10, le calcul de la colonne échoue : Débordement en virgule flottante"},
     };
     for (const BadFile& c : cases) {
-        Lines lines = GoodLines();
+        Lines lines = LinesOf(c.variant);
         c.change(lines);
         const std::string message = MessageOf([&] { ReadProfile(Text(lines), "/un/dossier/essai.csv"); });
         if (c.message.ends_with("…"))
@@ -278,6 +363,208 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
     }
     // The good file itself reads.
     EXPECT_NO_THROW(ReadProfile(Text(GoodLines()), "essai.csv"));
+}
+
+// The numbers a message computes take the decimal separator in force where it
+// is shown; the file's own texts stay as written.
+TEST(ProfileFile, ComputedNumbersTakeTheSeparatorInForce)
+{
+    Lines lines = GoodLines();
+    Cell(lines, 3, "saturation") = "105.2";
+    EXPECT_EQ(MessageOf([&] { ReadProfile(Text(lines), "essai.csv", ','); }),
+              "Profil « essai.csv », ligne 4, champ « saturation » : « 105.2 » est hors de la plage plausible 0 … 3 "
+              "(un multiple de la limite de condensation, pas un pourcentage) ; à la couche 3, les fractions "
+              "massiques et l'eau dépassent 1 : « zetao2 » 0,21 + « zetaco » 0,00025 + « zetaco2 » 0,003 + "
+              "« zetanox » 2E-7 + eau 0,950094353982445 (« saturation » 105,2 fois la limite de condensation "
+              "0,00903131515192438) ; le reste d'azote serait -0,163344553982445");
+    Lines thin = GoodLines();
+    Cell(thin, 1, "zetao2") = "0.0005";
+    ProfileWarnings warnings;
+    ReadProfile(Text(thin), "essai.csv", ',', &warnings);
+    EXPECT_EQ(warnings, ProfileWarnings{"Profil « essai.csv », ligne 2, champ « zetao2 » : « 0.0005 » est hors de la "
+                                        "plage plausible 0,15 … 0,3 (une fraction massique en kg/kg, pas un "
+                                        "pourcentage ni des ppm) ; valeur acceptée"});
+}
+
+// A value outside its plausible range is kept as it is, and said once per
+// field and layer.
+TEST(ProfileFile, ImplausibleValuesAreWarnedAboutAndKept)
+{
+    const std::string p = "Profil « essai.csv »";
+    const std::string percent =
+        " est hors de la plage plausible 0 … 3 (un multiple de la limite de condensation, pas un pourcentage) ; "
+        "valeur acceptée";
+    struct Case {
+        const char* what;
+        int variant;
+        std::function<void(Lines&)> change;
+        ProfileWarnings warnings;
+    };
+    const Case cases[] = {
+        {"saturations in per cent", 3,
+         [](Lines& l) {
+             for (int i = 6; i <= 8; ++i)
+                 Cell(l, i, "saturation") = "105.2";
+         },
+         {p + ", ligne 7, champ « saturation » : « 105.2 »" + percent,
+          p + ", ligne 8, champ « saturation » : « 105.2 »" + percent,
+          p + ", ligne 9, champ « saturation » : « 105.2 »" + percent}},
+        {"a ground pressure in hPa", 1,
+         [](Lines& l) {
+             Cell(l, 10, "pression") = "";
+             Cell(l, 1, "pression") = "1013";
+         },
+         {p + ", ligne 2, champ « pression » : « 1013 » met le sol (couche 1) à 1013 Pa, hors de la plage plausible "
+              "50000 … 110000 Pa (une pression en Pa, pas en hPa) ; valeur acceptée"}},
+        // Given in layer 10, in hPa: the ground it gives is what shows it.
+        {"a reference pressure in hPa", 1, [](Lines& l) { Cell(l, 10, "pression") = "304.03"; },
+         {p + ", ligne 11, champ « pression » : « 304.03 » met le sol (couche 1) à 1012.1157649512 Pa, hors de la "
+              "plage plausible 50000 … 110000 Pa (une pression en Pa, pas en hPa) ; valeur acceptée"}},
+        {"a reference pressure beyond any layer's", 1, [](Lines& l) { Cell(l, 10, "pression") = "3e6"; },
+         {p + ", ligne 11, champ « pression » : « 3e6 » est hors de la plage plausible 10 … 110000 Pa (une pression "
+              "en Pa, pas en hPa) ; valeur acceptée"}},
+        {"huge layers at both ends", 1,
+         [](Lines& l) {
+             Cell(l, 1, "li") = "1e300";
+             Cell(l, 20, "li") = "1e300";
+         },
+         {p + ", ligne 2, champ « li » : « 1e300 » est hors de la plage plausible 1 … 20000 m (l'épaisseur d'une "
+              "couche en m, pas en km) ; valeur acceptée",
+          p + ", ligne 21, champ « li » : « 1e300 » est hors de la plage plausible 1 … 20000 m (l'épaisseur d'une "
+              "couche en m, pas en km) ; valeur acceptée"}},
+        // Each layer plausible, the column far above the lower atmosphere.
+        {"a column too high", 1,
+         [](Lines& l) {
+             for (int i = 1; i <= kLayers; ++i)
+                 Cell(l, i, "li") = "3000";
+             Cell(l, 10, "pression") = "";
+             Cell(l, 1, "pression") = "101325";
+         },
+         {p + " : champ « li » : les couches montent à 60000 m (somme des épaisseurs), hors de la plage plausible "
+              "100 … 50000 m (des épaisseurs en m, pas en km) ; valeurs acceptées"}},
+        {"thicknesses in km", 1,
+         [](Lines& l) {
+             for (int i = 1; i <= kLayers; ++i)
+                 Cell(l, i, "li") = i <= 10 ? "1.5" : "1";
+             Cell(l, 10, "pression") = "";
+             Cell(l, 1, "pression") = "101325";
+         },
+         {p + " : champ « li » : les couches montent à 25 m (somme des épaisseurs), hors de la plage plausible "
+              "100 … 50000 m (des épaisseurs en m, pas en km) ; valeurs acceptées"}},
+        {"gases in ppm and a hot layer", 1,
+         [](Lines& l) {
+             Cell(l, 5, "zetaco") = "0.12";
+             Cell(l, 5, "zetanox") = "0.03";
+             Cell(l, 6, "tempi") = "351";
+         },
+         {p + ", ligne 6, champ « zetaco » : « 0.12 » est hors de la plage plausible 0 … 0.001 (une fraction massique "
+              "en kg/kg, pas un pourcentage ni des ppm) ; valeur acceptée",
+          p + ", ligne 6, champ « zetanox » : « 0.03 » est hors de la plage plausible 0 … 0.0001 (une fraction "
+              "massique en kg/kg, pas un pourcentage ni des ppm) ; valeur acceptée",
+          p + ", ligne 7, champ « tempi » : « 351 » est hors de la plage plausible 150 … 350 K (une température en K, "
+              "pas en °C) ; valeur acceptée"}},
+        {"the edges of the ranges", 1,
+         [](Lines& l) {
+             Cell(l, 5, "tempi") = "350";
+             Cell(l, 6, "tempi") = "150";
+             Cell(l, 7, "saturation") = "3";
+             Cell(l, 8, "li") = "1";
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        Lines lines = LinesOf(c.variant);
+        c.change(lines);
+        const std::string text = Text(lines);
+        ProfileWarnings warnings{"from before"};
+        const Profile profile = ReadProfile(text, "essai.csv", '.', &warnings);
+        EXPECT_EQ(warnings, c.warnings) << c.what;
+        // The values are kept as they are: the same profile as read without warnings.
+        ExpectSameProfile(profile, ReadProfile(text, "essai.csv"), c.what);
+    }
+}
+
+// The built-in profiles and the example profiles lie within every plausible range.
+TEST(ProfileFile, TheBuiltInAndExampleProfilesGiveNoWarning)
+{
+    for (int variant = 1; variant <= 3; ++variant) {
+        ProfileWarnings warnings;
+        ReadProfile(ProfileCsv(BuiltInProfile(variant), ProfileSource::BuiltIn(variant)), "v.csv", '.', &warnings);
+        EXPECT_EQ(warnings, ProfileWarnings{}) << variant;
+    }
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SKYCALC_EXAMPLE_PROFILES)) {
+        if (entry.path().extension() != ".csv")
+            continue;
+        ++examples;
+        ProfileWarnings warnings;
+        ReadProfileFile(entry.path().string(), '.', &warnings);
+        EXPECT_EQ(warnings, ProfileWarnings{}) << entry.path();
+    }
+    EXPECT_EQ(examples, 4);
+}
+
+// Whether `text` holds `range` whole: no more digits of its last number after it.
+bool HoldsRange(const std::string& text, const std::string& range)
+{
+    const auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    for (std::size_t at = text.find(range); at != std::string::npos; at = text.find(range, at + 1)) {
+        const std::size_t after = at + range.size();
+        const bool mark = after < text.size() && (text[after] == '.' || text[after] == ',');
+        if (!digit(after) && !(mark && digit(after + 1)))
+            return true;
+    }
+    return false;
+}
+
+// The README's table of profile fields, and the manual page, give each
+// plausible range as the messages write it.
+TEST(ProfileFile, TheDocumentsGiveThePlausibleRanges)
+{
+    std::ifstream file(SKYCALC_README);
+    ASSERT_TRUE(file) << SKYCALC_README;
+    // The rows of the table of profile fields, below its header.
+    std::vector<std::string> rows;
+    bool inTable = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("| field | meaning | unit | accepted | plausible"))
+            inTable = true;
+        else if (inTable && !line.starts_with("|"))
+            break;
+        else if (inTable)
+            rows.push_back(line);
+    }
+    ASSERT_FALSE(rows.empty()) << "no table of profile fields in the README";
+    const auto row = [&](std::string_view field) {
+        for (const std::string& r : rows) {
+            if (r.starts_with("| `" + std::string(field) + "` |"))
+                return r;
+        }
+        return std::string();
+    };
+    const auto expect = [&](std::string_view field, const PlausibleRange& range) {
+        const std::string r = row(field);
+        EXPECT_TRUE(HoldsRange(r, PlausibleRangeText(range, '.')))
+            << field << ": " << PlausibleRangeText(range, '.') << " not in " << r;
+    };
+    std::vector<const PlausibleRange*> ranges = {&ColumnTopPlausible(), &ReferencePressurePlausible(),
+                                                 &GroundPressurePlausible()};
+    for (const ProfileInput& input : ProfileInputs()) {
+        expect(input.name, input.plausible);
+        ranges.push_back(&input.plausible);
+    }
+    expect("li", ColumnTopPlausible());
+    expect("pression", ReferencePressurePlausible());
+    expect("pression", GroundPressurePlausible());
+
+    // The manual page, in French, with unbreakable blanks ("\ ").
+    std::ifstream manual(SKYCALC_MANUAL);
+    ASSERT_TRUE(manual) << SKYCALC_MANUAL;
+    std::string page((std::istreambuf_iterator<char>(manual)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = page.find("\\ ")) != std::string::npos;)
+        page.replace(at, 2, " ");
+    for (const PlausibleRange* range : ranges)
+        EXPECT_TRUE(HoldsRange(page, PlausibleRangeText(*range, ','))) << PlausibleRangeText(*range, ',');
 }
 
 TEST(ProfileFile, NumbersFollowTheConventionOfTheHeader)

@@ -106,7 +106,7 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
     // A profile that cannot be used makes a bad command line too.
     if (profileSeen) {
         try {
-            cl.profile = atmosphere::report::ReadProfileFile(cl.profileFile);
+            cl.profile = atmosphere::report::ReadProfileFile(cl.profileFile, cl.decimalSeparator);
         } catch (const numeric::Exception& e) {
             error = e.Message();
             return std::nullopt;
