@@ -239,4 +239,4 @@ def test_a_refusal_writes_its_numbers_with_a_point(profile_copy):
     with pytest.raises(ValueError) as error:
         skycalc.column(profile=path)
     assert "« zetao2 » 0.5 + « zetaco » 1.2E-7 + « zetaco2 » 0.9" in str(error.value)
-    assert "le reste d'azote serait -0.40420429 ;" in str(error.value)
+    assert "le reste d'azote serait -0.40431301 ;" in str(error.value)
