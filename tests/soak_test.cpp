@@ -13,6 +13,7 @@
 #include "atmosphere/window/form.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
+#include "resident_memory.h"
 #include "platform/transfer.h"
 
 #include <QAction>
@@ -38,7 +39,6 @@
 #include <sstream>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 using atmosphere::LayerColumn;
@@ -49,18 +49,6 @@ namespace {
 const std::string kExamples = SKYCALC_EXAMPLE_PROFILES;
 constexpr int kVariant = 3;
 constexpr char kDecimal = ',';
-
-long ResidentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 unsigned long EnvNumber(const char* name, unsigned long fallback)
 {

@@ -3,6 +3,7 @@
 // column, and memory does not grow.
 #include "atmosphere/window/form.h"
 #include "platform/forms.h"
+#include "resident_memory.h"
 #include "numeric/numtext.h"
 
 #include <QApplication>
@@ -14,22 +15,9 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-long ResidentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 enum class Outcome { Ok, NotANumber, Overflow };
 

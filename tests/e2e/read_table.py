@@ -31,12 +31,38 @@ def nodes(node):
             yield from nodes(child)
 
 
-def find(program, role):
+# How long the waits below wait for the program to show what they look for.
+DEADLINE = 30.0
+
+
+def apps(program):
+    """The program's accessible applications (one, unless it runs twice)."""
     desktop = Atspi.get_desktop(0)
     for k in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(k)
-        if app is None or app.get_name() != program:
-            continue
+        if app is not None and app.get_name() == program:
+            yield app
+
+
+def windows(program):
+    for app in apps(program):
+        for window in (app.get_child_at_index(w) for w in range(app.get_child_count())):
+            if window is not None:
+                yield window
+
+
+def poll(look):
+    """Calls look() until it gives something other than None, at most DEADLINE seconds."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        found = look()
+        if found is not None or time.monotonic() > end:
+            return found
+        time.sleep(0.1)
+
+
+def find(program, role):
+    for app in apps(program):
         for node in nodes(app):
             if node.get_role() == role:
                 return node
@@ -44,30 +70,25 @@ def find(program, role):
 
 
 def wait_for(program, role):
-    for _ in range(50):
-        node = find(program, role)
-        if node is not None:
-            return node
-        time.sleep(0.1)
-    print(f"no {role.value_nick} in {program}", file=sys.stderr)
-    return None
+    node = poll(lambda: find(program, role))
+    if node is None:
+        print(f"no {role.value_nick} in {program} after {DEADLINE:.0f} s", file=sys.stderr)
+    return node
 
 
 def buttons(program, title):
-    for _ in range(50):
-        desktop = Atspi.get_desktop(0)
-        for k in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(k)
-            if app is None or app.get_name() != program:
-                continue
-            for window in (app.get_child_at_index(w) for w in range(app.get_child_count())):
-                if window is not None and window.get_name() == title:
-                    names = [n.get_name() for n in nodes(window) if n.get_role() == Atspi.Role.PUSH_BUTTON]
-                    if names:
-                        return names
-        time.sleep(0.1)
-    print(f"no window {title!r} with buttons in {program}", file=sys.stderr)
-    return None
+    def look():
+        for window in windows(program):
+            if window.get_name() == title:
+                names = [n.get_name() for n in nodes(window) if n.get_role() == Atspi.Role.PUSH_BUTTON]
+                if names:
+                    return names
+        return None
+
+    names = poll(look)
+    if names is None:
+        print(f"no window {title!r} with buttons in {program} after {DEADLINE:.0f} s", file=sys.stderr)
+    return names
 
 
 def controls(node):
@@ -83,18 +104,10 @@ def controls(node):
 
 
 def focused(program, title):
-    desktop = Atspi.get_desktop(0)
     seen = []
-    for k in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(k)
-        if app is None or app.get_name() != program:
-            continue
-        for window in (app.get_child_at_index(w) for w in range(app.get_child_count())):
-            if window is None:
-                continue
-            seen.append(window.get_name())
-            if window.get_name() != title:
-                continue
+    for window in windows(program):
+        seen.append(window.get_name())
+        if window.get_name() == title:
             # The innermost focused control: Qt also marks the panels that
             # hold it.
             inner = None
