@@ -4,7 +4,8 @@
 
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/report/ordered_jobs.h"
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/column_source.h"
+#include "atmosphere/session/droplet_sizes.h"
 #include "numeric/numtext.h"
 
 #include <algorithm>
@@ -18,64 +19,11 @@
 namespace cli {
 namespace {
 
-// The model's number type, whatever numeric reads a number into: the sweep's
-// sizes FROM + k * STEP are formed in it.
-using Number = decltype(numeric::StrToFloat(std::string_view{}, '.'));
-
 std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
 // A decimal separator is one that number texts allow, other than the colon
 // of a sweep.
 bool IsValidSeparator(std::string_view s) { return numeric::CanSeparateDecimals(s) && s != ":"; }
-
-// The decimal mark a size is read with: the separator in force, as the
-// window reads its edit box, or the point, which reads in every locale, for
-// a text that has a point and not that separator.
-char MarkOf(std::string_view text, char sep)
-{
-    if (sep != '.' && text.find(sep) == std::string_view::npos && text.find('.') != std::string_view::npos)
-        return '.';
-    return sep;
-}
-
-// Appends the sizes of FROM:TO:STEP: FROM + k * STEP for k = 0, 1, ... while
-// it stays below TO plus a millionth of STEP. Each size is the window's number
-// text of that value, read back as the window reads its edit box.
-void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
-{
-    std::string_view sections[3];
-    std::size_t count = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = sweep.find(':', start);
-        if (count == 3)
-            throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
-        sections[count++] = sweep.substr(start, colon == std::string_view::npos ? colon : colon - start);
-        if (colon == std::string_view::npos)
-            break;
-        start = colon + 1;
-    }
-    if (count != 3)
-        throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
-
-    const Number from = numeric::StrToFloat(sections[0], MarkOf(sections[0], sep));
-    const Number to = numeric::StrToFloat(sections[1], MarkOf(sections[1], sep));
-    const Number step = numeric::StrToFloat(sections[2], MarkOf(sections[2], sep));
-    if (!(step > Number(0)))
-        throw UsageError("balayage " + Quoted(sweep) + " : le pas doit être positif");
-    if (!(from <= to))
-        throw UsageError("balayage " + Quoted(sweep) + " : le début dépasse la fin");
-
-    const Number last = to + step / Number(1000000);
-    for (long long k = 0;; ++k) {
-        const Number size = from + Number(k) * step;
-        if (!(size <= last))
-            break;
-        if (sizes.size() >= kMaxSizes)
-            throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
-        sizes.push_back(atmosphere::ReadDroplet(numeric::FloatToStr(size, sep), sep));
-    }
-}
 
 // The parts a command may ask for, as QUOI names them: "column, view, light,
 // radio, sound ou profile".
@@ -88,6 +36,22 @@ std::string PartNames()
         names += atmosphere::report::NameOf(atmosphere::report::kSections[k]);
     }
     return names;
+}
+
+namespace session = atmosphere::session;
+
+// Runs `read`, a refusal of the session layer (a source or a list of sizes
+// asked for wrongly) making the command line wrong.
+template <class Read>
+void Refused(const Read& read)
+{
+    try {
+        read();
+    } catch (const session::SourceError& e) {
+        throw UsageError(e.what());
+    } catch (const session::SizesError& e) {
+        throw UsageError(e.what());
+    }
 }
 
 // A number of threads: a decimal integer from 1 to the reports' limit.
@@ -220,13 +184,11 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
                 (name == "--decimal-separator" && separator) || (name == "--jobs" && jobs) ||
                 (name == "--profile" && profile))
                 throw UsageError("option donnée deux fois " + Quoted(name));
-            if ((name == "--variant" && profile) || (name == "--profile" && variant))
-                throw UsageError("--variant et --profile s'excluent : la colonne vient d'une variante ou d'un "
-                                 "profil");
+            if (name == "--variant" || name == "--profile")
+                Refused([&] { session::CheckOneSource(name == "--variant" || variant, name == "--profile" || profile,
+                                                      "--variant", "--profile"); });
             if (name == "--variant") {
-                if (*value != "1" && *value != "2" && *value != "3")
-                    throw UsageError("variante incorrecte " + Quoted(*value) + " : 1, 2 ou 3 attendu");
-                variant = (*value)[0] - '0';
+                Refused([&] { variant = session::ReadVariant(*value); });
             } else if (name == "--profile") {
                 if (value->empty())
                     throw UsageError("nom de fichier vide après « --profile »");
@@ -280,25 +242,20 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
         throw UsageError("light, radio et sound demandent au moins une taille de goutte (--droplet)");
 
     // Every size is read now, before anything is computed or written.
-    for (const std::string_view text : droplets) {
-        if (text.find(':') != std::string_view::npos) {
-            AppendSweep(text, request.decimalSeparator, request.sizes);
-            continue;
-        }
-        if (request.sizes.size() >= kMaxSizes)
-            throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
-        request.sizes.push_back(atmosphere::ReadDroplet(text, MarkOf(text, request.decimalSeparator)));
-    }
+    for (const std::string_view text : droplets)
+        Refused([&] {
+            session::AppendSizes(text, session::MarkPolicy::SeparatorOrPoint, request.decimalSeparator,
+                                 request.sizes);
+        });
 
     // The profile last: a file is read once the command line is known good.
-    if (profile) {
-        request.profile = atmosphere::report::ReadProfileFile(std::string(*profile), request.decimalSeparator,
-                                                              &request.profileWarnings);
-        request.source = atmosphere::ProfileSource::File(*profile);
-    } else {
-        request.profile = atmosphere::BuiltInProfile(variant.value_or(1));
-        request.source = atmosphere::ProfileSource::BuiltIn(variant.value_or(1));
-    }
+    const session::SourceChoice choice =
+        profile ? session::SourceChoice(session::FileSource{std::string(*profile)})
+                : session::SourceChoice(session::VariantSource{variant.value_or(1)});
+    session::ResolvedSource resolved = session::Resolve(choice, request.decimalSeparator);
+    request.profile = resolved.profile;
+    request.source = std::move(resolved.source);
+    request.profileWarnings = std::move(resolved.warnings);
     return command;
 }
 

@@ -3,6 +3,8 @@
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/column_source.h"
+#include "atmosphere/session/droplet_sizes.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
 #include "platform/accessible_table.h"
@@ -137,7 +139,7 @@ void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
     TeeSink sink(*figures, *painter);
     ClickAbout about{button->Caption(), columnSource_, estimate, Edit1->Text(), std::nullopt};
     const DropletReader readDroplet = [this, &about] {
-        about.droplet = ReadDroplet(about.typed, decimalSeparator_);
+        about.droplet = session::ReadSize(about.typed, session::MarkPolicy::Separator, decimalSeparator_);
         return about.droplet->tgoutte;
     };
     try {
@@ -240,7 +242,9 @@ bool TForm1::OpenProfile(const std::string& path)
 {
     report::ProfileWarnings warnings;
     try {
-        UseProfile(report::ReadProfileFile(path, decimalSeparator_, &warnings), ProfileSource::File(path));
+        session::ResolvedSource resolved = session::Resolve(session::FileSource{path}, decimalSeparator_);
+        warnings = std::move(resolved.warnings);
+        UseProfile(resolved.profile, resolved.source);
     } catch (const numeric::Exception& e) {
         platform::ShowException(e.Message());
         return false;
