@@ -54,7 +54,7 @@ private:
 TForm1::TForm1(int variant, char decimalSeparator)
     : variant_(variant),
       decimalSeparator_(decimalSeparator),
-      source_(ProfileSource::BuiltIn(variant)),
+      source_(session::Resolve(session::VariantSource{variant}, decimalSeparator).source),
       columnSource_(source_)
 {
     SetCaption("Form1");
@@ -228,7 +228,10 @@ void TForm1::SaveValues()
     });
 }
 
-Profile TForm1::ProfileInUse() const { return fileProfile_ ? *fileProfile_ : BuiltInProfile(variant_); }
+Profile TForm1::ProfileInUse() const
+{
+    return fileProfile_ ? *fileProfile_ : session::Resolve(session::VariantSource{variant_}, decimalSeparator_).profile;
+}
 
 void TForm1::ChooseProfile()
 {
@@ -275,7 +278,7 @@ void TForm1::UseProfile(const Profile& profile, const ProfileSource& source)
 void TForm1::UseBuiltInProfile()
 {
     fileProfile_.reset();
-    source_ = ProfileSource::BuiltIn(variant_);
+    source_ = session::Resolve(session::VariantSource{variant_}, decimalSeparator_).source;
     // The column is the variant's own unless a file filled it (an empty
     // column, before the first "Entrée données", counts as the variant's).
     profilePending_ = !columnSource_.IsBuiltIn();
