@@ -6,12 +6,12 @@
 #include "atmosphere/window/form.h"
 #include "platform/forms.h"
 #include "platform/locale.h"
+#include "platform/platform_plugins.h"
 #include "platform/qt_french.h"
 #include "platform/system_reason.h"
 #include "platform/window_place.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <cerrno>
@@ -150,11 +150,20 @@ bool nonEmptyEnv(const char* name)
     return value != nullptr && value[0] != '\0';
 }
 
+// What the command line and the environment ask Qt to start on: the platforms
+// (Qt's list "name[:arguments][;name...]") and a folder of platform plugins,
+// each empty when not given; the option comes before the environment, as Qt
+// takes them.
+struct PlatformRequest {
+    QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    QString pluginPath = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+};
+
 // Reads the command line without changing it: Qt reads its own options again
 // when the application object is created. Returns the exit status when the
 // program is to stop here, or -1 when the window is to open, with the profile
-// file named, if any, in `profile`.
-int readCommandLine(int argc, char* argv[], std::optional<std::string>& profile)
+// file named, if any, in `profile`, and the platform asked for in `request`.
+int readCommandLine(int argc, char* argv[], std::optional<std::string>& profile, PlatformRequest& request)
 {
     bool platformChosen = nonEmptyEnv("QT_QPA_PLATFORM");
     bool displayGiven = nonEmptyEnv("DISPLAY") || nonEmptyEnv("WAYLAND_DISPLAY");
@@ -186,7 +195,12 @@ int readCommandLine(int argc, char* argv[], std::optional<std::string>& profile)
                 return usageError("l'option « " + std::string(arg) + " » demande une valeur");
             value = argv[++i];
         }
-        if (name == "platform" && !value.empty()) platformChosen = true;
+        if (name == "platform" && !value.empty()) {
+            platformChosen = true;
+            request.platforms = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
+        }
+        if (name == "platformpluginpath")
+            request.pluginPath = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
         if (name == "display" && !value.empty()) displayGiven = true;
     }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -248,7 +262,11 @@ private:
 // back is shown as usual.
 class PlatformStart {
 public:
-    PlatformStart() { previous_ = qInstallMessageHandler(&PlatformStart::Hold); }
+    explicit PlatformStart(PlatformRequest request)
+    {
+        request_ = std::move(request);
+        previous_ = qInstallMessageHandler(&PlatformStart::Hold);
+    }
     ~PlatformStart()
     {
         qInstallMessageHandler(previous_);
@@ -262,7 +280,7 @@ private:
     static void Hold(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
     {
         if (type == QtFatalMsg) {
-            if (const std::string unknown = unknownPlatforms(message); !unknown.empty())
+            if (const std::string unknown = unknownPlatforms(); !unknown.empty())
                 std::fprintf(stderr, "%s : %s\n", kProgram, unknown.c_str());
             else
                 std::fprintf(stderr,
@@ -274,24 +292,23 @@ private:
         held_.emplace_back(type, message);
     }
 
-    // The French line for platforms Qt found no plugin of, with those it
-    // has, from Qt's own messages; empty when every platform named exists.
-    static std::string unknownPlatforms(const QString& fatal)
+    // The French line for the platforms asked for that Qt has no plugin
+    // for, with those it has; empty when every platform named exists (the
+    // display is then what failed).
+    static std::string unknownPlatforms()
     {
-        static const QRegularExpression notFound(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
-        static const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
-        QStringList names;
-        for (const auto& [type, message] : held_)
-            if (const QRegularExpressionMatch m = notFound.match(message); m.hasMatch())
-                names << QStringLiteral("« %1 »").arg(m.captured(1));
+        const QStringList available = platform::AvailablePlatforms(request_.pluginPath);
+        QStringList names = platform::UnknownPlatforms(request_.platforms, available);
         if (names.isEmpty()) return {};
+        for (QString& name : names) name = QStringLiteral("« %1 »").arg(name);
         QString line = names.size() == 1 ? QStringLiteral("plateforme %1 inconnue").arg(names.first())
                                          : QStringLiteral("plateformes %1 inconnues").arg(names.join(QStringLiteral(", ")));
-        if (const QRegularExpressionMatch m = available.match(fatal); m.hasMatch())
-            line += QStringLiteral(" ; plateformes disponibles : %1").arg(m.captured(1));
+        if (!available.isEmpty())
+            line += QStringLiteral(" ; plateformes disponibles : %1").arg(available.join(QStringLiteral(", ")));
         return (line + '.').toStdString();
     }
 
+    static inline PlatformRequest request_;
     static inline QtMessageHandler previous_ = nullptr;
     static inline std::vector<std::pair<QtMsgType, QString>> held_;
 };
@@ -301,10 +318,11 @@ private:
 int main(int argc, char* argv[])
 {
     std::optional<std::string> profile;
-    if (const int status = readCommandLine(argc, argv, profile); status >= 0) return status;
+    PlatformRequest request;
+    if (const int status = readCommandLine(argc, argv, profile, request); status >= 0) return status;
 
     QtArguments arguments(argc, argv);
-    std::optional<PlatformStart> platformStart(std::in_place);
+    std::optional<PlatformStart> platformStart(std::in_place, std::move(request));
     QApplication application(arguments.count(), arguments.values());
     platformStart.reset();
     QApplication::setApplicationName(kProgram);

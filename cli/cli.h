@@ -10,6 +10,7 @@
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
+#include "atmosphere/session/droplet_sizes.h"
 
 #include <span>
 #include <stdexcept>
@@ -25,7 +26,7 @@ using atmosphere::report::Size;
 enum class Format { Table, Csv, Json };
 
 // Most droplet sizes one command may ask for.
-inline constexpr std::size_t kMaxSizes = 100000;
+using atmosphere::session::kMaxSizes;
 
 struct Request {
     // What the column is filled from: a built-in variant's profile, or a file's.

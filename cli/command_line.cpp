@@ -4,12 +4,20 @@
 
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/report/ordered_jobs.h"
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/column_source.h"
+#include "atmosphere/session/droplet_sizes.h"
 #include "numeric/numtext.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #ifndef SKYCALC_VERSION
 #error "SKYCALC_VERSION is set by the build"
@@ -18,64 +26,90 @@
 namespace cli {
 namespace {
 
-// The model's number type, whatever numeric reads a number into: the sweep's
-// sizes FROM + k * STEP are formed in it.
-using Number = decltype(numeric::StrToFloat(std::string_view{}, '.'));
-
 std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
 // A decimal separator is one that number texts allow, other than the colon
 // of a sweep.
 bool IsValidSeparator(std::string_view s) { return numeric::CanSeparateDecimals(s) && s != ":"; }
 
-// The decimal mark a size is read with: the separator in force, as the
-// window reads its edit box, or the point, which reads in every locale, for
-// a text that has a point and not that separator.
-char MarkOf(std::string_view text, char sep)
+// skycalc's options, each named once: Qt's parser reads a word's dashes, its
+// name and a value joined by "=".
+enum class Option { Help, Version, Variant, Profile, Droplet, Format, Separator, Jobs };
+
+struct OptionName {
+    Option option;
+    QStringList names;  // a letter (after one dash) or a name (after two)
+    bool takesValue;
+};
+
+const std::vector<OptionName>& Options()
 {
-    if (sep != '.' && text.find(sep) == std::string_view::npos && text.find('.') != std::string_view::npos)
-        return '.';
-    return sep;
+    static const std::vector<OptionName> options = {
+        {Option::Help, {QStringLiteral("h"), QStringLiteral("help")}, false},
+        {Option::Version, {QStringLiteral("v"), QStringLiteral("version")}, false},
+        {Option::Variant, {QStringLiteral("variant")}, true},
+        {Option::Profile, {QStringLiteral("profile")}, true},
+        {Option::Droplet, {QStringLiteral("droplet")}, true},
+        {Option::Format, {QStringLiteral("format")}, true},
+        {Option::Separator, {QStringLiteral("decimal-separator")}, true},
+        {Option::Jobs, {QStringLiteral("jobs")}, true},
+    };
+    return options;
 }
 
-// Appends the sizes of FROM:TO:STEP: FROM + k * STEP for k = 0, 1, ... while
-// it stays below TO plus a millionth of STEP. Each size is the window's number
-// text of that value, read back as the window reads its edit box.
-void AppendSweep(std::string_view sweep, char sep, std::vector<Size>& sizes)
-{
-    std::string_view sections[3];
-    std::size_t count = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = sweep.find(':', start);
-        if (count == 3)
-            throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
-        sections[count++] = sweep.substr(start, colon == std::string_view::npos ? colon : colon - start);
-        if (colon == std::string_view::npos)
-            break;
-        start = colon + 1;
-    }
-    if (count != 3)
-        throw UsageError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
+// One word of the command line as Qt's parser reads it.
+struct Word {
+    bool isOption = false;                      // it begins with a dash
+    const OptionName* option = nullptr;         // the option it names; none for an unknown one
+    std::string_view name;                      // the word up to its "=", as written
+    std::optional<std::string_view> joinedValue;  // the value after its "=", as written
+};
 
-    const Number from = numeric::StrToFloat(sections[0], MarkOf(sections[0], sep));
-    const Number to = numeric::StrToFloat(sections[1], MarkOf(sections[1], sep));
-    const Number step = numeric::StrToFloat(sections[2], MarkOf(sections[2], sep));
-    if (!(step > Number(0)))
-        throw UsageError("balayage " + Quoted(sweep) + " : le pas doit être positif");
-    if (!(from <= to))
-        throw UsageError("balayage " + Quoted(sweep) + " : le début dépasse la fin");
-
-    const Number last = to + step / Number(1000000);
-    for (long long k = 0;; ++k) {
-        const Number size = from + Number(k) * step;
-        if (!(size <= last))
-            break;
-        if (sizes.size() >= kMaxSizes)
-            throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
-        sizes.push_back(atmosphere::ReadDroplet(numeric::FloatToStr(size, sep), sep));
+// Reads the words one at a time, so that a fault is the first one in the
+// order given and is said with the word as written. A word is one option,
+// spelled as the help writes it ("-h", "--help", "--variant=2"); "-hv",
+// "--h", "-variant" and a value given to -h or -v are unknown options, as is
+// a lone "-" or "--"; a word without a dash is a part (QUOI).
+class WordReader {
+public:
+    WordReader()
+    {
+        for (const OptionName& option : Options())
+            parser_.addOption(option.takesValue ? QCommandLineOption(option.names, {}, QStringLiteral("valeur"))
+                                                : QCommandLineOption(option.names));
     }
-}
+
+    Word Read(std::string_view text)
+    {
+        Word word;
+        word.isOption = text.starts_with('-');
+        const std::size_t equals = text.find('=');
+        word.name = text.substr(0, equals);
+        if (!word.isOption)
+            return word;
+        // A value-taking option alone in its word fails Qt's parse for want
+        // of its value, which is the next word: the name found is what counts.
+        parser_.parse({QStringLiteral("skycalc"), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+        const QStringList found = parser_.optionNames();
+        if (!parser_.unknownOptionNames().isEmpty() || found.size() != 1)
+            return word;
+        const QString& name = found.front();
+        if (word.name != (name.size() == 1 ? "-" : "--") + name.toStdString())
+            return word;
+        const auto option = std::find_if(Options().begin(), Options().end(),
+                                         [&](const OptionName& candidate) { return candidate.names.contains(name); });
+        if (equals != std::string_view::npos) {
+            if (!option->takesValue)
+                return word;
+            word.joinedValue = text.substr(equals + 1);
+        }
+        word.option = &*option;
+        return word;
+    }
+
+private:
+    QCommandLineParser parser_;
+};
 
 // The parts a command may ask for, as QUOI names them: "column, view, light,
 // radio, sound ou profile".
@@ -88,6 +122,22 @@ std::string PartNames()
         names += atmosphere::report::NameOf(atmosphere::report::kSections[k]);
     }
     return names;
+}
+
+namespace session = atmosphere::session;
+
+// Runs `read`, a refusal of the session layer (a source or a list of sizes
+// asked for wrongly) making the command line wrong.
+template <class Read>
+void Refused(const Read& read)
+{
+    try {
+        read();
+    } catch (const session::SourceError& e) {
+        throw UsageError(e.what());
+    } catch (const session::SizesError& e) {
+        throw UsageError(e.what());
+    }
 }
 
 // A number of threads: a decimal integer from 1 to the reports' limit.
@@ -184,83 +234,80 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     std::optional<char> separator;
     std::optional<unsigned> jobs;
     std::vector<std::string_view> droplets;
+    std::set<Option> given;
     bool anyWhat = false;
 
+    WordReader reader;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string_view arg = args[k];
-        if (arg == "--help" || arg == "-h") {
-            command.kind = Command::Help;
-            return command;
-        }
-        if (arg == "--version" || arg == "-v") {
-            command.kind = Command::Version;
-            return command;
-        }
-        if (arg.starts_with("-")) {
-            // --option VALUE or --option=VALUE.
-            std::string_view name = arg;
-            std::optional<std::string_view> value;
-            if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
-                name = arg.substr(0, equals);
-                value = arg.substr(equals + 1);
+        const Word word = reader.Read(arg);
+        if (!word.isOption) {
+            bool known = false;
+            for (const Section section : atmosphere::report::kSections) {
+                if (arg == atmosphere::report::NameOf(section)) {
+                    request.what[atmosphere::report::IndexOf(section)] = true;
+                    known = true;
+                }
             }
-            if (name != "--variant" && name != "--droplet" && name != "--format" && name != "--decimal-separator" &&
-                name != "--jobs" && name != "--profile")
-                throw UsageError("option inconnue " + Quoted(name));
-            if (!value) {
-                if (k + 1 == args.size())
-                    throw UsageError("valeur manquante après " + Quoted(name));
-                value = args[++k];
-            }
-            if (name == "--droplet") {
-                droplets.push_back(*value);
-                continue;
-            }
-            if ((name == "--variant" && variant) || (name == "--format" && format) ||
-                (name == "--decimal-separator" && separator) || (name == "--jobs" && jobs) ||
-                (name == "--profile" && profile))
-                throw UsageError("option donnée deux fois " + Quoted(name));
-            if ((name == "--variant" && profile) || (name == "--profile" && variant))
-                throw UsageError("--variant et --profile s'excluent : la colonne vient d'une variante ou d'un "
-                                 "profil");
-            if (name == "--variant") {
-                if (*value != "1" && *value != "2" && *value != "3")
-                    throw UsageError("variante incorrecte " + Quoted(*value) + " : 1, 2 ou 3 attendu");
-                variant = (*value)[0] - '0';
-            } else if (name == "--profile") {
-                if (value->empty())
-                    throw UsageError("nom de fichier vide après « --profile »");
-                profile = *value;
-            } else if (name == "--format") {
-                if (*value == "table")
-                    format = Format::Table;
-                else if (*value == "csv")
-                    format = Format::Csv;
-                else if (*value == "json")
-                    format = Format::Json;
-                else
-                    throw UsageError("format inconnu " + Quoted(*value) + " : table, csv ou json attendu");
-            } else if (name == "--jobs") {
-                jobs = ReadJobs(*value);
-            } else {
-                if (!IsValidSeparator(*value))
-                    throw UsageError("séparateur décimal incorrect " + Quoted(*value) +
-                                     " : un caractère ASCII autre qu'un chiffre, un signe, e, E, :"
-                                     " ou un blanc");
-                separator = (*value)[0];
-            }
+            if (!known)
+                throw UsageError("partie inconnue " + Quoted(arg) + " (QUOI) : " + PartNames() + " attendue");
+            anyWhat = true;
             continue;
         }
-        bool known = false;
-        for (const Section section : atmosphere::report::kSections) {
-            if (arg == atmosphere::report::NameOf(section)) {
-                request.what[atmosphere::report::IndexOf(section)] = true;
-                known = true;
-            }
+        if (word.option == nullptr)
+            throw UsageError("option inconnue " + Quoted(word.name));
+        const Option option = word.option->option;
+        if (option == Option::Help || option == Option::Version) {
+            command.kind = option == Option::Help ? Command::Help : Command::Version;
+            return command;
         }
-        if (!known)
-            throw UsageError("partie inconnue " + Quoted(arg) + " (QUOI) : " + PartNames() + " attendue");
-        anyWhat = true;
+        std::string_view value;
+        if (word.joinedValue) {
+            value = *word.joinedValue;
+        } else {
+            if (k + 1 == args.size())
+                throw UsageError("valeur manquante après " + Quoted(word.name));
+            value = args[++k];
+        }
+        if (option == Option::Droplet) {
+            droplets.push_back(value);
+            continue;
+        }
+        if (!given.insert(option).second)
+            throw UsageError("option donnée deux fois " + Quoted(word.name));
+        switch (option) {
+        case Option::Variant:
+            Refused([&] { session::CheckOneSource(true, profile.has_value(), "--variant", "--profile"); });
+            Refused([&] { variant = session::ReadVariant(value); });
+            break;
+        case Option::Profile:
+            Refused([&] { session::CheckOneSource(variant.has_value(), true, "--variant", "--profile"); });
+            if (value.empty())
+                throw UsageError("nom de fichier vide après « --profile »");
+            profile = value;
+            break;
+        case Option::Format:
+            if (value == "table")
+                format = Format::Table;
+            else if (value == "csv")
+                format = Format::Csv;
+            else if (value == "json")
+                format = Format::Json;
+            else
+                throw UsageError("format inconnu " + Quoted(value) + " : table, csv ou json attendu");
+            break;
+        case Option::Jobs: jobs = ReadJobs(value); break;
+        case Option::Separator:
+            if (!IsValidSeparator(value))
+                throw UsageError("séparateur décimal incorrect " + Quoted(value) +
+                                 " : un caractère ASCII autre qu'un chiffre, un signe, e, E, :"
+                                 " ou un blanc");
+            separator = value[0];
+            break;
+        case Option::Help:
+        case Option::Version:
+        case Option::Droplet: break;  // handled above
+        }
     }
 
     request.format = format.value_or(Format::Table);
@@ -280,25 +327,20 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
         throw UsageError("light, radio et sound demandent au moins une taille de goutte (--droplet)");
 
     // Every size is read now, before anything is computed or written.
-    for (const std::string_view text : droplets) {
-        if (text.find(':') != std::string_view::npos) {
-            AppendSweep(text, request.decimalSeparator, request.sizes);
-            continue;
-        }
-        if (request.sizes.size() >= kMaxSizes)
-            throw UsageError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
-        request.sizes.push_back(atmosphere::ReadDroplet(text, MarkOf(text, request.decimalSeparator)));
-    }
+    for (const std::string_view text : droplets)
+        Refused([&] {
+            session::AppendSizes(text, session::MarkPolicy::SeparatorOrPoint, request.decimalSeparator,
+                                 request.sizes);
+        });
 
     // The profile last: a file is read once the command line is known good.
-    if (profile) {
-        request.profile = atmosphere::report::ReadProfileFile(std::string(*profile), request.decimalSeparator,
-                                                              &request.profileWarnings);
-        request.source = atmosphere::ProfileSource::File(*profile);
-    } else {
-        request.profile = atmosphere::BuiltInProfile(variant.value_or(1));
-        request.source = atmosphere::ProfileSource::BuiltIn(variant.value_or(1));
-    }
+    const session::SourceChoice choice =
+        profile ? session::SourceChoice(session::FileSource{std::string(*profile)})
+                : session::SourceChoice(session::VariantSource{variant.value_or(1)});
+    session::ResolvedSource resolved = session::Resolve(choice, request.decimalSeparator);
+    request.profile = resolved.profile;
+    request.source = std::move(resolved.source);
+    request.profileWarnings = std::move(resolved.warnings);
     return command;
 }
 

@@ -1,7 +1,6 @@
 #include "python/column_source.h"
 
-#include "atmosphere/report/profile_file.h"
-#include "numeric/faults.h"
+#include "atmosphere/session/column_source.h"
 
 #include <string>
 
@@ -10,16 +9,22 @@ namespace py = pybind11;
 namespace skycalc_python {
 namespace {
 
+namespace session = atmosphere::session;
+
+// The variant of an integer 1, 2 or 3 (not a bool); the session's message,
+// with the value as repr writes it, for anything else.
 int VariantOf(py::handle variant)
 {
-    if (!PyBool_Check(variant.ptr()) && PyIndex_Check(variant.ptr())) {
-        // Beyond the range of an index, the nearest end of it: refused below.
-        const Py_ssize_t value = PyNumber_AsSsize_t(variant.ptr(), nullptr);
-        if (value >= 1 && value <= 3)
-            return static_cast<int>(value);
+    // Beyond the range of an index, the nearest end of it; not an integer, 0:
+    // refused by the session.
+    Py_ssize_t value = 0;
+    if (!PyBool_Check(variant.ptr()) && PyIndex_Check(variant.ptr()))
+        value = PyNumber_AsSsize_t(variant.ptr(), nullptr);
+    try {
+        return session::CheckedVariant(value, py::repr(variant).cast<std::string>());
+    } catch (const session::SourceError& e) {
+        throw py::value_error(e.what());
     }
-    throw py::value_error("variante incorrecte « " + py::repr(variant).cast<std::string>() +
-                          " » : 1, 2 ou 3 attendu");
 }
 
 // The bytes of a profile's path, as the system names the file: a str, bytes,
@@ -39,27 +44,21 @@ std::string PathOf(py::handle profile)
 
 ColumnSource ColumnOf(py::handle variant, py::handle profile)
 {
-    ColumnSource source;
-    if (!profile.is_none()) {
-        if (!variant.is_none())
-            throw py::value_error("variant et profile s'excluent : la colonne vient d'une variante ou d'un profil");
-        const std::string path = PathOf(profile);
-        atmosphere::report::ProfileWarnings warnings;
-        source.profile = atmosphere::report::ReadProfileFile(path, '.', &warnings);
-        source.source = atmosphere::ProfileSource::File(path);
-        // The profile is used; each implausible value is one warning.
-        for (const std::string& warning : warnings) {
-            if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
-                throw py::error_already_set();
-        }
-    } else {
-        const int number = variant.is_none() ? 1 : VariantOf(variant);
-        source.profile = atmosphere::BuiltInProfile(number);
-        source.source = atmosphere::ProfileSource::BuiltIn(number);
+    try {
+        session::CheckOneSource(!variant.is_none(), !profile.is_none(), "variant", "profile");
+    } catch (const session::SourceError& e) {
+        throw py::value_error(e.what());
     }
-    numeric::ClearFpuFaults();
-    atmosphere::FillColumn(source.column, source.profile);
-    return source;
+    const session::SourceChoice choice =
+        profile.is_none() ? session::SourceChoice(session::VariantSource{variant.is_none() ? 1 : VariantOf(variant)})
+                          : session::SourceChoice(session::FileSource{PathOf(profile)});
+    session::FilledSource filled = session::ResolveAndFill(choice, '.');
+    // The profile is used; each implausible value is one warning.
+    for (const std::string& warning : filled.resolved.warnings) {
+        if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
+            throw py::error_already_set();
+    }
+    return {std::move(filled.resolved.profile), std::move(filled.resolved.source), filled.column};
 }
 
 }  // namespace skycalc_python

@@ -1,5 +1,6 @@
 // The column a call computes over: a variant's built-in profile or a profile
-// file's, filled as "Entrée données" fills it.
+// file's, resolved and filled by the session layer, as "Entrée données" fills
+// it.
 #pragma once
 
 #include "atmosphere/model/column.h"

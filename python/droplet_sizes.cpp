@@ -1,6 +1,6 @@
 #include "python/droplet_sizes.h"
 
-#include "atmosphere/model/droplets.h"
+#include "atmosphere/session/droplet_sizes.h"
 #include "numeric/numtext.h"
 
 #include <pybind11/numpy.h>
@@ -11,13 +11,6 @@ namespace py = pybind11;
 
 namespace skycalc_python {
 namespace {
-
-// The decimal mark a size's text is read with: a comma in a text that has
-// one and no point, else a point.
-char MarkOf(std::string_view text)
-{
-    return text.find(',') != std::string_view::npos && text.find('.') == std::string_view::npos ? ',' : '.';
-}
 
 bool IsReal(py::handle value)
 {
@@ -75,7 +68,9 @@ DropletSizes ReadDropletSizes(py::handle droplet)
     sizes.millimetres.reserve(texts.size());
     sizes.tgouttes.reserve(texts.size());
     for (const std::string& text : texts) {
-        const atmosphere::DropletReading reading = atmosphere::ReadDroplet(text, MarkOf(text));
+        // Python's own policy: "," or "." whatever the locale.
+        const atmosphere::DropletReading reading =
+            atmosphere::session::ReadSize(text, atmosphere::session::MarkPolicy::CommaOrPoint, '.');
         sizes.millimetres.push_back(reading.millimetres);
         sizes.tgouttes.push_back(reading.tgoutte);
         if (reading.clamped)

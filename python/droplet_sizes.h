@@ -1,5 +1,6 @@
-// The droplet sizes a Python caller asks for, read as the window reads its
-// edit box: the one place of the module that reads droplet sizes.
+// The droplet sizes a Python caller asks for, each read by the session
+// layer's rule with Python's decimal-mark policy (a comma or a point,
+// whatever the locale): the one place of the module that reads droplet sizes.
 #pragma once
 
 #include "numeric/extended.h"

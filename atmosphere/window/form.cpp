@@ -3,6 +3,8 @@
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/column_source.h"
+#include "atmosphere/session/droplet_sizes.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
 #include "platform/accessible_table.h"
@@ -52,7 +54,7 @@ private:
 TForm1::TForm1(int variant, char decimalSeparator)
     : variant_(variant),
       decimalSeparator_(decimalSeparator),
-      source_(ProfileSource::BuiltIn(variant)),
+      source_(session::Resolve(session::VariantSource{variant}, decimalSeparator).source),
       columnSource_(source_)
 {
     SetCaption("Form1");
@@ -137,7 +139,7 @@ void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
     TeeSink sink(*figures, *painter);
     ClickAbout about{button->Caption(), columnSource_, estimate, Edit1->Text(), std::nullopt};
     const DropletReader readDroplet = [this, &about] {
-        about.droplet = ReadDroplet(about.typed, decimalSeparator_);
+        about.droplet = session::ReadSize(about.typed, session::MarkPolicy::Separator, decimalSeparator_);
         return about.droplet->tgoutte;
     };
     try {
@@ -226,7 +228,10 @@ void TForm1::SaveValues()
     });
 }
 
-Profile TForm1::ProfileInUse() const { return fileProfile_ ? *fileProfile_ : BuiltInProfile(variant_); }
+Profile TForm1::ProfileInUse() const
+{
+    return fileProfile_ ? *fileProfile_ : session::Resolve(session::VariantSource{variant_}, decimalSeparator_).profile;
+}
 
 void TForm1::ChooseProfile()
 {
@@ -240,7 +245,9 @@ bool TForm1::OpenProfile(const std::string& path)
 {
     report::ProfileWarnings warnings;
     try {
-        UseProfile(report::ReadProfileFile(path, decimalSeparator_, &warnings), ProfileSource::File(path));
+        session::ResolvedSource resolved = session::Resolve(session::FileSource{path}, decimalSeparator_);
+        warnings = std::move(resolved.warnings);
+        UseProfile(resolved.profile, resolved.source);
     } catch (const numeric::Exception& e) {
         platform::ShowException(e.Message());
         return false;
@@ -271,7 +278,7 @@ void TForm1::UseProfile(const Profile& profile, const ProfileSource& source)
 void TForm1::UseBuiltInProfile()
 {
     fileProfile_.reset();
-    source_ = ProfileSource::BuiltIn(variant_);
+    source_ = session::Resolve(session::VariantSource{variant_}, decimalSeparator_).source;
     // The column is the variant's own unless a file filled it (an empty
     // column, before the first "Entrée données", counts as the variant's).
     profilePending_ = !columnSource_.IsBuiltIn();

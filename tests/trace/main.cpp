@@ -4,7 +4,7 @@
 //
 //   skycalc-trace (--variant N | --profile FILE) [--decimal-separator C] ACTION...
 //   ACTION: click:N (N = 1..5) or type:TEXT
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/column_source.h"
 #include "atmosphere/window/form.h"
 #include "numeric/numtext.h"
 #include "platform/forms.h"
@@ -29,7 +29,7 @@ struct Action {
 
 struct CommandLine {
     int variant = 0;
-    std::optional<atmosphere::Profile> profile;  // read from --profile
+    std::optional<atmosphere::session::ResolvedSource> profile;  // read from --profile
     std::string profileFile;
     char decimalSeparator = '.';
     std::vector<Action> actions;
@@ -64,12 +64,17 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
         }
         const std::string_view value = argv[++k];
         if (arg == "--variant") {
-            if (variantSeen || !(value == "1" || value == "2" || value == "3")) {
-                error = variantSeen ? "--variant given twice" : "--variant must be 1, 2 or 3";
+            if (variantSeen) {
+                error = "--variant given twice";
+                return std::nullopt;
+            }
+            try {
+                cl.variant = atmosphere::session::ReadVariant(value);
+            } catch (const atmosphere::session::SourceError& e) {
+                error = e.what();
                 return std::nullopt;
             }
             variantSeen = true;
-            cl.variant = value[0] - '0';
         } else if (arg == "--profile") {
             if (profileSeen) {
                 error = "--profile given twice";
@@ -88,8 +93,14 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
             cl.decimalSeparator = value[0];
         }
     }
-    if (variantSeen == profileSeen) {
-        error = variantSeen ? "--variant and --profile exclude each other" : "--variant N or --profile FILE is required";
+    if (!variantSeen && !profileSeen) {
+        error = "--variant N or --profile FILE is required";
+        return std::nullopt;
+    }
+    try {
+        atmosphere::session::CheckOneSource(variantSeen, profileSeen, "--variant", "--profile");
+    } catch (const atmosphere::session::SourceError& e) {
+        error = e.what();
         return std::nullopt;
     }
     for (; k < argc; ++k) {
@@ -106,7 +117,8 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
     // A profile that cannot be used makes a bad command line too.
     if (profileSeen) {
         try {
-            cl.profile = atmosphere::report::ReadProfileFile(cl.profileFile, cl.decimalSeparator);
+            cl.profile = atmosphere::session::Resolve(atmosphere::session::FileSource{cl.profileFile},
+                                                      cl.decimalSeparator);
         } catch (const numeric::Exception& e) {
             error = e.Message();
             return std::nullopt;
@@ -138,7 +150,7 @@ int main(int argc, char* argv[])
     // fills the column from the file's.
     atmosphere::TForm1 form(cl->profile ? 1 : cl->variant, cl->decimalSeparator);
     if (cl->profile)
-        form.UseProfile(*cl->profile, atmosphere::ProfileSource::File(cl->profileFile));
+        form.UseProfile(cl->profile->profile, cl->profile->source);
     atmosphere::Form1 = &form;
     form.Canvas()->SetTrace(WriteLine);
     platform::SetErrorHandler([](const std::string& message) { WriteLine("error " + message); });

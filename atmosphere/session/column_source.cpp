@@ -1,0 +1,65 @@
+#include "atmosphere/session/column_source.h"
+
+#include "numeric/faults.h"
+
+namespace atmosphere::session {
+
+std::string BadVariantMessage(std::string_view shown)
+{
+    return "variante incorrecte « " + std::string(shown) + " » : 1, 2 ou 3 attendu";
+}
+
+std::string ExclusiveSourcesMessage(std::string_view variantName, std::string_view profileName)
+{
+    return std::string(variantName) + " et " + std::string(profileName) +
+           " s'excluent : la colonne vient d'une variante ou d'un profil";
+}
+
+int CheckedVariant(long long number, std::string_view shown)
+{
+    if (number < 1 || number > 3)
+        throw SourceError(BadVariantMessage(shown));
+    return static_cast<int>(number);
+}
+
+int ReadVariant(std::string_view text)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '3')
+        throw SourceError(BadVariantMessage(text));
+    return text[0] - '0';
+}
+
+void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName,
+                    std::string_view profileName)
+{
+    if (variantGiven && profileGiven)
+        throw SourceError(ExclusiveSourcesMessage(variantName, profileName));
+}
+
+ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator)
+{
+    ResolvedSource resolved;
+    if (const auto* variant = std::get_if<VariantSource>(&choice)) {
+        const int number = CheckedVariant(variant->number, std::to_string(variant->number));
+        resolved.profile = BuiltInProfile(number);
+        resolved.source = ProfileSource::BuiltIn(number);
+    } else if (const auto* file = std::get_if<FileSource>(&choice)) {
+        resolved.profile = report::ReadProfileFile(file->path, decimalSeparator, &resolved.warnings);
+        resolved.source = ProfileSource::File(file->path);
+    } else {
+        const auto& text = std::get<TextSource>(choice);
+        resolved.profile = report::ReadProfile(text.text, text.name, decimalSeparator, &resolved.warnings);
+        resolved.source = ProfileSource::File(text.name);
+    }
+    return resolved;
+}
+
+FilledSource ResolveAndFill(const SourceChoice& choice, char decimalSeparator)
+{
+    FilledSource filled{Resolve(choice, decimalSeparator), {}};
+    numeric::ClearFpuFaults();
+    FillColumn(filled.column, filled.resolved.profile);
+    return filled;
+}
+
+}  // namespace atmosphere::session

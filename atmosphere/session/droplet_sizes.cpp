@@ -1,0 +1,89 @@
+#include "atmosphere/session/droplet_sizes.h"
+
+#include "numeric/numtext.h"
+
+#include <string>
+
+namespace atmosphere::session {
+namespace {
+
+// The model's number type, whatever numeric reads a number into: the sweep's
+// sizes FROM + k * STEP are formed in it.
+using Number = decltype(numeric::StrToFloat(std::string_view{}, '.'));
+
+std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+
+// Refuses one size more than kMaxSizes, before its text is read.
+void CheckRoom(const std::vector<DropletReading>& sizes)
+{
+    if (sizes.size() >= kMaxSizes)
+        throw SizesError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
+}
+
+void AppendSweep(std::string_view sweep, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes)
+{
+    std::string_view sections[3];
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t colon = sweep.find(':', start);
+        if (count == 3)
+            throw SizesError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
+        sections[count++] = sweep.substr(start, colon == std::string_view::npos ? colon : colon - start);
+        if (colon == std::string_view::npos)
+            break;
+        start = colon + 1;
+    }
+    if (count != 3)
+        throw SizesError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
+
+    const Number from = numeric::StrToFloat(sections[0], MarkOf(sections[0], policy, separator));
+    const Number to = numeric::StrToFloat(sections[1], MarkOf(sections[1], policy, separator));
+    const Number step = numeric::StrToFloat(sections[2], MarkOf(sections[2], policy, separator));
+    if (!(step > Number(0)))
+        throw SizesError("balayage " + Quoted(sweep) + " : le pas doit être positif");
+    if (!(from <= to))
+        throw SizesError("balayage " + Quoted(sweep) + " : le début dépasse la fin");
+
+    const Number last = to + step / Number(1000000);
+    for (long long k = 0;; ++k) {
+        const Number size = from + Number(k) * step;
+        if (!(size <= last))
+            break;
+        CheckRoom(sizes);
+        sizes.push_back(ReadDroplet(numeric::FloatToStr(size, separator), separator));
+    }
+}
+
+}  // namespace
+
+char MarkOf(std::string_view text, MarkPolicy policy, char separator)
+{
+    constexpr auto npos = std::string_view::npos;
+    switch (policy) {
+    case MarkPolicy::Separator: return separator;
+    case MarkPolicy::SeparatorOrPoint:
+        return separator != '.' && text.find(separator) == npos && text.find('.') != npos ? '.' : separator;
+    case MarkPolicy::CommaOrPoint: return text.find(',') != npos && text.find('.') == npos ? ',' : '.';
+    }
+    return separator;
+}
+
+DropletReading ReadSize(std::string_view text, MarkPolicy policy, char separator)
+{
+    return ReadDroplet(text, MarkOf(text, policy, separator));
+}
+
+bool IsSweep(std::string_view text) { return text.find(':') != std::string_view::npos; }
+
+void AppendSizes(std::string_view text, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes)
+{
+    if (IsSweep(text)) {
+        AppendSweep(text, policy, separator, sizes);
+        return;
+    }
+    CheckRoom(sizes);
+    sizes.push_back(ReadSize(text, policy, separator));
+}
+
+}  // namespace atmosphere::session

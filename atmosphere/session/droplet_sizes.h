@@ -1,0 +1,57 @@
+// Droplet sizes read from their texts, one size or a sweep FROM:TO:STEP, by
+// one rule. Where the front ends differ is only which decimal mark a text is
+// read with: that is a named policy, each kept here.
+#pragma once
+
+#include "atmosphere/model/droplets.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace atmosphere::session {
+
+// Which decimal mark a size's text is read with.
+enum class MarkPolicy {
+    // The window's edit box: the separator in force, and only it.
+    Separator,
+    // The command line: the separator in force, or the point, which reads in
+    // every locale, for a text that has a point and not that separator.
+    SeparatorOrPoint,
+    // Python, whatever the locale: a comma for a text that has one and no
+    // point, else the point.
+    CommaOrPoint,
+};
+
+// The mark `text` is read with under `policy`, `separator` being the one in
+// force (unused by CommaOrPoint).
+char MarkOf(std::string_view text, MarkPolicy policy, char separator);
+
+// One size, as ReadDroplet reads it with the mark of `policy`: raises the
+// conversion error for a text that is not a number and the overflow error
+// when its thousandth does not fit a double.
+DropletReading ReadSize(std::string_view text, MarkPolicy policy, char separator);
+
+// Most droplet sizes one list may hold.
+inline constexpr std::size_t kMaxSizes = 100000;
+
+// A list of sizes that cannot be made: a sweep that is not FROM:TO:STEP, whose
+// step is not positive or whose start lies beyond its end, or more than
+// kMaxSizes sizes. The message is French, ready to show.
+class SizesError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Whether `text` is a sweep (it has a colon) rather than one size.
+bool IsSweep(std::string_view text);
+
+// Appends the sizes of `text` to `sizes`: one size, or for a sweep
+// FROM:TO:STEP the sizes FROM + k * STEP, k = 0, 1, ... while below TO plus a
+// millionth of STEP, each the window's number text of that value read back
+// with `separator`. FROM, TO, STEP and a single size are read with the mark
+// of `policy`. Raises SizesError, or the errors of ReadSize.
+void AppendSizes(std::string_view text, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes);
+
+}  // namespace atmosphere::session
