@@ -1,7 +1,7 @@
 #include "python/column_source.h"
 
 #include "atmosphere/report/profile_file.h"
-#include "numeric/faults.h"
+#include "atmosphere/session/computation.h"
 
 #include <string>
 
@@ -39,13 +39,17 @@ std::string PathOf(py::handle profile)
 
 ColumnSource ColumnOf(py::handle variant, py::handle profile)
 {
+    // Each step of the model in a computation of its own: Python code (a
+    // path's __fspath__, a variant's __index__, the warnings' filters) runs
+    // between them.
+    using atmosphere::session::Compute;
     ColumnSource source;
     if (!profile.is_none()) {
         if (!variant.is_none())
             throw py::value_error("variant et profile s'excluent : la colonne vient d'une variante ou d'un profil");
         const std::string path = PathOf(profile);
         atmosphere::report::ProfileWarnings warnings;
-        source.profile = atmosphere::report::ReadProfileFile(path, '.', &warnings);
+        source.profile = Compute([&] { return atmosphere::report::ReadProfileFile(path, '.', &warnings); });
         source.source = atmosphere::ProfileSource::File(path);
         // The profile is used; each implausible value is one warning.
         for (const std::string& warning : warnings) {
@@ -54,11 +58,10 @@ ColumnSource ColumnOf(py::handle variant, py::handle profile)
         }
     } else {
         const int number = variant.is_none() ? 1 : VariantOf(variant);
-        source.profile = atmosphere::BuiltInProfile(number);
+        source.profile = Compute([&] { return atmosphere::BuiltInProfile(number); });
         source.source = atmosphere::ProfileSource::BuiltIn(number);
     }
-    numeric::ClearFpuFaults();
-    atmosphere::FillColumn(source.column, source.profile);
+    Compute([&] { atmosphere::FillColumn(source.column, source.profile); });
     return source;
 }
 

@@ -1,6 +1,7 @@
 #include "python/droplet_sizes.h"
 
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/session/computation.h"
 #include "numeric/numtext.h"
 
 #include <pybind11/numpy.h>
@@ -74,6 +75,7 @@ DropletSizes ReadDropletSizes(py::handle droplet)
     DropletSizes sizes;
     sizes.millimetres.reserve(texts.size());
     sizes.tgouttes.reserve(texts.size());
+    const atmosphere::session::Computation reading;  // Python code (a size's __str__) ran above
     for (const std::string& text : texts) {
         const atmosphere::DropletReading reading = atmosphere::ReadDroplet(text, MarkOf(text));
         sizes.millimetres.push_back(reading.millimetres);
