@@ -87,10 +87,12 @@ int main(int argc, char** argv)
 
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const char separator = platform::SystemDecimalSeparator();
+    // From here on the program computes the model: the default request's
+    // built-in profile, the sizes and the profile read, the sweep.
+    const atmosphere::session::Computation computing;
     cli::Command command;
     try {
-        // The sizes and the profile are read by the model's arithmetic.
-        command = atmosphere::session::Compute([&] { return cli::ParseCommandLine(args, separator); });
+        command = cli::ParseCommandLine(args, separator);
     } catch (const cli::UsageError& e) {
         Complain(e.what());
         const std::string usage =

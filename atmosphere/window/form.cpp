@@ -3,6 +3,7 @@
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/computation.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
 #include "platform/accessible_table.h"
@@ -240,6 +241,9 @@ bool TForm1::OpenProfile(const std::string& path)
 {
     report::ProfileWarnings warnings;
     try {
+        // A computation of its own: the program's start opens its profile
+        // from the event loop, outside any click or command.
+        const atmosphere::session::Computation reading;
         UseProfile(report::ReadProfileFile(path, decimalSeparator_, &warnings), ProfileSource::File(path));
     } catch (const numeric::Exception& e) {
         platform::ShowException(e.Message());

@@ -3,6 +3,7 @@
 // before each click of each button, before a profile opened through the menu,
 // or by the toolkit while the menu's file chooser is open, changes nothing it
 // paints and raises no error; the toolkit finds its flags as it left them.
+// A profile opened as the program's start opens it, outside any click, too.
 #include "atmosphere/window/form.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
@@ -40,9 +41,10 @@ protected:
         ClearEveryFlag();
     }
 
-    // What a session paints: "Entrée données" from a profile file opened
-    // through the menu, then every other button at 0,7 mm, then the text that
-    // does not read; with every flag raised before each action when `dirty`,
+    // What a session paints: "Entrée données" and the view from the variant,
+    // from a profile opened as the program opens the one named on its command
+    // line, then from one opened through the menu, then every other button at
+    // 0,7 mm, then the text that does not read; with every flag raised before each action when `dirty`,
     // and, when `chooserDirty`, by the toolkit while the file chooser is open.
     std::vector<std::string> Session(bool dirty, bool chooserDirty)
     {
@@ -67,6 +69,10 @@ protected:
                 EXPECT_EQ(numeric::RecordedFaults(), 0u);
             ClearEveryFlag();
         };
+        act([&] { form.Button1->Click(); });
+        act([&] { form.Button2->Click(); });
+        // Opened as the program opens the file named on its command line.
+        act([&] { form.OpenProfile(kExamples + "/pollution.csv"); });
         act([&] { form.Button1->Click(); });
         act([&] { form.Button2->Click(); });
         act([&] { form.OpenProfileAction->trigger(); });
