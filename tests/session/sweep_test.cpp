@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -129,46 +130,45 @@ TEST(Sweep, SizesHandedOverInOrder)
 
 // ---- The computation scope -----------------------------------------------------------
 
-// The bits of every value of a column.
-std::vector<std::uint64_t> BitsOf(const LayerColumn& c)
+// The bits of every value of a column, as text.
+std::string BitsOf(const LayerColumn& c)
 {
-    std::vector<std::uint64_t> bits;
+    std::string bits;
     for (const LayerArray* values : {&c.li, &c.tempi, &c.zetao2, &c.zetan2, &c.zetaco, &c.zetaco2, &c.zetanox,
                                      &c.zetah2ovap, &c.zetah2ols, &c.Rchimi, &c.pi, &c.rhoi}) {
         for (int i = 1; i <= kLayers; ++i)
-            bits.push_back(std::bit_cast<std::uint64_t>((*values)[i]));
+            bits += std::to_string(std::bit_cast<std::uint64_t>((*values)[i])) + " ";
     }
     return bits;
 }
 
-// The figures of every size, light, radio and sound, as exact bits.
-std::vector<std::string> SizesFigures(const LayerColumn& column, const std::vector<double>& tgouttes,
-                                      unsigned jobs)
+// The figures of every size, light, radio and sound, as the bits of the
+// doubles they are stored as.
+std::string SizesFigures(const LayerColumn& column, const std::vector<double>& tgouttes, unsigned jobs)
 {
-    std::vector<std::string> texts;
-    ComputeSizes(column, SectionSet{false, false, true, true, true}, tgouttes, jobs,
-                 [&](std::size_t, const SizeFigures& figures) {
-                     for (const Estimate e : kEstimates) {
-                         const FigureTable& table = figures.Of(e);
-                         std::string text;
-                         for (int panel = 1; panel <= table.PanelCount(); ++panel) {
-                             for (int i = 1; i <= kLayers; ++i) {
-                                 if (const auto& f = table.At(panel, i))
-                                     text += std::to_string(std::bit_cast<std::uint64_t>(static_cast<double>(f->value))) + " ";
-                             }
-                         }
-                         texts.push_back(text);
-                     }
-                 });
-    return texts;
+    std::string bits;
+    const auto deliver = [&](std::size_t, const SizeFigures& figures) {
+        for (const Estimate e : kEstimates) {
+            const FigureTable& table = figures.Of(e);
+            for (int panel = 1; panel <= table.PanelCount(); ++panel) {
+                for (int i = 1; i <= kLayers; ++i) {
+                    if (const std::optional<Figure>& f = table.At(panel, i))
+                        bits += std::to_string(std::bit_cast<std::uint64_t>(static_cast<double>(f->value))) + " ";
+                }
+            }
+        }
+    };
+    ComputeSizes(column, SectionSet{false, false, true, true, true}, tgouttes, jobs, deliver);
+    return bits;
 }
 
-// Python's way in: the texts of the sizes read, then their figures computed.
-std::vector<std::string> AsPythonComputes(const std::vector<std::string>& typed, unsigned jobs)
+// Python's way in: the sizes read from their texts, the column filled, then
+// the figures of the sizes computed.
+std::string AsPythonComputes(unsigned jobs)
 {
     return Compute([&] {
         std::vector<double> tgouttes;
-        for (const std::string& text : typed)
+        for (const std::string_view text : {"0.05", "0.5", "1.5", "7"})
             tgouttes.push_back(ReadDroplet(text, '.').tgoutte);
         LayerColumn column;
         FillColumn(column, BuiltInProfile(3));
@@ -181,7 +181,6 @@ std::vector<std::string> AsPythonComputes(const std::vector<std::string>& typed,
 TEST(Computation, EveryFlagRaisedBeforeItChangesNothing)
 {
     const std::vector<Size> sizes = SizesFrom(0.0001, 0.00041, 5);
-    const std::vector<std::string> typed = {"0.05", "0.5", "1.5", "7"};
     Profile bad = HandMadeProfile();
     bad.tempi[6] = 1e-306;  // its column faults: the fault named is the profile's own
     const struct {
@@ -190,46 +189,41 @@ TEST(Computation, EveryFlagRaisedBeforeItChangesNothing)
     } cases[] = {
         {"a sweep on one thread", [&] { return Sweep(kFormats[0].second, sizes, 1).text; }},
         {"a sweep on two threads", [&] { return Sweep(kFormats[0].second, sizes, 2).text; }},
-        {"a sweep that faults", [&] { const Swept s = Sweep(kFormats[1].second, SizesFrom(0.0, 0.0, 1), 1); return s.text + s.error; }},
-        {"the figures of sizes (Python's way), one thread", [&] {
-             std::string all;
-             for (const std::string& t : AsPythonComputes(typed, 1))
-                 all += t + "\n";
-             return all;
+        {"a sweep that faults",
+         [&] {
+             const Swept swept = Sweep(kFormats[1].second, SizesFrom(0.0, 0.0, 1), 1);
+             return swept.text + swept.error;
          }},
-        {"the figures of sizes (Python's way), three threads", [&] {
-             std::string all;
-             for (const std::string& t : AsPythonComputes(typed, 3))
-                 all += t + "\n";
-             return all;
-         }},
-        {"a column filled", [] {
+        {"sizes as Python computes them, one thread", [] { return AsPythonComputes(1); }},
+        {"sizes as Python computes them, three threads", [] { return AsPythonComputes(3); }},
+        {"a column filled from a file's profile",
+         [] {
              LayerColumn column;
              Compute([&] { FillColumn(column, HandMadeProfile()); });
-             std::string all;
-             for (const std::uint64_t b : BitsOf(column))
-                 all += std::to_string(b) + " ";
-             return all;
+             return BitsOf(column);
          }},
-        {"the built-in profile", [] {
-             std::string all;
-             for (const std::uint64_t b : BitsOf(Compute([] {
-                      LayerColumn column;
-                      FillColumn(column, BuiltInProfile(2));
-                      return column;
-                  })))
-                 all += std::to_string(b) + " ";
-             return all;
+        {"a column filled from a built-in profile",
+         [] {
+             LayerColumn column;
+             Compute([&] { FillColumn(column, BuiltInProfile(2)); });
+             return BitsOf(column);
          }},
-        {"a profile checked", [] { return std::to_string(Compute([] { return CheckProfile(HandMadeProfile()); }).has_value()); }},
-        {"a profile whose column faults", [&] {
+        {"a profile checked",
+         [] { return std::to_string(Compute([] { return CheckProfile(HandMadeProfile()); }).has_value()); }},
+        {"a profile whose column faults",
+         [&] {
              const std::optional<ProfileFault> fault = Compute([&] { return CheckProfile(bad); });
-             return fault ? std::to_string(static_cast<int>(fault->kind)) + " " + std::to_string(fault->layer) + " " + fault->message : std::string("none");
+             if (!fault)
+                 return std::string("none");
+             return std::to_string(static_cast<int>(fault->kind)) + " layer " + std::to_string(fault->layer) + " " +
+                    fault->message;
          }},
-        {"implausible values", [&] { return std::to_string(Compute([&] { return ImplausibleValues(bad); }).size()); }},
-        {"a droplet size", [] {
-             const DropletReading r = Compute([] { return ReadDroplet("0,25", ','); });
-             return std::to_string(std::bit_cast<std::uint64_t>(r.tgoutte));
+        {"implausible values",
+         [&] { return std::to_string(Compute([&] { return ImplausibleValues(bad); }).size()); }},
+        {"a droplet size",
+         [] {
+             const DropletReading reading = Compute([] { return ReadDroplet("0,25", ','); });
+             return std::to_string(std::bit_cast<std::uint64_t>(reading.tgoutte));
          }},
     };
     for (const auto& c : cases) {
@@ -245,25 +239,31 @@ TEST(Computation, EveryFlagRaisedBeforeItChangesNothing)
     ClearEveryFlag();
 }
 
+// a / b in the model's arithmetic, kept from the optimiser.
+void Divide(double a, double b)
+{
+    volatile double quotient = static_cast<double>(numeric::Extended(a) / numeric::Extended(b));
+    (void)quotient;
+}
+
 // Computations nest: the inner one starts clear, the outer one finds its own
-// fault still there, and a fault of the inner one stays inside it.
+// fault still there afterwards, and so does it after foreign arithmetic.
 TEST(Computation, NestedOnesKeepEachOthersFlags)
 {
     ClearEveryFlag();
-    Compute([] {
-        volatile double zero = 0.0;
-        [[maybe_unused]] volatile double inf = static_cast<double>(numeric::Extended(1.0L) / numeric::Extended(static_cast<double>(zero)));
+    volatile double zero = 0.0;
+    Compute([&] {
+        Divide(1, zero);
         ASSERT_EQ(numeric::RecordedFaults(), numeric::kFaultZeroDivide);
         Compute([&] {
             EXPECT_EQ(numeric::RecordedFaults(), 0u);
-            [[maybe_unused]] volatile double nan = static_cast<double>(numeric::Extended(static_cast<double>(zero)) / numeric::Extended(static_cast<double>(zero)));
+            Divide(zero, zero);
             EXPECT_EQ(numeric::RecordedFaults(), numeric::kFaultInvalid);
         });
         EXPECT_EQ(numeric::RecordedFaults(), numeric::kFaultZeroDivide);
-        // Foreign arithmetic inside a computation leaves the model's flags.
         {
             const ForeignArithmetic toolkit;
-            [[maybe_unused]] volatile double nan = static_cast<double>(numeric::Extended(static_cast<double>(zero)) / numeric::Extended(static_cast<double>(zero)));
+            Divide(zero, zero);
         }
         EXPECT_EQ(numeric::RecordedFaults(), numeric::kFaultZeroDivide);
         numeric::ClearModelFaults();
