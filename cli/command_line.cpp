@@ -3,9 +3,9 @@
 #include "cli/cli.h"
 
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/report/ordered_jobs.h"
 #include "atmosphere/session/column_source.h"
 #include "atmosphere/session/droplet_sizes.h"
+#include "atmosphere/session/ordered_jobs.h"
 #include "numeric/numtext.h"
 
 #include <QCommandLineOption>
@@ -146,8 +146,8 @@ unsigned ReadJobs(std::string_view text)
     unsigned jobs = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || jobs < 1 ||
-        jobs > atmosphere::report::kMaxJobs)
-        throw UsageError(atmosphere::report::JobsRefusal(text));
+        jobs > atmosphere::session::kMaxJobs)
+        throw UsageError(atmosphere::session::JobsRefusal(text));
     return jobs;
 }
 
@@ -195,7 +195,7 @@ std::string HelpText()
         "                           (par défaut celui de la langue de l'utilisateur)\n"
         "  --jobs N                 calcule les tailles sur N fils d'exécution, de 1 à\n"
         "                           " +
-        std::to_string(atmosphere::report::kMaxJobs) +
+        std::to_string(atmosphere::session::kMaxJobs) +
         " (par défaut un par cœur du processeur) ; la\n"
         "                           sortie est la même quel que soit N\n"
         "  -h, --help               affiche cette aide\n"
@@ -312,7 +312,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
 
     request.format = format.value_or(Format::Table);
     request.decimalSeparator = separator.value_or(defaultSeparator);
-    request.jobs = jobs.value_or(atmosphere::report::DefaultJobs());
+    request.jobs = jobs.value_or(atmosphere::session::DefaultJobs());
     constexpr Section kEstimates[] = {Section::Light, Section::Radio, Section::Sound};
     if (!anyWhat) {
         request.what.fill(true);

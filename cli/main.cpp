@@ -9,6 +9,7 @@
 // profile file refused or a fault of the model's arithmetic, 2 a wrong
 // command line. Nothing reaches standard output on an error found before the
 // computation starts.
+#include "atmosphere/session/computation.h"
 #include "cli/cli.h"
 #include "numeric/errors.h"
 #include "platform/locale.h"
@@ -85,9 +86,13 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const char separator = platform::SystemDecimalSeparator();
+    // From here on the program computes the model: the default request's
+    // built-in profile, the sizes and the profile read, the sweep.
+    const atmosphere::session::Computation computing;
     cli::Command command;
     try {
-        command = cli::ParseCommandLine(args, platform::SystemDecimalSeparator());
+        command = cli::ParseCommandLine(args, separator);
     } catch (const cli::UsageError& e) {
         Complain(e.what());
         const std::string usage =

@@ -27,7 +27,7 @@ inline constexpr int kApproximationBound = 92;
 
 // The correctly rounded extended value of every number within the bound of
 // `a` (round to nearest, halves to even, gradual underflow; an overflow adds
-// kSoftOverflow to `faults` and gives infinity), or nothing when a rounding
+// kFaultOverflow to `faults` and gives infinity), or nothing when a rounding
 // boundary lies within the bound: a halfway point between two extended
 // values, or the halfway point below the smallest subnormal.
 std::optional<ExtendedBits> RoundSubnormalIfDecided(const Approximation& a);  // below 2^-16382
@@ -53,7 +53,7 @@ inline std::optional<ExtendedBits> RoundIfDecided(const Approximation& a, unsign
         ++resultBiased;
     }
     if (resultBiased >= 0x7FFF) [[unlikely]] {
-        faults |= kSoftOverflow;
+        faults |= kFaultOverflow;
         return BitsOf(SoftExtended::Infinity(a.negative));
     }
     return ExtendedBits{a.negative, static_cast<unsigned>(resultBiased), kept};

@@ -115,7 +115,7 @@ namespace {
                       (x.biasedExponent == kLargeBiased && x.significand >= kLargeSignificand))) {
         if (x.negative)
             return ExtendedBits{};
-        faults |= kSoftOverflow;
+        faults |= kFaultOverflow;
         return BitsOf(SoftExtended::Infinity(false));
     }
     if (canonical)
@@ -125,7 +125,7 @@ namespace {
     // (unnormals, pseudo-infinities): MPFR, as the x87 unit reads them.
     const ExtendedBits r = DecidedByMpfr(mpfr_exp, x);
     if (r.biasedExponent == 0x7FFF)
-        faults |= kSoftOverflow;
+        faults |= kFaultOverflow;
     return r;
 }
 

@@ -19,7 +19,7 @@ ExtendedBits QuietNaN(ExtendedBits x, unsigned& faults)
 {
     constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
     if ((x.significand & kQuietBit) == 0)
-        faults |= kSoftInvalid;
+        faults |= kFaultInvalid;
     x.significand |= kQuietBit;
     return x;
 }
@@ -35,11 +35,11 @@ void RaiseProcessorFaults(unsigned faults)
     volatile long double one = 1.0L;
     volatile long double largest = LDBL_MAX;
     [[maybe_unused]] volatile long double result;
-    if (faults & kSoftInvalid)
+    if (faults & kFaultInvalid)
         result = zero / zero;
-    if (faults & kSoftZeroDivide)
+    if (faults & kFaultZeroDivide)
         result = one / zero;
-    if (faults & kSoftOverflow)
+    if (faults & kFaultOverflow)
         result = largest * largest;
 }
 

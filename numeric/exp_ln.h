@@ -44,7 +44,7 @@ std::optional<Approximation> LnApproximation(ExtendedBits x);
 ExtendedBits QuietNaN(ExtendedBits x, unsigned& faults);
 
 // What every Exp and Ln does around the function on the fields, F (with its
-// faults, kSoft*, added to `faults`): the observer sees the argument, and the
+// faults, kFault*, added to `faults`): the observer sees the argument, and the
 // faults go where the argument's kind keeps them, the software type's flags
 // or the processor's, and are touched only when there is one. Inline, so that
 // F's faults stay in a register.

@@ -4,9 +4,10 @@
 // value. Invalid operations, division by zero and overflow must stop the click
 // with the matching error; underflow and inexact results pass silently. The
 // x87 type records those faults in the x87 unit's status word, the software
-// type in its own per-thread flags: a click starts with the flags clear, and
-// every store checks them. Both kinds of flags belong to the thread that
-// computes.
+// type in its own per-thread flags: a computation starts with the flags clear
+// (atmosphere/session/computation.h, the one place outside numeric/ that
+// clears or keeps them), and every store checks them. Both kinds of flags
+// belong to the thread that computes.
 #pragma once
 
 #include "numeric/errors.h"
@@ -71,26 +72,26 @@ inline void SetX87Flags(unsigned flags)
 
 }  // namespace detail
 
-// Clears the x87 unit's exception flags (underflow and inexact too: nothing
-// reads them).
-inline void ClearFpuFaults()
+// Clears the model's fault flags, here the x87 unit's exception flags
+// (underflow and inexact too: nothing reads them).
+inline void ClearModelFaults()
 {
     asm volatile("fnclex" : : : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
 }
 
-// The faults recorded since the flags were last cleared, as kSoft* bits.
+// The faults recorded since the flags were last cleared, as kFault* bits.
 inline unsigned RecordedFaults()
 {
     const unsigned raised = detail::X87StatusWord() & (detail::kX87Invalid | detail::kX87ZeroDivide |
                                                        detail::kX87Overflow);
     if (raised == 0) [[likely]]
         return 0;
-    return ((raised & detail::kX87Invalid) ? kSoftInvalid : 0u) |
-           ((raised & detail::kX87ZeroDivide) ? kSoftZeroDivide : 0u) |
-           ((raised & detail::kX87Overflow) ? kSoftOverflow : 0u);
+    return ((raised & detail::kX87Invalid) ? kFaultInvalid : 0u) |
+           ((raised & detail::kX87ZeroDivide) ? kFaultZeroDivide : 0u) |
+           ((raised & detail::kX87Overflow) ? kFaultOverflow : 0u);
 }
 
-inline void CheckFpuFaults();  // below, for both kinds of flags
+inline void CheckModelFaults();  // below, for both kinds of flags
 
 // Rounds an extended value to the double it is stored as, raising the fault
 // of anything computed since the last check (overflow of the rounding itself
@@ -99,23 +100,24 @@ inline double Store(Extended value)
 {
     // The volatile store makes the rounding happen before the flags are read.
     volatile double stored = static_cast<double>(value);
-    CheckFpuFaults();
+    CheckModelFaults();
     return stored;
 }
 
-// Keeps the fault flags of the model's arithmetic out of reach of whatever the
-// toolkit computes in between (painting, layout), and the other way round:
-// the x87 unit's exception flags are put back as they were, when they changed.
-class FpuFlagsGuard {
+// For its life, the model's fault flags as they were at its start: whatever
+// computes meanwhile (MPFR here, the toolkit or another computation outside
+// numeric/ through atmosphere/session/computation.h) leaves them as it found
+// them. The x87 unit's exception flags are put back when they changed.
+class ModelFaultsKept {
 public:
-    FpuFlagsGuard() : saved_(detail::X87StatusWord() & detail::kX87Flags) {}
-    ~FpuFlagsGuard()
+    ModelFaultsKept() : saved_(detail::X87StatusWord() & detail::kX87Flags) {}
+    ~ModelFaultsKept()
     {
         if ((detail::X87StatusWord() & detail::kX87Flags) != saved_)
             detail::SetX87Flags(saved_);
     }
-    FpuFlagsGuard(const FpuFlagsGuard&) = delete;
-    FpuFlagsGuard& operator=(const FpuFlagsGuard&) = delete;
+    ModelFaultsKept(const ModelFaultsKept&) = delete;
+    ModelFaultsKept& operator=(const ModelFaultsKept&) = delete;
 
 private:
     unsigned saved_;
@@ -123,12 +125,13 @@ private:
 
 #else
 
-inline void ClearFpuFaults() { SetSoftFaults(0); }
+// Clears the model's fault flags, here the software type's own.
+inline void ClearModelFaults() { SetSoftFaults(0); }
 
 // The faults recorded since the flags were last cleared.
 inline unsigned RecordedFaults() { return SoftFaults(); }
 
-inline void CheckFpuFaults();  // below, for both kinds of flags
+inline void CheckModelFaults();  // below, for both kinds of flags
 
 // Rounds an extended value to the double it is stored as, raising the fault
 // of anything computed since the last check (overflow of the rounding itself
@@ -136,18 +139,18 @@ inline void CheckFpuFaults();  // below, for both kinds of flags
 inline double Store(Extended value)
 {
     const double stored = static_cast<double>(value);
-    CheckFpuFaults();
+    CheckModelFaults();
     return stored;
 }
 
-// Keeps the fault flags of the model's arithmetic out of reach of whatever
-// else computes in between, and the other way round.
-class FpuFlagsGuard {
+// For its life, the model's fault flags as they were at its start (see the
+// x87 kind above).
+class ModelFaultsKept {
 public:
-    FpuFlagsGuard() : saved_(SoftFaults()) {}
-    ~FpuFlagsGuard() { SetSoftFaults(saved_); }
-    FpuFlagsGuard(const FpuFlagsGuard&) = delete;
-    FpuFlagsGuard& operator=(const FpuFlagsGuard&) = delete;
+    ModelFaultsKept() : saved_(SoftFaults()) {}
+    ~ModelFaultsKept() { SetSoftFaults(saved_); }
+    ModelFaultsKept(const ModelFaultsKept&) = delete;
+    ModelFaultsKept& operator=(const ModelFaultsKept&) = delete;
 
 private:
     unsigned saved_;
@@ -157,15 +160,15 @@ private:
 
 // Raises the error of a recorded fault, if any, and clears the flags: an
 // invalid operation before a division by zero before an overflow.
-inline void CheckFpuFaults()
+inline void CheckModelFaults()
 {
     const unsigned raised = RecordedFaults();
     if (raised == 0) [[likely]]
         return;
-    ClearFpuFaults();
-    if (raised & kSoftInvalid)
+    ClearModelFaults();
+    if (raised & kFaultInvalid)
         throw EInvalidOp();
-    if (raised & kSoftZeroDivide)
+    if (raised & kFaultZeroDivide)
         throw EZeroDivide();
     throw EOverflow();
 }

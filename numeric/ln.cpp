@@ -125,11 +125,11 @@ namespace {
     if (x.biasedExponent == 0x7FFF && (x.significand << 1) != 0)
         return QuietNaN(x, faults);
     if (x.biasedExponent == 0 && x.significand == 0) {
-        faults |= kSoftZeroDivide;
+        faults |= kFaultZeroDivide;
         return BitsOf(SoftExtended::Infinity(true));
     }
     if (x.negative || (x.biasedExponent != 0 && (x.significand >> 63) == 0)) {
-        faults |= kSoftInvalid;  // negative, or an encoding no arithmetic produces
+        faults |= kFaultInvalid;  // negative, or an encoding no arithmetic produces
         return BitsOf(SoftExtended::DefaultNaN());
     }
     if (x.biasedExponent == 0x7FFF)  // +inf

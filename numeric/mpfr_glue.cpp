@@ -83,7 +83,7 @@ ExtendedBits GetMpfr(mpfr_srcptr value)
 ExtendedBits DecidedByMpfr(MpfrFunction f, ExtendedBits x)
 {
     gMpfrDecisions.fetch_add(1, std::memory_order_relaxed);
-    const FpuFlagsGuard guard;  // MPFR's own arithmetic is not the model's
+    const ModelFaultsKept guard;  // MPFR's own arithmetic is not the model's
     const ExtendedExponentRange range;
     MPFR_DECL_INIT(arg, 64);
     MPFR_DECL_INIT(result, 64);

@@ -30,7 +30,7 @@ struct Decimal {
 // MPFR: `count` digits (1 to 32), exponent of the first.
 Decimal MpfrDigits(ExtendedBits value, int count, mpfr_rnd_t rounding = MPFR_RNDN)
 {
-    const FpuFlagsGuard guard;  // MPFR's own arithmetic is not the model's
+    const ModelFaultsKept guard;  // MPFR's own arithmetic is not the model's
     Decimal d;
     MPFR_DECL_INIT(x, 64);
     detail::SetMpfr(x, value);
@@ -213,7 +213,7 @@ Decimal RoundToDigits(Extended value, int precision)
 // the sign) below the smallest normal.
 std::optional<ExtendedBits> ReadDecimal(const char* text)
 {
-    const FpuFlagsGuard guard;
+    const ModelFaultsKept guard;
     MPFR_DECL_INIT(x, 64);
     mpfr_strtofr(x, text, nullptr, 10, MPFR_RNDN);
     if (mpfr_inf_p(x) || (!mpfr_zero_p(x) && mpfr_get_exp(x) > 16384))
@@ -237,7 +237,7 @@ std::string MpfrText(const Decimal& d)
 
 bool ReadsBackAs(const Decimal& d, ExtendedBits bits)
 {
-    const FpuFlagsGuard guard;
+    const ModelFaultsKept guard;
     MPFR_DECL_INIT(x, 64);
     const detail::ExtendedExponentRange range;
     const int inexact = mpfr_strtofr(x, MpfrText(d).c_str(), nullptr, 10, MPFR_RNDN);
@@ -248,7 +248,7 @@ bool ReadsBackAs(const Decimal& d, ExtendedBits bits)
 // Whether the decimal lies below the value in magnitude.
 bool DigitsBelow(const Decimal& d, ExtendedBits bits)
 {
-    const FpuFlagsGuard guard;
+    const ModelFaultsKept guard;
     MPFR_DECL_INIT(x, 64);
     MPFR_DECL_INIT(decimal, 128);
     detail::SetMpfr(x, bits);

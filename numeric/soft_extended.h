@@ -18,11 +18,13 @@
 
 namespace numeric {
 
-// The fault flags of the software arithmetic.
+// The model's faults as bits, whichever kind of the extended type records
+// them: the software type's own flags hold them so, and the x87 unit's
+// status word is read back as them (faults.h).
 enum : unsigned {
-    kSoftInvalid = 1u,
-    kSoftZeroDivide = 2u,
-    kSoftOverflow = 4u,
+    kFaultInvalid = 1u,
+    kFaultZeroDivide = 2u,
+    kFaultOverflow = 4u,
 };
 
 inline thread_local unsigned tSoftFaults = 0;
@@ -209,7 +211,7 @@ private:
         const bool nanB = b.IsNaN();
         if (nanA || nanB) {
             if (a.IsSignalling() || b.IsSignalling())
-                soft::Raise(kSoftInvalid);
+                soft::Raise(kFaultInvalid);
             if (nanA && nanB && a.IsSignalling() != b.IsSignalling()) {
                 result = (a.IsSignalling() ? b : a);  // the quiet one
             } else if (nanA && nanB) {
@@ -227,7 +229,7 @@ private:
             return true;
         }
         if (a.IsUnsupported() || b.IsUnsupported()) {
-            soft::Raise(kSoftInvalid);
+            soft::Raise(kFaultInvalid);
             result = DefaultNaN();
             return true;
         }
@@ -236,7 +238,7 @@ private:
 
     static constexpr SoftExtended Invalid()
     {
-        soft::Raise(kSoftInvalid);
+        soft::Raise(kFaultInvalid);
         return DefaultNaN();
     }
 
@@ -293,7 +295,7 @@ constexpr SoftExtended SoftExtended::Round(bool negative, int e, soft::u128 s, b
         }
     }
     if (biased >= static_cast<int>(soft::kMaxBiased)) {
-        soft::Raise(kSoftOverflow);
+        soft::Raise(kFaultOverflow);
         return Infinity(negative);
     }
     return FromBits(negative, static_cast<unsigned>(biased), high);
@@ -310,7 +312,7 @@ constexpr SoftExtended SoftExtended::FromDouble(double value)
             return Infinity(negative);
         SoftExtended nan = FromBits(negative, soft::kMaxBiased, soft::kIntegerBit | (fraction << 11));
         if (!(fraction >> 51)) {
-            soft::Raise(kSoftInvalid);
+            soft::Raise(kFaultInvalid);
             nan = nan.Quieted();
         }
         return nan;
@@ -337,7 +339,7 @@ constexpr SoftExtended SoftExtended::FromBinary128(std::uint64_t high, std::uint
         SoftExtended nan =
             FromBits(negative, soft::kMaxBiased, soft::kIntegerBit | (fracHigh << 15) | (low >> 49));
         if (!(fracHigh >> 47)) {
-            soft::Raise(kSoftInvalid);
+            soft::Raise(kFaultInvalid);
             nan = nan.Quieted();
         }
         return nan;
@@ -457,7 +459,7 @@ constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b)
     if (b.IsZero()) {
         if (a.IsZero())
             return Invalid();
-        soft::Raise(kSoftZeroDivide);
+        soft::Raise(kFaultZeroDivide);
         return Infinity(negative);
     }
     if (a.IsZero())
@@ -480,7 +482,7 @@ constexpr int SoftExtended::Compare(SoftExtended a, SoftExtended b, bool signall
 {
     if (a.IsNaN() || b.IsNaN() || a.IsUnsupported() || b.IsUnsupported()) {
         if (signalling || a.IsSignalling() || b.IsSignalling() || a.IsUnsupported() || b.IsUnsupported())
-            soft::Raise(kSoftInvalid);
+            soft::Raise(kFaultInvalid);
         return kUnordered;
     }
     if (a.IsZero() && b.IsZero())
@@ -504,7 +506,7 @@ constexpr SoftExtended::operator double() const
     const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
     if (IsNaN() || IsUnsupported()) {
         if (IsUnsupported() || IsSignalling())
-            soft::Raise(kSoftInvalid);
+            soft::Raise(kFaultInvalid);
         if (IsUnsupported())
             return std::bit_cast<double>(0xFFF8000000000000u);
         return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
@@ -517,7 +519,7 @@ constexpr SoftExtended::operator double() const
     const Unpacked x = Normalised();
     const int leading = x.unit + 63;
     if (leading > 1023) {
-        soft::Raise(kSoftOverflow);
+        soft::Raise(kFaultOverflow);
         return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
     }
     // Bits of the significand below the double's last place.
@@ -540,7 +542,7 @@ constexpr SoftExtended::operator double() const
         const auto biased = static_cast<std::uint64_t>(leading + 1023);
         bits = (biased << 52) + (kept - (std::uint64_t{1} << 52));
         if ((bits >> 52) >= 0x7FF) {
-            soft::Raise(kSoftOverflow);
+            soft::Raise(kFaultOverflow);
             return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
         }
     } else {
@@ -608,7 +610,7 @@ constexpr long long SoftExtended::ToInteger(int magnitudeBits) const
     const long long indefinite = magnitudeBits == 63 ? std::numeric_limits<long long>::min()
                                                      : static_cast<long long>(std::numeric_limits<int>::min());
     if (IsNaN() || IsInf() || IsUnsupported()) {
-        soft::Raise(kSoftInvalid);
+        soft::Raise(kFaultInvalid);
         return indefinite;
     }
     if (IsZero())
@@ -621,14 +623,14 @@ constexpr long long SoftExtended::ToInteger(int magnitudeBits) const
         magnitude = x.s >> -x.unit;
     } else {
         if (x.unit > 0) {
-            soft::Raise(kSoftInvalid);
+            soft::Raise(kFaultInvalid);
             return indefinite;
         }
         magnitude = x.s;
     }
     const std::uint64_t limit = std::uint64_t{1} << magnitudeBits;
     if (magnitude > limit || (magnitude == limit && !Negative())) {
-        soft::Raise(kSoftInvalid);
+        soft::Raise(kFaultInvalid);
         return indefinite;
     }
     if (Negative())
@@ -640,7 +642,7 @@ constexpr SoftExtended Sqrt(SoftExtended x)
 {
     if (x.IsNaN()) {
         if (x.IsSignalling())
-            soft::Raise(kSoftInvalid);
+            soft::Raise(kFaultInvalid);
         return x.Quieted();
     }
     if (x.IsUnsupported())
@@ -678,7 +680,7 @@ constexpr SoftExtended NearbyInt(SoftExtended x)
 {
     if (x.IsNaN()) {
         if (x.IsSignalling())
-            soft::Raise(kSoftInvalid);
+            soft::Raise(kFaultInvalid);
         return x.Quieted();
     }
     if (x.IsUnsupported())

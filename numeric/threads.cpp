@@ -26,7 +26,7 @@ WorkerArithmetic::WorkerArithmetic([[maybe_unused]] const ArithmeticSettings& se
     // figures are those of the starting thread's precision and rounding.
     asm volatile("fldcw %0" : : "m"(settings.x87Control_));
 #endif
-    ClearFpuFaults();
+    ClearModelFaults();
 }
 
 WorkerArithmetic::~WorkerArithmetic() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }

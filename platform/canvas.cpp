@@ -1,6 +1,6 @@
 #include "platform/canvas.h"
 
-#include "numeric/faults.h"
+#include "atmosphere/session/computation.h"
 
 #include <QFontMetrics>
 #include <QtMath>
@@ -114,7 +114,7 @@ void TCanvas::SetDevicePixelRatio(qreal ratio)
 {
     if (ratio <= 0 || ratio == ratio_)
         return;
-    numeric::FpuFlagsGuard guard;
+    const atmosphere::session::ForeignArithmetic qt;
     const bool painting = painter_.has_value();
     painter_.reset();
     ratio_ = ratio;
@@ -193,7 +193,7 @@ void TCanvas::Clear()
 {
     if (surface_.isNull())
         return;
-    numeric::FpuFlagsGuard guard;
+    const atmosphere::session::ForeignArithmetic qt;
     const bool painting = painter_.has_value();
     painter_.reset();
     surface_.fill(Qt::transparent);
@@ -203,7 +203,7 @@ void TCanvas::Clear()
 
 void TCanvas::EndPaint()
 {
-    numeric::FpuFlagsGuard guard;
+    const atmosphere::session::ForeignArithmetic qt;
     painter_.reset();
 }
 
@@ -225,7 +225,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const int h = y2 - y1;
     if (w <= 0 || h <= 0)
         return;
-    numeric::FpuFlagsGuard guard;
+    const atmosphere::session::ForeignArithmetic qt;
     QPainter& p = Painter();
     const QColor pen = ToQColor(penColor_);
     // A one-pixel outline drawn as fills is the same pixels as a stroked pen.
@@ -257,7 +257,7 @@ QRect TCanvas::TextOut(int x, int y, std::string_view text)
         line += text;
         trace_(line);
     }
-    numeric::FpuFlagsGuard guard;
+    const atmosphere::session::ForeignArithmetic qt;
     QPainter& p = Painter();
     UpdateFont();
     const QStaticText& laidOut = LaidOut(text);

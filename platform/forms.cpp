@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
-#include "numeric/faults.h"
+#include "atmosphere/session/computation.h"
+#include "numeric/errors.h"
 #include "platform/qt_text.h"
 
 #include <QAction>
@@ -120,8 +121,9 @@ void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
 {
     std::optional<std::string> error;
     {
-        numeric::FpuFlagsGuard outside;
-        numeric::ClearFpuFaults();
+        // A click computes the model from clear fault flags; the toolkit's are
+        // back afterwards.
+        const atmosphere::session::Computation click;
         canvas_.SetDevicePixelRatio(devicePixelRatioF());
         clickHasPainted_ = false;
         canvas_.BeforeNextCall([this] {
@@ -160,7 +162,7 @@ QAction* TForm::AddCommand(std::string_view caption, const QKeySequence& shortcu
     action->setShortcutContext(Qt::WindowShortcut);
     action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, this, [run = std::move(run)] {
-        numeric::FpuFlagsGuard outside;
+        const atmosphere::session::Computation command;
         run();
     });
     addAction(action);
@@ -200,6 +202,7 @@ void TForm::dropEvent(QDropEvent* event)
     if (!openDropped_ || !file)
         return;
     event->acceptProposedAction();
+    const atmosphere::session::Computation drop;  // the dropped profile is read and checked
     openDropped_(file->toStdString());
 }
 
@@ -263,6 +266,8 @@ void SetErrorHandler(ErrorHandler handler) { CurrentErrorHandler() = std::move(h
 
 void ShowException(const std::string& message)
 {
+    // Shown inside a menu command too: the box's arithmetic is the toolkit's.
+    const atmosphere::session::ForeignArithmetic toolkit;
     if (const ErrorHandler& handler = CurrentErrorHandler()) {
         handler(message);
         return;
@@ -276,6 +281,8 @@ void SetWarningHandler(ErrorHandler handler) { CurrentWarningHandler() = std::mo
 
 void ShowWarning(const std::string& message)
 {
+    // Shown inside a menu command too: the box's arithmetic is the toolkit's.
+    const atmosphere::session::ForeignArithmetic toolkit;
     if (const ErrorHandler& handler = CurrentWarningHandler()) {
         handler(message);
         return;

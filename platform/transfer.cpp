@@ -1,5 +1,6 @@
 #include "platform/transfer.h"
 
+#include "atmosphere/session/computation.h"
 #include "platform/forms.h"
 #include "platform/qt_text.h"
 #include "platform/system_reason.h"
@@ -176,6 +177,8 @@ void SetOpenFileChooser(OpenFileChooser chooser) { CurrentOpenChooser() = std::m
 
 std::optional<std::string> AskFileToOpen(QWidget* parent, const OpenRequest& request)
 {
+    // Asked inside a menu command: the dialog's arithmetic is the toolkit's.
+    const atmosphere::session::ForeignArithmetic toolkit;
     if (CurrentOpenChooser())
         return CurrentOpenChooser()(request);
     QFileDialog dialog(parent, ToQString(request.title), QDir::homePath(), ToQString(request.filter));
@@ -188,8 +191,12 @@ std::optional<std::string> AskFileToOpen(QWidget* parent, const OpenRequest& req
 
 bool SaveWithDialog(QWidget* parent, const SaveRequest& request, const std::function<QByteArray()>& bytes)
 {
-    const std::optional<std::string> path =
-        CurrentChooser() ? CurrentChooser()(request) : AskWithDialog(parent, request);
+    std::optional<std::string> path;
+    {
+        // Asked inside a menu command: the dialog's arithmetic is the toolkit's.
+        const atmosphere::session::ForeignArithmetic toolkit;
+        path = CurrentChooser() ? CurrentChooser()(request) : AskWithDialog(parent, request);
+    }
     if (!path || path->empty())
         return false;
     if (const std::optional<std::string> reason = WriteFileAtomically(*path, bytes())) {

@@ -49,6 +49,9 @@ ColumnSource ColumnOf(py::handle variant, py::handle profile)
     } catch (const session::SourceError& e) {
         throw py::value_error(e.what());
     }
+    // The choice is made of Python objects first (a path's __fspath__, a
+    // variant's __index__ run Python code); the session then reads, checks
+    // and fills in a computation of its own.
     const session::SourceChoice choice =
         profile.is_none() ? session::SourceChoice(session::VariantSource{variant.is_none() ? 1 : VariantOf(variant)})
                           : session::SourceChoice(session::FileSource{PathOf(profile)});

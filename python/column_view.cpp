@@ -1,7 +1,7 @@
 #include "python/column_view.h"
 
 #include "atmosphere/model/figures.h"
-#include "numeric/faults.h"
+#include "atmosphere/session/computation.h"
 #include "python/column_source.h"
 #include "python/field_arrays.h"
 
@@ -11,14 +11,16 @@ namespace skycalc_python {
 
 pybind11::dict LayerArrays(report::Section section, pybind11::handle variant, pybind11::handle profile, bool exact)
 {
-    const numeric::FpuFlagsGuard flags;
+    // The call's computation: Python finds its flags as it left them. Python
+    // code runs inside it (conversions, warnings), so each step of the model
+    // has a computation of its own too.
+    const atmosphere::session::Computation call;
     const ColumnSource source = ColumnOf(variant, profile);
     report::Sources sources;
     sources.SetColumn(source.column);
     atmosphere::FigureTable view(atmosphere::Estimate::View);
     if (section == report::Section::View) {
-        numeric::ClearFpuFaults();
-        atmosphere::ComputeView(source.column, view);
+        atmosphere::session::Compute([&] { atmosphere::ComputeView(source.column, view); });
         sources.Add(view);
     }
     FieldArrays arrays(section, std::nullopt, exact ? Numbers::Exact : Numbers::Float);

@@ -1,7 +1,7 @@
 #include "python/docs.h"
 
 #include "atmosphere/model/figures.h"
-#include "atmosphere/report/ordered_jobs.h"
+#include "atmosphere/session/ordered_jobs.h"
 #include "python/field_arrays.h"
 
 #include <string>
@@ -109,7 +109,7 @@ std::string MakeEstimateDoc(report::Section section)
            "    held give one UserWarning per call, as \"3 tailles de goutte ramenées entre\n"
            "    0,1 et 2 mm\".\n" +
            std::string(kSourceArguments) +
-           "jobs: the threads computing the sizes, 1 to " + std::to_string(report::kMaxJobs) +
+           "jobs: the threads computing the sizes, 1 to " + std::to_string(atmosphere::session::kMaxJobs) +
            " as for `skycalc --jobs`, the calling one\n"
            "    included; None: one per core. The figures are the same on any number. The\n"
            "    interpreter's lock is released while they compute.\n\n"
@@ -119,7 +119,7 @@ std::string MakeEstimateDoc(report::Section section)
            "Raises ValueError, and returns nothing, for a size that is not a number (\"'abc'\n"
            "n'est pas une valeur en virgule flottante correcte\"), one whose thousandth\n"
            "overflows (\"Débordement en virgule flottante\"), a fault of the model's\n"
-           "arithmetic, a number of jobs outside 1 .. " + std::to_string(report::kMaxJobs) +
+           "arithmetic, a number of jobs outside 1 .. " + std::to_string(atmosphere::session::kMaxJobs) +
            ", and as column() for variant and\n"
            "profile. Raises TypeError for a size that is neither a number nor a text, and\n"
            "as column() for profile.\n";

@@ -1,5 +1,6 @@
 #include "python/droplet_sizes.h"
 
+#include "atmosphere/session/computation.h"
 #include "atmosphere/session/droplet_sizes.h"
 #include "numeric/numtext.h"
 
@@ -67,6 +68,7 @@ DropletSizes ReadDropletSizes(py::handle droplet)
     DropletSizes sizes;
     sizes.millimetres.reserve(texts.size());
     sizes.tgouttes.reserve(texts.size());
+    const atmosphere::session::Computation computing;  // Python code (a size's __str__) ran above
     for (const std::string& text : texts) {
         // Python's own policy: "," or "." whatever the locale.
         const atmosphere::DropletReading reading =

@@ -1,9 +1,9 @@
 #include "python/estimates.h"
 
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/report/ordered_jobs.h"
-#include "atmosphere/report/sweep.h"
-#include "numeric/faults.h"
+#include "atmosphere/session/computation.h"
+#include "atmosphere/session/ordered_jobs.h"
+#include "atmosphere/session/sweep.h"
 #include "python/column_source.h"
 #include "python/docs.h"
 #include "python/droplet_sizes.h"
@@ -11,6 +11,7 @@
 
 namespace py = pybind11;
 namespace report = atmosphere::report;
+namespace session = atmosphere::session;
 
 namespace skycalc_python {
 namespace {
@@ -20,14 +21,14 @@ namespace {
 unsigned JobsOf(py::handle jobs)
 {
     if (jobs.is_none())
-        return report::DefaultJobs();
+        return session::DefaultJobs();
     if (!PyBool_Check(jobs.ptr()) && PyIndex_Check(jobs.ptr())) {
         // Beyond the range of an index, the nearest end of it: refused below.
         const Py_ssize_t value = PyNumber_AsSsize_t(jobs.ptr(), nullptr);
-        if (value >= 1 && value <= static_cast<Py_ssize_t>(report::kMaxJobs))
+        if (value >= 1 && value <= static_cast<Py_ssize_t>(session::kMaxJobs))
             return static_cast<unsigned>(value);
     }
-    throw py::value_error(report::JobsRefusal(py::repr(jobs).cast<std::string>()));
+    throw py::value_error(session::JobsRefusal(py::repr(jobs).cast<std::string>()));
 }
 
 }  // namespace
@@ -35,8 +36,10 @@ unsigned JobsOf(py::handle jobs)
 Estimates ComputeEstimates(report::Section section, py::handle droplet, py::handle variant, py::handle profile,
                            bool exact, py::handle jobs)
 {
-    // The caller's floating-point flags stay as they were.
-    const numeric::FpuFlagsGuard flags;
+    // The call's computation: Python finds its flags as it left them. Python
+    // code runs inside it (conversions, warnings), so each step of the model
+    // has a computation of its own too.
+    const atmosphere::session::Computation call;
     const unsigned threads = JobsOf(jobs);
     const DropletSizes sizes = ReadDropletSizes(droplet);
     const ColumnSource source = ColumnOf(variant, profile);
@@ -51,8 +54,8 @@ Estimates ComputeEstimates(report::Section section, py::handle droplet, py::hand
         // The threads compute the sizes; this one takes each size's figures
         // in order, into arrays of its own, touching no Python object.
         const py::gil_scoped_release unlocked;
-        report::ComputeSizes(source.column, report::Only(section), sizes.tgouttes, threads,
-                             [&arrays](std::size_t k, const report::SizeFigures& figures) {
+        session::ComputeSizes(source.column, report::Only(section), sizes.tgouttes, threads,
+                              [&arrays](std::size_t k, const session::SizeFigures& figures) {
                                  arrays.Fill(k, figures.With(report::Sources()));
                              });
     }

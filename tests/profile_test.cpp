@@ -8,7 +8,6 @@
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/model/view.h"
 #include "hand_made_profile.h"
-#include "numeric/faults.h"
 
 #include <gtest/gtest.h>
 
@@ -358,28 +357,6 @@ TEST(Profile, ImplausibleValuesAreFoundOncePerFieldAndLayer)
         {"tempi", 1, 380.5, false}, {"saturation", 7, 105.2, false}, {"li", 20, 1e300, false},
         {"pression", 6, 780.005, true}};
     EXPECT_EQ(found, expected);
-}
-
-TEST(Profile, TheCheckKeepsTheCallersFaultFlags)
-{
-    // A fault already recorded by the caller is neither cleared nor blamed on
-    // the profile.
-    numeric::ClearFpuFaults();
-#if SKYCALC_NATIVE_EXTENDED
-    // A division by zero of the x87 unit, where the model's faults are read.
-    volatile long double zero = 0.0L;
-    [[maybe_unused]] volatile long double quotient = 1.0L / zero;
-#else
-    numeric::SetSoftFaults(numeric::kSoftZeroDivide);
-#endif
-    const unsigned before = numeric::RecordedFaults();
-    ASSERT_EQ(before, numeric::kSoftZeroDivide);
-    EXPECT_EQ(CheckProfile(HandMadeProfile()), std::nullopt);
-    Profile bad = HandMadeProfile();
-    bad.tempi[6] = 1e-306;
-    EXPECT_EQ(CheckProfile(bad)->kind, ProfileFault::Kind::ArithmeticFault);
-    EXPECT_EQ(numeric::RecordedFaults(), before);
-    numeric::ClearFpuFaults();
 }
 
 // ---- Where a profile comes from -----------------------------------------------------

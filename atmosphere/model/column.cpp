@@ -89,7 +89,6 @@ void FillColumn(LayerColumn& c, const Profile& profile, FillProgress& progress)
 {
     progress.step = FillProgress::Step::OwnLayer;
     int& layer = progress.layer;
-    numeric::ClearFpuFaults();
     // Thickness, temperature and the fixed gases, as the profile gives them.
     c.li = profile.li;
     c.tempi = profile.tempi;

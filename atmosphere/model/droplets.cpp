@@ -10,7 +10,12 @@ namespace atmosphere {
 
 DropletReading ReadDroplet(std::string_view text, char decimalSeparator)
 {
-    numeric::ClearFpuFaults();
+    // Read inside the caller's computation, whose flags are clear here: in
+    // the light estimate's click it comes after two panels, whose every value
+    // was stored (each store checks the flags and a fault stops the click),
+    // and whose painting the toolkit did as foreign arithmetic; the command
+    // line reads its sizes inside one computation, Python inside one opened
+    // once the sizes' texts are made.
     DropletReading reading;
     reading.millimetres = numeric::StrToFloat(text, decimalSeparator);
     const double typed = Store(0.001L * reading.millimetres);

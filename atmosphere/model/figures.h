@@ -80,8 +80,8 @@ public:
 };
 
 // The computations of "vue atmosphere", "tr. ondes lumineuses", "tr. ondes
-// élec.-méc." and "tr. ondes sonores" over the column. The caller clears the
-// floating-point fault flags first.
+// élec.-méc." and "tr. ondes sonores" over the column, inside the caller's
+// computation (atmosphere/session/computation.h), as everything of the model.
 void ComputeView(const LayerColumn& c, FigureSink& sink);
 void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, FigureSink& sink);
 void ComputeRadio(const LayerColumn& c, const DropletReader& readDroplet, FigureSink& sink);

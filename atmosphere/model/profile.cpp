@@ -77,10 +77,6 @@ const PlausibleRange& ColumnTopPlausible() { return kColumnTopPlausible; }
 
 Profile BuiltInProfile(int variant)
 {
-    // The built-in values computed in the model's arithmetic, away from the
-    // caller's fault flags.
-    numeric::FpuFlagsGuard outside;
-    numeric::ClearFpuFaults();
     Profile p;
     // Thickness: ten layers share the first 100000/9 m, ten more of 1000 m.
     for (int i = 1; i <= 10; ++i)

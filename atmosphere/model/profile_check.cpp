@@ -128,17 +128,14 @@ std::optional<ProfileFault> CheckProfile(const Profile& profile)
     LayerColumn column;
     FillProgress progress;
     std::optional<ProfileFault> arithmetic;
-    {
-        numeric::FpuFlagsGuard outside;
-        try {
-            FillColumn(column, profile, progress);
-        } catch (const numeric::Exception& e) {
-            const StepInputs read = progress.step == FillProgress::Step::Balance
-                                        ? BalanceInputs(profile.referenceLayer, progress.layer, true)
-                                        : OwnInputs(progress.layer);
-            arithmetic = WithInputs(Fault(Kind::ArithmeticFault, progress.layer), profile, read);
-            arithmetic->message = e.Message();
-        }
+    try {
+        FillColumn(column, profile, progress);
+    } catch (const numeric::Exception& e) {
+        const StepInputs read = progress.step == FillProgress::Step::Balance
+                                    ? BalanceInputs(profile.referenceLayer, progress.layer, true)
+                                    : OwnInputs(progress.layer);
+        arithmetic = WithInputs(Fault(Kind::ArithmeticFault, progress.layer), profile, read);
+        arithmetic->message = e.Message();
     }
     // Too much of the other gases and vapour: the cause of most faults too.
     for (int i = 1; i <= kLayers; ++i) {
@@ -183,7 +180,6 @@ std::vector<Implausible> ImplausibleValues(const Profile& profile)
     if (!pressure.Holds(reference.compared)) {
         found.push_back(reference);
     } else {
-        numeric::FpuFlagsGuard outside;
         LayerColumn column;
         try {
             FillColumn(column, profile);

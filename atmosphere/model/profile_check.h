@@ -66,9 +66,10 @@ struct ProfileFault {
 
 // The first fault of the profile, or none. The ranges are checked layer by
 // layer (1 to 20, each input in file order, then the reference pressure);
-// then the column is filled, the caller's fault flags kept apart, and read in
-// the order it was computed: the nitrogen remainders, a fault, then from the
-// reference layer down and then up, each layer's pressure then its density.
+// then the column is filled (inside the caller's computation,
+// atmosphere/session/computation.h) and read in the order it was computed:
+// the nitrogen remainders, a fault, then from the reference layer down and
+// then up, each layer's pressure then its density.
 // The column's arithmetic is that of "Entrée données": a fault's cause is
 // found afterwards, from the inputs of the step that failed.
 std::optional<ProfileFault> CheckProfile(const Profile& profile);
@@ -76,8 +77,8 @@ std::optional<ProfileFault> CheckProfile(const Profile& profile);
 // The values of a profile CheckProfile accepts that lie outside their
 // plausible range: per layer (1 to 20) each input in file order, then the
 // reference pressure (its own range, or else the ground's pressure it gives),
-// then the column's top when every thickness is plausible. The caller's fault
-// flags are kept.
+// then the column's top when every thickness is plausible. Computed inside the
+// caller's computation, as CheckProfile.
 std::vector<Implausible> ImplausibleValues(const Profile& profile);
 
 }  // namespace atmosphere

@@ -64,7 +64,7 @@ struct ResolvedSource {
     report::ProfileWarnings warnings;
 };
 
-// Reads the profile of `choice`. A profile file or text is read and checked
+// Reads the profile of `choice`, in a computation of its own. A profile file or text is read and checked
 // whole (report::ReadProfile), its numbers' messages written with
 // `decimalSeparator`; one that cannot be used raises report::ProfileError.
 ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator);
@@ -75,8 +75,9 @@ struct FilledSource {
     LayerColumn column;
 };
 
-// Resolves `choice` and fills its column, the floating-point flags cleared
-// before the column is filled.
+// Resolves `choice` and fills its column. Both this and Resolve compute in a
+// computation of their own (session/computation.h): the caller's flags are
+// neither seen nor changed.
 FilledSource ResolveAndFill(const SourceChoice& choice, char decimalSeparator);
 
 }  // namespace atmosphere::session

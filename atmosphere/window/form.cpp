@@ -4,6 +4,7 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
 #include "atmosphere/session/column_source.h"
+#include "atmosphere/session/computation.h"
 #include "atmosphere/session/droplet_sizes.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
@@ -245,6 +246,9 @@ bool TForm1::OpenProfile(const std::string& path)
 {
     report::ProfileWarnings warnings;
     try {
+        // A computation of its own: the program's start opens its profile
+        // from the event loop, outside any click or command.
+        const session::Computation reading;
         session::ResolvedSource resolved = session::Resolve(session::FileSource{path}, decimalSeparator_);
         warnings = std::move(resolved.warnings);
         UseProfile(resolved.profile, resolved.source);

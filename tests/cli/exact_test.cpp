@@ -3,8 +3,8 @@
 // not store, for every part, variant and a range of droplet sizes.
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
+#include "atmosphere/session/computation.h"
 #include "cli/cli.h"
-#include "numeric/faults.h"
 #include "numeric/numtext.h"
 
 #include <gtest/gtest.h>
@@ -158,8 +158,7 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
         std::map<Estimate, FigureTable> tables;
         for (const Estimate e : {Estimate::Light, Estimate::Radio, Estimate::Sound}) {
             FigureTable& table = tables.emplace(e, FigureTable(e)).first->second;
-            numeric::ClearFpuFaults();
-            atmosphere::Compute(e, column, [&] { return tgoutte; }, table);
+            atmosphere::session::Compute([&] { atmosphere::Compute(e, column, [&] { return tgoutte; }, table); });
         }
         for (int i = 1; i <= atmosphere::kLayers + 1; ++i, ++r) {
             ASSERT_LT(r, rows.size());

@@ -42,7 +42,7 @@ void Collect(const atmosphere::LayerColumn& column, const std::vector<std::strin
         const atmosphere::DropletReader read = [&] { return atmosphere::DropletSize(text, '.'); };
         for (const atmosphere::Estimate e :
              {atmosphere::Estimate::Light, atmosphere::Estimate::Radio, atmosphere::Estimate::Sound}) {
-            numeric::ClearFpuFaults();
+            numeric::ClearModelFaults();
             try {
                 atmosphere::Compute(e, column, read, ignore);
             } catch (const numeric::Exception&) {
@@ -71,7 +71,7 @@ TEST(ExpLnModel, EveryArgumentOfTheEstimates)
     }
     numeric::ObserveArguments(nullptr);
     gSeen = nullptr;
-    numeric::ClearFpuFaults();
+    numeric::ClearModelFaults();
 
     ASSERT_FALSE(seen.empty());
     for (const auto& [f, x] : seen) {

@@ -1,5 +1,5 @@
 // Exp and Ln, correctly rounded on both paths, and the fault checks the model
-// relies on: Store, CheckFpuFaults, FpuFlagsGuard.
+// relies on: Store, CheckModelFaults, ModelFaultsKept.
 #include "numeric/errors.h"
 #include "numeric/extended.h"
 #include "numeric/faults.h"
@@ -60,23 +60,23 @@ TEST(ExpLn, SpecialArgumentsAndFaults)
         {"exp +inf", exp, plusInf, plusInf, 0},
         {"exp -inf", exp, minusInf, {false, 0, 0}, 0},
         {"exp NaN", exp, quietNaN, quietNaN, 0},
-        {"exp signalling NaN: quiet, invalid", exp, signallingNaN, {true, 0x7FFF, 0xC000000000000042u}, kSoftInvalid},
-        {"exp 11357: overflow", exp, BitsOf(SoftExtended(11357)), plusInf, kSoftOverflow},
+        {"exp signalling NaN: quiet, invalid", exp, signallingNaN, {true, 0x7FFF, 0xC000000000000042u}, kFaultInvalid},
+        {"exp 11357: overflow", exp, BitsOf(SoftExtended(11357)), plusInf, kFaultOverflow},
         {"exp 11356: finite", exp, BitsOf(SoftExtended(11356)), kFromMpfr, 0},
         {"exp -11399: subnormal, silent", exp, BitsOf(SoftExtended(-11399)), kFromMpfr, 0},
         {"exp -12000: zero, silent", exp, BitsOf(SoftExtended(-12000)), {false, 0, 0}, 0},
         {"exp of the smallest subnormal", exp, numeric::kSmallestSubnormalBits, BitsOf(SoftExtended(1)), 0},
         {"exp of an unnormal: read as the x87 unit reads it", exp, {false, 16383, 0x4000000000000000u},
          kFromMpfr, 0},
-        {"exp of a pseudo-infinity", exp, {false, 0x7FFF, 0}, plusInf, kSoftOverflow},
-        {"ln 0", ln, {false, 0, 0}, minusInf, kSoftZeroDivide},
-        {"ln -0", ln, {true, 0, 0}, minusInf, kSoftZeroDivide},
-        {"ln -1", ln, BitsOf(SoftExtended(-1)), defaultNaN, kSoftInvalid},
-        {"ln -inf", ln, minusInf, defaultNaN, kSoftInvalid},
+        {"exp of a pseudo-infinity", exp, {false, 0x7FFF, 0}, plusInf, kFaultOverflow},
+        {"ln 0", ln, {false, 0, 0}, minusInf, kFaultZeroDivide},
+        {"ln -0", ln, {true, 0, 0}, minusInf, kFaultZeroDivide},
+        {"ln -1", ln, BitsOf(SoftExtended(-1)), defaultNaN, kFaultInvalid},
+        {"ln -inf", ln, minusInf, defaultNaN, kFaultInvalid},
         {"ln +inf", ln, plusInf, plusInf, 0},
         {"ln NaN", ln, quietNaN, quietNaN, 0},
-        {"ln signalling NaN: quiet, invalid", ln, signallingNaN, {true, 0x7FFF, 0xC000000000000042u}, kSoftInvalid},
-        {"ln of an unnormal: invalid", ln, {false, 16383, 0x4000000000000000u}, defaultNaN, kSoftInvalid},
+        {"ln signalling NaN: quiet, invalid", ln, signallingNaN, {true, 0x7FFF, 0xC000000000000042u}, kFaultInvalid},
+        {"ln of an unnormal: invalid", ln, {false, 16383, 0x4000000000000000u}, defaultNaN, kFaultInvalid},
         {"ln of the smallest subnormal", ln, numeric::kSmallestSubnormalBits, kFromMpfr, 0},
         {"ln of the largest value", ln, numeric::kLargestBits, kFromMpfr, 0},
     };
@@ -112,7 +112,7 @@ TEST(Faults, StoreRaisesTheErrorOfTheFirstFault)
     const Extended zero = Opaque(0);
     const Extended one = Opaque(1);
     const Extended huge = Opaque(1e300);
-    numeric::ClearFpuFaults();
+    numeric::ClearModelFaults();
     EXPECT_THROW(numeric::Store(one / zero), numeric::EZeroDivide);
     EXPECT_THROW(numeric::Store(zero / zero), numeric::EInvalidOp);
     EXPECT_THROW(numeric::Store(Ln(-one)), numeric::EInvalidOp);
@@ -132,32 +132,32 @@ TEST(Faults, StoreRaisesTheErrorOfTheFirstFault)
     Keep(Opaque(one) / zero);
     Keep(Opaque(zero) / zero);
     EXPECT_THROW(numeric::Store(one), numeric::EInvalidOp);
-    EXPECT_NO_THROW(numeric::CheckFpuFaults());  // cleared by the check
+    EXPECT_NO_THROW(numeric::CheckModelFaults());  // cleared by the check
     Keep(Opaque(one) / zero);
     Keep(Opaque(big) * big);
-    EXPECT_THROW(numeric::CheckFpuFaults(), numeric::EZeroDivide);
-    numeric::ClearFpuFaults();
+    EXPECT_THROW(numeric::CheckModelFaults(), numeric::EZeroDivide);
+    numeric::ClearModelFaults();
     Keep(Opaque(one) / zero);
-    numeric::ClearFpuFaults();
-    EXPECT_NO_THROW(numeric::CheckFpuFaults());
+    numeric::ClearModelFaults();
+    EXPECT_NO_THROW(numeric::CheckModelFaults());
 }
 
 TEST(Faults, GuardKeepsFaultsOnEitherSide)
 {
     const Extended zero = Opaque(0);
-    numeric::ClearFpuFaults();
+    numeric::ClearModelFaults();
     Keep(Extended(1) / zero);
     {
-        const numeric::FpuFlagsGuard guard;
-        numeric::ClearFpuFaults();
+        const numeric::ModelFaultsKept guard;
+        numeric::ClearModelFaults();
         Keep(Opaque(zero) / zero);  // someone else's fault, gone with the guard
     }
-    EXPECT_THROW(numeric::CheckFpuFaults(), numeric::EZeroDivide);
+    EXPECT_THROW(numeric::CheckModelFaults(), numeric::EZeroDivide);
     {
-        const numeric::FpuFlagsGuard guard;
+        const numeric::ModelFaultsKept guard;
         Keep(Opaque(zero) / zero);
     }
-    EXPECT_NO_THROW(numeric::CheckFpuFaults());
+    EXPECT_NO_THROW(numeric::CheckModelFaults());
 }
 
 // The model's faults are those of its extended arithmetic, on both paths:
@@ -166,28 +166,28 @@ TEST(Faults, GuardKeepsFaultsOnEitherSide)
 TEST(Faults, OnlyTheExtendedArithmeticRaisesThem)
 {
     volatile double zero = 0;
-    numeric::ClearFpuFaults();
+    numeric::ClearModelFaults();
     [[maybe_unused]] volatile double result = 1.0 / zero;
     result = zero / zero;
-    EXPECT_NO_THROW(numeric::CheckFpuFaults());
+    EXPECT_NO_THROW(numeric::CheckModelFaults());
     {
-        const numeric::FpuFlagsGuard guard;
+        const numeric::ModelFaultsKept guard;
         Keep(Opaque(0) / Opaque(0));
     }
-    EXPECT_NO_THROW(numeric::CheckFpuFaults());
+    EXPECT_NO_THROW(numeric::CheckModelFaults());
     Keep(Opaque(1) / Opaque(0));
     result = 1.0 / zero;
-    EXPECT_THROW(numeric::CheckFpuFaults(), numeric::EZeroDivide);
+    EXPECT_THROW(numeric::CheckModelFaults(), numeric::EZeroDivide);
 }
 
 // The number text's own arithmetic leaves the model's faults alone.
 TEST(Faults, NumberTextKeepsTheFlags)
 {
-    numeric::ClearFpuFaults();
+    numeric::ClearModelFaults();
     for (const char* text : {"1e-5000", "1e4000", "0.1", "123456789012345678901234567890"})
         static_cast<void>(numeric::FloatToStr(numeric::StrToFloat(text, '.'), '.'));
     static_cast<void>(numeric::ShortestText(numeric::StrToFloat("1e-4940", '.')));
-    EXPECT_NO_THROW(numeric::CheckFpuFaults());
+    EXPECT_NO_THROW(numeric::CheckModelFaults());
 }
 
 }  // namespace

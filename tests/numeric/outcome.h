@@ -23,9 +23,9 @@ namespace numeric_test {
 
 using numeric::BitsOf;
 using numeric::ExtendedBits;
-using numeric::kSoftInvalid;
-using numeric::kSoftOverflow;
-using numeric::kSoftZeroDivide;
+using numeric::kFaultInvalid;
+using numeric::kFaultOverflow;
+using numeric::kFaultZeroDivide;
 using numeric::SoftExtended;
 using numeric::SoftFromBits;
 
@@ -40,7 +40,7 @@ inline std::string Show(const ExtendedBits& b)
 struct Outcome {
     std::uint64_t bits = 0;   // a double's or an integer's bits, or the significand
     unsigned exponent = 0;    // the sign and biased exponent of an extended result
-    unsigned faults = 0;      // numeric::kSoftInvalid | kSoftZeroDivide | kSoftOverflow
+    unsigned faults = 0;      // numeric::kFaultInvalid | kFaultZeroDivide | kFaultOverflow
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
@@ -91,8 +91,8 @@ inline long double X87(const ExtendedBits& b) { return static_cast<long double>(
 inline unsigned ProcessorFaults()
 {
     const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    return ((raised & FE_INVALID) ? numeric::kSoftInvalid : 0u) |
-           ((raised & FE_DIVBYZERO) ? numeric::kSoftZeroDivide : 0u) | ((raised & FE_OVERFLOW) ? numeric::kSoftOverflow : 0u);
+    return ((raised & FE_INVALID) ? numeric::kFaultInvalid : 0u) |
+           ((raised & FE_DIVBYZERO) ? numeric::kFaultZeroDivide : 0u) | ((raised & FE_OVERFLOW) ? numeric::kFaultOverflow : 0u);
 }
 
 // The x87 unit's outcome of f(): a volatile result, so that the operation is
@@ -138,11 +138,11 @@ Outcome Mpfr(F f)
     inexact = mpfr_subnormalize(r.get(), inexact, MPFR_RNDN);
     unsigned faults = 0;
     if (mpfr_overflow_p())
-        faults |= numeric::kSoftOverflow;
+        faults |= numeric::kFaultOverflow;
     if (mpfr_divby0_p())
-        faults |= numeric::kSoftZeroDivide;
+        faults |= numeric::kFaultZeroDivide;
     if (mpfr_nanflag_p())
-        faults |= numeric::kSoftInvalid;
+        faults |= numeric::kFaultInvalid;
     ExtendedBits bits = numeric::detail::GetMpfr(r.get());
     return Of(bits, faults);
 }

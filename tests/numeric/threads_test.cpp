@@ -30,18 +30,18 @@ using numeric::Extended;
 TEST(Threads, FaultsBelongToTheirThread)
 {
     const numeric::ArithmeticSettings settings = numeric::ArithmeticSettings::ForWorkers();
-    numeric::ClearFpuFaults();
+    numeric::ClearModelFaults();
     Keep(Opaque(1) / Opaque(0));
     std::thread worker([&settings] {
         const numeric::WorkerArithmetic arithmetic(settings);
-        EXPECT_NO_THROW(numeric::CheckFpuFaults());
+        EXPECT_NO_THROW(numeric::CheckModelFaults());
         Keep(Opaque(0) / Opaque(0));
-        EXPECT_THROW(numeric::CheckFpuFaults(), numeric::EInvalidOp);
+        EXPECT_THROW(numeric::CheckModelFaults(), numeric::EInvalidOp);
         Keep(Opaque(1e4000L) * Opaque(1e4000L));  // left unchecked, here only
     });
     worker.join();
-    EXPECT_THROW(numeric::CheckFpuFaults(), numeric::EZeroDivide);
-    EXPECT_NO_THROW(numeric::CheckFpuFaults());
+    EXPECT_THROW(numeric::CheckModelFaults(), numeric::EZeroDivide);
+    EXPECT_NO_THROW(numeric::CheckModelFaults());
 }
 
 #if SKYCALC_NATIVE_EXTENDED

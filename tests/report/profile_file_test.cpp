@@ -6,7 +6,7 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
 #include "atmosphere/report/rfc4180.h"
-#include "atmosphere/report/sweep.h"
+#include "atmosphere/session/sweep.h"
 #include "hand_made_profile.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ namespace {
 
 using namespace atmosphere;
 using namespace atmosphere::report;
+namespace session = atmosphere::session;
 
 // Every value of two profiles, bit for bit.
 void ExpectSameProfile(const Profile& actual, const Profile& expected, const std::string& what)
@@ -123,7 +124,7 @@ TEST(ProfileFile, AProfileWrittenAndReadAgainIsTheSame)
         std::string report;
         Output out([&](std::string_view piece) { report += piece; });
         CsvWriter writer(out, source);
-        WriteSweep(profile, Only(Section::Profile), {}, writer);
+        session::WriteSweep(profile, Only(Section::Profile), {}, writer);
         out.Flush();
         EXPECT_EQ(written, report) << SourceName(source);
     }

@@ -1,6 +1,5 @@
 // The reports' library: its catalogue says what the model computes, one
-// click's rows are those of a sweep, a sweep is the same on any number of
-// threads and stops at a fault as on one, a click cut short keeps what it
+// click's rows are those of a sweep, a click cut short keeps what it
 // computed, the profile joins the other parts, every report names where its
 // column came from, and the CSV records quote and read back as RFC 4180 asks.
 #include "atmosphere/model/column.h"
@@ -11,13 +10,13 @@
 #include "atmosphere/report/fields.h"
 #include "atmosphere/report/json.h"
 #include "atmosphere/report/rfc4180.h"
-#include "atmosphere/report/sweep.h"
 #include "atmosphere/report/table.h"
 #include "atmosphere/report/values.h"
+#include "atmosphere/session/sweep.h"
 #include "hand_made_profile.h"
+#include "report/written.h"
 #include "numeric/errors.h"
 #include "numeric/exact_text.h"
-#include "numeric/faults.h"
 
 #include <gtest/gtest.h>
 
@@ -33,41 +32,8 @@ namespace {
 
 using namespace atmosphere;
 using namespace atmosphere::report;
-
-constexpr Estimate kEstimates[] = {Estimate::Light, Estimate::Radio, Estimate::Sound};
-
-LayerColumn Filled(int variant)
-{
-    LayerColumn column;
-    FillColumn(column, variant);
-    return column;
-}
-
-FigureTable Computed(Estimate estimate, const LayerColumn& column, double tgoutte)
-{
-    FigureTable figures(estimate);
-    numeric::ClearFpuFaults();
-    Compute(estimate, column, [tgoutte] { return tgoutte; }, figures);
-    return figures;
-}
-
-// What a format wrote, from a function that writes through a writer.
-using MakeWriter = std::function<std::unique_ptr<RowWriter>(Output&)>;
-std::string Written(const MakeWriter& make, const std::function<void(RowWriter&)>& write)
-{
-    std::string text;
-    Output out([&](std::string_view piece) { text += piece; });
-    const std::unique_ptr<RowWriter> writer = make(out);
-    write(*writer);
-    out.Flush();
-    return text;
-}
-
-const std::pair<const char*, MakeWriter> kFormats[] = {
-    {"csv", [](Output& out) { return std::make_unique<CsvWriter>(out, ProfileSource::BuiltIn(2)); }},
-    {"json", [](Output& out) { return std::make_unique<JsonWriter>(out, ProfileSource::BuiltIn(2)); }},
-    {"table", [](Output& out) { return std::make_unique<TableWriter>(out, ProfileSource::BuiltIn(2), ','); }},
-};
+using namespace atmosphere::session;
+using namespace skycalc_test;
 
 // Every field holds what the catalogue says: a stored double, an extended
 // value that no double holds, an integer or a colour; and a section's keys are
@@ -193,97 +159,6 @@ TEST(Rows, AClickCutShortKeepsWhatItComputed)
             EXPECT_EQ(cutLines[r][k], "") << header[k] << " row " << r;
         EXPECT_EQ(cutLines[r][10], "3");
         EXPECT_EQ(cutLines[r][11], "");
-    }
-}
-
-// What a sweep writes on `jobs` threads, up to its error if it has one.
-struct Swept {
-    std::string text;
-    std::string error;
-};
-Swept Sweep(const MakeWriter& make, const std::vector<Size>& sizes, unsigned jobs)
-{
-    Swept swept;
-    Output out([&](std::string_view piece) { swept.text += piece; });
-    const std::unique_ptr<RowWriter> writer = make(out);
-    try {
-        WriteSweep(BuiltInProfile(3), SectionSet{true, true, true, true, true}, sizes, *writer, jobs);
-    } catch (const numeric::Exception& e) {
-        swept.error = e.Message();
-    }
-    out.Flush();
-    return swept;
-}
-
-std::vector<Size> SizesFrom(double first, double step, int count)
-{
-    std::vector<Size> sizes;
-    for (int k = 0; k < count; ++k)
-        sizes.push_back({numeric::Extended(k), first + step * k});
-    return sizes;
-}
-
-// The same text whatever the number of threads, in every format; more
-// threads than sizes, and no size at all, too.
-TEST(Sweep, TheSameOnAnyNumberOfThreads)
-{
-    const std::vector<Size> sizes = SizesFrom(0.0001, 0.00003, 64);
-    for (const auto& [format, make] : kFormats) {
-        const Swept one = Sweep(make, sizes, 1);
-        EXPECT_EQ(one.error, "") << format;
-        for (const unsigned jobs : {2u, 7u, 100u})
-            EXPECT_EQ(Sweep(make, sizes, jobs).text, one.text) << format << " on " << jobs << " threads";
-        const std::vector<Size> few(sizes.begin(), sizes.begin() + 2);
-        EXPECT_EQ(Sweep(make, few, 7).text, Sweep(make, few, 1).text) << format;
-        EXPECT_EQ(Sweep(make, {}, 7).text, Sweep(make, {}, 1).text) << format;
-    }
-}
-
-// A size the command line cannot give (a diameter of 0 or of 1e-300 m)
-// faults in the model: the rows of every size before it are written, then
-// its error comes, as on one thread, however far the threads have gone.
-TEST(Sweep, AFaultStopsItAfterTheSizesBefore)
-{
-    for (const auto& [tgoutte, error] : {std::pair{0.0, "Opération en virgule flottante incorrecte"},
-                                         std::pair{1e-300, "Débordement en virgule flottante"}}) {
-        std::vector<Size> sizes = SizesFrom(0.0001, 0.00003, 40);
-        const std::vector<Size> before(sizes.begin(), sizes.begin() + 23);
-        sizes[23].tgoutte = tgoutte;
-        sizes[31].tgoutte = 0;  // a later fault is never reached
-        for (const auto& [format, make] : kFormats) {
-            const std::string rowsBefore = Sweep(make, before, 1).text;
-            for (const unsigned jobs : {1u, 2u, 7u}) {
-                const Swept swept = Sweep(make, sizes, jobs);
-                EXPECT_EQ(swept.error, error) << format << " on " << jobs << " threads";
-                // Only the end of the JSON document is missing.
-                const std::string end = format == std::string("json") ? "\n  ]\n}\n" : "";
-                EXPECT_EQ(swept.text + end, rowsBefore) << format << " on " << jobs << " threads";
-            }
-        }
-    }
-}
-
-// The figures handed over size by size, in order, on any number of threads,
-// are those of one click at each size.
-TEST(Sweep, SizesHandedOverInOrder)
-{
-    const LayerColumn column = Filled(3);
-    const std::vector<double> tgouttes = {0.0002, 0.002, 0.0007, 0.0001, 0.0013, 0.0005, 0.0009};
-    const SectionSet sections{false, false, true, false, true};
-    for (const unsigned jobs : {1u, 3u}) {
-        std::vector<std::size_t> order;
-        ComputeSizes(column, sections, tgouttes, jobs, [&](std::size_t k, const SizeFigures& figures) {
-            order.push_back(k);
-            const FigureTable light = Computed(Estimate::Light, column, tgouttes[k]);
-            const FigureTable sound = Computed(Estimate::Sound, column, tgouttes[k]);
-            for (int i = 1; i <= kLayers; ++i) {
-                EXPECT_EQ(figures.Of(Estimate::Light).At(3, i)->value, light.At(3, i)->value) << k << " " << i;
-                EXPECT_EQ(figures.Of(Estimate::Sound).At(2, i)->value, sound.At(2, i)->value) << k << " " << i;
-            }
-            EXPECT_EQ(figures.Of(Estimate::Sound).TotalOf(2)->value, sound.TotalOf(2)->value) << k;
-            EXPECT_TRUE(figures.Of(Estimate::Radio).Empty());
-        });
-        EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6})) << jobs << " threads";
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace atmosphere::report {
+namespace atmosphere::session {
 
 // Most threads a sweep may be asked to run on, by any program.
 inline constexpr unsigned kMaxJobs = 1024;
@@ -59,4 +59,4 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
         [&](std::size_t job, std::size_t slot) { finish(job, results[slot]); });
 }
 
-}  // namespace atmosphere::report
+}  // namespace atmosphere::session

@@ -1,17 +1,21 @@
-#include "atmosphere/report/sweep.h"
+#include "atmosphere/session/sweep.h"
 
-#include "atmosphere/report/ordered_jobs.h"
-#include "numeric/faults.h"
+#include "atmosphere/session/computation.h"
+#include "atmosphere/session/ordered_jobs.h"
 
-namespace atmosphere::report {
+namespace atmosphere::session {
+
+using report::Section;
+using report::SectionSet;
+using report::Sources;
 
 void SizeFigures::Compute(const LayerColumn& column, const SectionSet& sections, double tgoutte)
 {
     for (FigureTable& table : estimates_) {
-        if (!sections[IndexOf(SectionOf(table.estimate()))])
+        if (!sections[report::IndexOf(report::SectionOf(table.estimate()))])
             continue;
         table = FigureTable(table.estimate());
-        numeric::ClearFpuFaults();
+        const Computation estimate;
         atmosphere::Compute(table.estimate(), column, [tgoutte] { return tgoutte; }, table);
     }
 }
@@ -39,27 +43,28 @@ void ComputeSizes(const LayerColumn& column, const SectionSet& sections, std::sp
         [&](std::size_t k, SizeFigures& figures) { deliver(k, figures); });
 }
 
-void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
-                unsigned jobs)
+void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<const report::Size> sizes,
+                report::RowWriter& writer, unsigned jobs)
 {
-    const Layout layout(sections);
-    // The column the sweep starts from.
+    const report::Layout layout(sections);
+    // The column the sweep starts from, and its view.
     LayerColumn column;
-    numeric::ClearFpuFaults();
-    FillColumn(column, profile);
-
     Sources common;
-    common.SetProfile(profile);
-    common.SetColumn(column);
     FigureTable view(Estimate::View);
-    if (layout.Has(Section::View)) {
-        numeric::ClearFpuFaults();
-        ComputeView(column, view);
-        common.Add(view);
+    {
+        const Computation fill;
+        FillColumn(column, profile);
+        common.SetProfile(profile);
+        common.SetColumn(column);
+        if (layout.Has(Section::View)) {
+            const Computation viewed;
+            ComputeView(column, view);
+            common.Add(view);
+        }
     }
 
     writer.Begin(layout);
-    Rows rows(layout, writer);
+    report::Rows rows(layout, writer);
     if (layout.HasLayers())
         rows.WriteLayers(common);
     // Each size's figures and the texts of its rows are made on the threads;
@@ -67,7 +72,7 @@ void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<co
     // row.
     struct Slot {
         SizeFigures figures;
-        SizeRows rows;
+        report::SizeRows rows;
     };
     RunInOrder<Slot>(
         layout.HasSizes() ? sizes.size() : 0, jobs,
@@ -79,4 +84,4 @@ void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<co
     writer.End();
 }
 
-}  // namespace atmosphere::report
+}  // namespace atmosphere::session

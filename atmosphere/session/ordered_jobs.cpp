@@ -1,4 +1,4 @@
-#include "atmosphere/report/ordered_jobs.h"
+#include "atmosphere/session/ordered_jobs.h"
 
 #include "numeric/threads.h"
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-namespace atmosphere::report {
+namespace atmosphere::session {
 namespace {
 
 // Jobs in flight per thread: enough that a thread seldom waits for the jobs
@@ -196,4 +196,4 @@ void RunInOrder(std::size_t count, unsigned threads, const SlotJob& work, const 
     }
 }
 
-}  // namespace atmosphere::report
+}  // namespace atmosphere::session
