@@ -30,6 +30,7 @@
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
 #include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/computation.h"
 #include "cli/cli.h"
 #include "atmosphere/window/form.h"
 #include "platform/canvas.h"
@@ -210,6 +211,7 @@ void DropletText(benchmark::State& state)
 {
     const char* texts[] = {"0.5", "1.25", "0.05", "2", "1e-1", "  0.75 "};
     std::size_t k = 0;
+    const atmosphere::session::Computation computing;
     for (auto _ : state) {
         benchmark::DoNotOptimize(atmosphere::DropletSize(texts[k], '.'));
         k = (k + 1) % std::size(texts);
@@ -262,6 +264,7 @@ void RecordArgument(numeric::ElementaryFunction f, numeric::ExtendedBits x)
 void CollectArguments()
 {
     numeric::ObserveArguments(RecordArgument);
+    const atmosphere::session::Computation computing;
     atmosphere::FigureSink ignore;
     for (int variant = 1; variant <= 3; ++variant) {
         atmosphere::LayerColumn column;
@@ -310,6 +313,7 @@ const std::string& ProfileText()
 
 void ProfileRead(benchmark::State& state)
 {
+    const atmosphere::session::Computation computing;
     for (auto _ : state)
         benchmark::DoNotOptimize(atmosphere::report::ReadProfile(ProfileText(), "v3.csv"));
 }

@@ -4,6 +4,7 @@
 // same bit for bit.
 #include "atmosphere/model/profile_check.h"
 #include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/computation.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace atmosphere;
+    // The reader checks a profile by filling a column: the model computes.
+    const session::Computation computing;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Profile profile;
     try {
