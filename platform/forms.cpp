@@ -264,32 +264,31 @@ void TForm::paintEvent(QPaintEvent* event)
 
 void SetErrorHandler(ErrorHandler handler) { CurrentErrorHandler() = std::move(handler); }
 
-void ShowException(const std::string& message)
+namespace {
+
+// The box of an error or a warning, or the handler put in its place.
+void ShowBox(QMessageBox::Icon icon, const ErrorHandler& handler, const std::string& message)
 {
     // Shown inside a menu command too: the box's arithmetic is the toolkit's.
     const atmosphere::session::ForeignArithmetic toolkit;
-    if (const ErrorHandler& handler = CurrentErrorHandler()) {
+    if (handler) {
         handler(message);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, QCoreApplication::applicationName(), ToQString(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
+}
+
+}  // namespace
+
+void ShowException(const std::string& message)
+{
+    ShowBox(QMessageBox::Critical, CurrentErrorHandler(), message);
 }
 
 void SetWarningHandler(ErrorHandler handler) { CurrentWarningHandler() = std::move(handler); }
 
-void ShowWarning(const std::string& message)
-{
-    // Shown inside a menu command too: the box's arithmetic is the toolkit's.
-    const atmosphere::session::ForeignArithmetic toolkit;
-    if (const ErrorHandler& handler = CurrentWarningHandler()) {
-        handler(message);
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), ToQString(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
+void ShowWarning(const std::string& message) { ShowBox(QMessageBox::Warning, CurrentWarningHandler(), message); }
 
 }  // namespace platform
