@@ -29,8 +29,8 @@ phase() {
 phase_summary() {
   echo "== phase times"
   awk -F'\t' '
-    { total += $2; printf "%-58s %4d:%02d%s\n", $1, $2 / 60, $2 % 60, ($3 == 0 ? "" : "  (failed)") }
-    END { printf "%-58s %4d:%02d\n", "total", total / 60, total % 60 }' "$SKYCALC_PHASES"
+    { total += $2; printf "%-72s %4d:%02d%s\n", $1, $2 / 60, $2 % 60, ($3 == 0 ? "" : "  (failed)") }
+    END { printf "%-72s %4d:%02d\n", "total", total / 60, total % 60 }' "$SKYCALC_PHASES"
 }
 
 phase_summary_if_first() {
