@@ -253,7 +253,23 @@ for program in "${windows[@]}"; do
     "$tmp/root/usr/share/skycalc/profiles/nuage-chaud.csv" > /dev/null 2>&1 &
   pids+=($!)
 done
-sleep 3
+# Each program has started once it has loaded the offscreen platform and its
+# main thread sleeps waiting for events; one that ends first has failed.
+in_event_loop() {
+  [ -r "/proc/$1/maps" ] && grep -q libqoffscreen "/proc/$1/maps" 2>/dev/null &&
+    [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = S ]
+}
+for pid in "${pids[@]}"; do
+  deadline=$((SECONDS + 60))
+  until in_event_loop "$pid"; do
+    kill -0 "$pid" 2>/dev/null || { fail "a packaged program ended before its event loop (pid $pid)"; break; }
+    [ "$SECONDS" -lt "$deadline" ] || {
+      fail "a packaged program (pid $pid) did not reach its event loop in 60 s; last seen: state $(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null), platform plugin $(grep -c libqoffscreen "/proc/$pid/maps" 2>/dev/null) times mapped"
+      break
+    }
+    sleep 0.1
+  done
+done
 for pid in "${pids[@]}"; do
   kill -0 "$pid" 2>/dev/null || fail "a packaged program did not keep running (pid $pid)"
 done
