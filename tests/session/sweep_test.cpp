@@ -11,6 +11,7 @@
 #include "atmosphere/model/profile_check.h"
 #include "atmosphere/report/fields.h"
 #include "atmosphere/session/computation.h"
+#include "atmosphere/report/sweep_rows.h"
 #include "atmosphere/session/sweep.h"
 #include "hand_made_profile.h"
 #include "numeric/errors.h"
@@ -109,10 +110,10 @@ TEST(Sweep, SizesHandedOverInOrder)
 {
     const LayerColumn column = Filled(3);
     const std::vector<double> tgouttes = {0.0002, 0.002, 0.0007, 0.0001, 0.0013, 0.0005, 0.0009};
-    const SectionSet sections{false, false, true, false, true};
+    const Estimate estimates[] = {Estimate::Light, Estimate::Sound};
     for (const unsigned jobs : {1u, 3u}) {
         std::vector<std::size_t> order;
-        ComputeSizes(column, sections, tgouttes, jobs, [&](std::size_t k, const SizeFigures& figures) {
+        ComputeSizes(column, estimates, tgouttes, jobs, [&](std::size_t k, const SizeFigures& figures) {
             order.push_back(k);
             const FigureTable light = Computed(Estimate::Light, column, tgouttes[k]);
             const FigureTable sound = Computed(Estimate::Sound, column, tgouttes[k]);
@@ -158,7 +159,7 @@ std::string SizesFigures(const LayerColumn& column, const std::vector<double>& t
             }
         }
     };
-    ComputeSizes(column, SectionSet{false, false, true, true, true}, tgouttes, jobs, deliver);
+    ComputeSizes(column, kEstimates, tgouttes, jobs, deliver);
     return bits;
 }
 
