@@ -41,14 +41,15 @@ struct Swept {
     std::string text;
     std::string error;
 };
-Swept Sweep(const MakeWriter& make, const std::vector<Size>& sizes, unsigned jobs)
+Swept Sweep(const MakeWriter& make, const std::vector<Size>& sizes, unsigned jobs,
+            const SectionSet& sections = SectionSet{true, true, true, true, true})
 {
     Swept swept;
     Output out([&](std::string_view piece) { swept.text += piece; });
     const std::unique_ptr<RowWriter> writer = make(out);
     const Profile profile = Compute([] { return BuiltInProfile(3); });
     try {
-        WriteSweep(profile, SectionSet{true, true, true, true, true}, sizes, *writer, jobs);
+        WriteSweep(profile, sections, sizes, *writer, jobs);
     } catch (const numeric::Exception& e) {
         swept.error = e.Message();
     }
@@ -77,6 +78,34 @@ TEST(Sweep, TheSameOnAnyNumberOfThreads)
         const std::vector<Size> few(sizes.begin(), sizes.begin() + 2);
         EXPECT_EQ(Sweep(make, few, 7).text, Sweep(make, few, 1).text) << format;
         EXPECT_EQ(Sweep(make, {}, 7).text, Sweep(make, {}, 1).text) << format;
+    }
+}
+
+// What a sweep can be asked for, each written the same on any number of
+// threads in every format: each estimate alone, the three, and the three
+// with the column, its view and its profile. Enough sizes that the threads
+// take them several at a time.
+TEST(Sweep, EveryWhatTheSameOnAnyNumberOfThreads)
+{
+    const std::vector<Size> sizes = SizesFrom(0.0001, 0.000006, 300);
+    const struct {
+        const char* what;
+        SectionSet sections;
+    } whats[] = {
+        {"light", Only(Section::Light)},
+        {"radio", Only(Section::Radio)},
+        {"sound", Only(Section::Sound)},
+        {"light radio sound", SectionSet{false, false, true, true, true, false}},
+        {"everything", SectionSet{true, true, true, true, true, true}},
+    };
+    for (const auto& what : whats) {
+        for (const auto& [format, make] : kFormats) {
+            const Swept one = Sweep(make, sizes, 1, what.sections);
+            ASSERT_EQ(one.error, "") << format << " " << what.what;
+            for (const unsigned jobs : {2u, 3u})
+                EXPECT_EQ(Sweep(make, sizes, jobs, what.sections).text, one.text)
+                    << format << " " << what.what << " on " << jobs << " threads";
+        }
     }
 }
 
