@@ -19,9 +19,9 @@ constexpr std::size_t kRunsPerThread = 4;
 // Most jobs in a run. A thread takes its jobs a run at a time, and the
 // calling thread finishes them a run at a time: the threads meet (a lock,
 // and a wake-up when one waits for the other) once a run instead of once a
-// job, which on a sweep's droplet sizes cost half as much again as the work
-// itself. Runs stay short enough that a sweep of a few hundred sizes is
-// still shared evenly between the threads.
+// job: taken one at a time, a sweep's droplet sizes put a thread to sleep
+// and woke it every other size. Runs stay short enough that a sweep of a few
+// hundred sizes is still shared evenly between the threads.
 constexpr std::size_t kMostPerRun = 16;
 
 // The jobs of a run for `count` jobs on `threads` (more than one) threads:
