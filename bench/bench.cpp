@@ -20,6 +20,14 @@
 //                         memory, on every core (real time); per_size is the
 //                         time of one droplet size; cli/sweep191/jobs1 the
 //                         same with --jobs 1
+//   cli/jobs/FORMAT/WHAT  a sweep of 1901 sizes (0.1:2:0.001) in each format
+//                         for each WHAT (each estimate alone, the three, the
+//                         three with column, view and profile), on two
+//                         threads (real time), each run beside the same sweep
+//                         with --jobs 1, its floor, run just before it:
+//                         wall_ratio and cpu_ratio are the two threads' wall
+//                         and CPU time (of the whole process) over the one
+//                         thread's, summed over the runs
 //   numeric/Exp/model     one correctly rounded Exp, over the arguments the
 //                         three estimates of each variant give it at droplets
 //                         of 0.1, 0.5, 1 and 2 mm, in the order they come;
@@ -48,7 +56,9 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -218,6 +228,41 @@ void DropletText(benchmark::State& state)
     }
 }
 
+// A sweep on two threads against the same on one, each run timed on the wall
+// clock and on the process's CPU clock (every thread's time), the one
+// thread's run just before the two threads' so that both see the same
+// machine.
+void JobsSweep(benchmark::State& state, std::string_view format, std::vector<std::string_view> what)
+{
+    const auto request = [&](std::string_view jobs) {
+        std::vector<std::string_view> args = {"--droplet", "0.1:2:0.001", "--format", format, "--jobs", jobs};
+        args.insert(args.end(), what.begin(), what.end());
+        return cli::ParseCommandLine(args, '.').request;
+    };
+    const cli::Request one = request("1");
+    const cli::Request two = request("2");
+    std::string out;
+    const auto timed = [&](const cli::Request& r, double& wall, double& cpu) {
+        out.clear();
+        const std::clock_t cpuStart = std::clock();
+        const auto wallStart = std::chrono::steady_clock::now();
+        cli::Run(r, [&](std::string_view piece) { out += piece; });
+        benchmark::DoNotOptimize(out.data());
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    };
+    double wallOne = 0, cpuOne = 0, wallTwo = 0, cpuTwo = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        timed(one, wallOne, cpuOne);
+        state.ResumeTiming();
+        timed(two, wallTwo, cpuTwo);
+    }
+    state.counters["sizes"] = static_cast<double>(two.sizes.size());
+    state.counters["wall_ratio"] = wallOne > 0 ? wallTwo / wallOne : 0;
+    state.counters["cpu_ratio"] = cpuOne > 0 ? cpuTwo / cpuOne : 0;
+}
+
 // The command line's sweep of 191 droplet sizes, as CSV into memory: no
 // painting, so a size costs a fraction of the three estimates' clicks. On
 // the default threads (every core), or with `extra` options.
@@ -370,6 +415,19 @@ void Register()
     benchmark::RegisterBenchmark("cli/sweep191", CliSweep, std::vector<std::string_view>{})->UseRealTime();
     benchmark::RegisterBenchmark("cli/sweep191/jobs1", CliSweep, std::vector<std::string_view>{"--jobs", "1"})
         ->UseRealTime();
+    const std::pair<const char*, std::vector<std::string_view>> whats[] = {
+        {"light", {"light"}},
+        {"radio", {"radio"}},
+        {"sound", {"sound"}},
+        {"three", {"light", "radio", "sound"}},
+        {"all", {"column", "view", "light", "radio", "sound", "profile"}},
+    };
+    for (const std::string_view format : {"table", "csv", "json"}) {
+        for (const auto& [name, what] : whats) {
+            const std::string title = "cli/jobs/" + std::string(format) + "/" + name;
+            benchmark::RegisterBenchmark(title.c_str(), JobsSweep, format, what)->UseRealTime();
+        }
+    }
     benchmark::RegisterBenchmark("profile/read", ProfileRead);
     benchmark::RegisterBenchmark("floor/profile-read", ProfileReadFloor);
 }

@@ -5,7 +5,7 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/json.h"
 #include "atmosphere/report/table.h"
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/report/sweep_rows.h"
 #include "numeric/errors.h"
 
 #include <memory>
@@ -27,7 +27,7 @@ void Run(const Request& request, const OutputSink& sink)
     case Format::Json: writer = std::make_unique<report::JsonWriter>(out, request.source); break;
     }
     try {
-        atmosphere::session::WriteSweep(request.profile, request.what, request.sizes, *writer, request.jobs);
+        report::WriteSweep(request.profile, request.what, request.sizes, *writer, request.jobs);
     } catch (const numeric::Exception&) {
         // Everything before the size whose computation failed is written.
         out.Flush();

@@ -3,6 +3,7 @@
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/session/computation.h"
 #include "atmosphere/session/ordered_jobs.h"
+#include "atmosphere/report/sweep_rows.h"
 #include "atmosphere/session/sweep.h"
 #include "python/column_source.h"
 #include "python/docs.h"
@@ -54,10 +55,10 @@ Estimates ComputeEstimates(report::Section section, py::handle droplet, py::hand
         // The threads compute the sizes; this one takes each size's figures
         // in order, into arrays of its own, touching no Python object.
         const py::gil_scoped_release unlocked;
-        session::ComputeSizes(source.column, report::Only(section), sizes.tgouttes, threads,
+        session::ComputeSizes(source.column, report::EstimatesOf(report::Only(section)), sizes.tgouttes, threads,
                               [&arrays](std::size_t k, const session::SizeFigures& figures) {
-                                 arrays.Fill(k, figures.With(report::Sources()));
-                             });
+                                  arrays.Fill(k, report::WithSize(report::Sources(), figures));
+                              });
     }
 
     Estimates result;

@@ -23,14 +23,30 @@ void CsvWriter::Begin(const Layout& layout)
     WriteFields();
 }
 
+void CsvWriter::AppendRow(const Row& row, std::vector<std::string_view>& fields, std::string& text) const
+{
+    fields.clear();
+    for (const Cell& cell : row)
+        fields.push_back(cell.text);
+    fields.push_back(variant_);
+    fields.push_back(file_);
+    AppendRecord(text, fields, separator_);
+}
+
 void CsvWriter::Record(const Row& row)
 {
-    fields_.clear();
-    for (const Cell& cell : row)
-        fields_.push_back(cell.text);
-    fields_.push_back(variant_);
-    fields_.push_back(file_);
-    WriteFields();
+    line_.clear();
+    AppendRow(row, fields_, line_);
+    out_.Append(line_);
+}
+
+void CsvWriter::SizeText(const std::optional<Size>&, const SizeRows& rows, std::string& text) const
+{
+    text.clear();
+    std::vector<std::string_view> fields;
+    fields.reserve(rows.front().size() + 2);
+    for (const Row& row : rows)
+        AppendRow(row, fields, text);
 }
 
 void CsvWriter::WriteFields()

@@ -24,12 +24,14 @@ public:
     NumberStyle Numbers() const override { return {NumberStyle::Exact, decimalMark_}; }
     void Begin(const Layout& layout) override;
     void LayerRow(const Row& row) override { Record(row); }
-    void SizeBegin(const std::optional<Size>&) override {}
-    void SizeRow(const Row& row, bool) override { Record(row); }
+    void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const override;
+    void WriteSize(std::string_view text) override { out_.Append(text); }
     void End() override {}
 
 private:
     void Record(const Row& row);
+    // Appends a row's record to `text`, `fields` its scratch.
+    void AppendRow(const Row& row, std::vector<std::string_view>& fields, std::string& text) const;
     void WriteFields();
 
     Output& out_;

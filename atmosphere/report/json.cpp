@@ -4,60 +4,62 @@
 
 namespace atmosphere::report {
 
-void JsonWriter::String(std::string_view text)
+void JsonWriter::String(std::string& text, std::string_view value)
 {
     constexpr char kHex[] = "0123456789abcdef";
-    out_.Append('"');
-    for (const char c : text) {
+    text += '"';
+    for (const char c : value) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
-            out_.Append('\\');
-            out_.Append(c);
+            text += '\\';
+            text += c;
         } else if (u < 0x20) {
-            out_.Append("\\u00");
-            out_.Append(kHex[u >> 4]);
-            out_.Append(kHex[u & 15]);
+            text += "\\u00";
+            text += kHex[u >> 4];
+            text += kHex[u & 15];
         } else {
-            out_.Append(c);
+            text += c;
         }
     }
-    out_.Append('"');
+    text += '"';
 }
 
-void JsonWriter::Object(const Row& row, std::size_t first)
+void JsonWriter::Object(std::string& text, const Row& row, std::size_t first) const
 {
-    out_.Append('{');
+    text += '{';
     bool any = false;
     for (std::size_t k = first; k < row.size(); ++k) {
         const Cell& cell = row[k];
         if (cell.kind == Cell::Empty)
             continue;
         if (any)
-            out_.Append(", ");
+            text += ", ";
         any = true;
-        String(layout_->Fields()[k].key);
-        out_.Append(": ");
+        String(text, layout_->Fields()[k].key);
+        text += ": ";
         if (cell.kind == Cell::Text)
-            String(cell.text);
+            String(text, cell.text);
         else
-            out_.Append(cell.text);
+            text += cell.text;
     }
-    out_.Append('}');
+    text += '}';
 }
 
 void JsonWriter::Begin(const Layout& layout)
 {
     layout_ = &layout;
-    out_.Append("{\n  ");
+    std::string& text = scratch_;
+    text = "{\n  ";
     if (source_.IsBuiltIn()) {
-        String(kVariantKey);
-        out_.Append(": ");
-        out_.Append(numeric::IntToStr(source_.variant));
+        String(text, kVariantKey);
+        text += ": ";
+        text += numeric::IntToStr(source_.variant);
     } else {
-        String(kProfileKey);
-        out_.Append(": ");
-        String(source_.file);
+        String(text, kProfileKey);
+        text += ": ";
+        String(text, source_.file);
     }
+    out_.Append(text);
     if (layout.HasLayers()) {
         out_.Append(",\n  \"couches\": [");
         layersOpen_ = true;
@@ -69,7 +71,9 @@ void JsonWriter::LayerRow(const Row& row)
 {
     out_.Append(separator_);
     separator_ = ",\n    ";
-    Object(row, layout_->LayerPosition());
+    scratch_.clear();
+    Object(scratch_, row, layout_->LayerPosition());
+    out_.Append(scratch_);
 }
 
 void JsonWriter::CloseLayers()
@@ -86,34 +90,37 @@ void JsonWriter::OpenSizes()
     sizesOpen_ = true;
 }
 
-void JsonWriter::SizeBegin(const std::optional<Size>& size)
+void JsonWriter::SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const
+{
+    text = "{";
+    if (size) {
+        // The size's texts, as its first row holds them.
+        const Row& first = rows.front();
+        text += "\"taille\": ";
+        text += first[layout_->SizePosition()].text;
+        text += ", \"tgoutte\": ";
+        text += first[layout_->DropletPosition()].text;
+        text += ",\n     ";
+    }
+    text += "\"couches\": [";
+    const char* separator = "\n       ";
+    for (std::size_t k = 0; k < kLayers; ++k) {
+        text += separator;
+        separator = ",\n       ";
+        Object(text, rows[k], layout_->LayerPosition());
+    }
+    text += "\n     ],\n     \"total\": ";
+    Object(text, rows[kLayers], layout_->LayerPosition() + 1);
+    text += '}';
+}
+
+void JsonWriter::WriteSize(std::string_view text)
 {
     CloseLayers();
     OpenSizes();
-    out_.Append(firstSize_ ? "\n    {" : ",\n    {");
+    out_.Append(firstSize_ ? "\n    " : ",\n    ");
     firstSize_ = false;
-    if (size) {
-        out_.Append("\"taille\": ");
-        out_.Append(NumberText(Figure::Unstored(size->millimetres), Numbers()));
-        out_.Append(", \"tgoutte\": ");
-        out_.Append(NumberText(Figure::Stored(size->tgoutte), Numbers()));
-        out_.Append(",\n     ");
-    }
-    out_.Append("\"couches\": [");
-    separator_ = "\n       ";
-}
-
-void JsonWriter::SizeRow(const Row& row, bool total)
-{
-    if (total) {
-        out_.Append("\n     ],\n     \"total\": ");
-        Object(row, layout_->LayerPosition() + 1);
-        out_.Append('}');
-        return;
-    }
-    out_.Append(separator_);
-    separator_ = ",\n       ";
-    Object(row, layout_->LayerPosition());
+    out_.Append(text);
 }
 
 void JsonWriter::End()

@@ -10,6 +10,9 @@
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
 
+#include <string>
+#include <string_view>
+
 namespace atmosphere::report {
 
 class JsonWriter : public RowWriter {
@@ -19,14 +22,16 @@ public:
     NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
     void Begin(const Layout& layout) override;
     void LayerRow(const Row& row) override;
-    void SizeBegin(const std::optional<Size>& size) override;
-    void SizeRow(const Row& row, bool total) override;
+    // A size's object, from its "{" on.
+    void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const override;
+    void WriteSize(std::string_view text) override;
     void End() override;
 
 private:
-    void String(std::string_view text);
-    // An object of the cells from `first` on that hold something.
-    void Object(const Row& row, std::size_t first);
+    // Appends a JSON string to `text`.
+    static void String(std::string& text, std::string_view value);
+    // Appends an object of the cells from `first` on that hold something.
+    void Object(std::string& text, const Row& row, std::size_t first) const;
     void CloseLayers();
     void OpenSizes();
 
@@ -37,6 +42,7 @@ private:
     bool sizesOpen_ = false;
     bool firstSize_ = true;
     const char* separator_ = "";
+    std::string scratch_;
 };
 
 }  // namespace atmosphere::report

@@ -32,7 +32,8 @@ void Rows::WriteLayers(const Sources& sources)
     }
 }
 
-void Rows::MakeSize(const std::optional<Size>& size, const Sources& sources, SizeRows& rows) const
+void Rows::MakeSize(const std::optional<Size>& size, const Sources& sources, SizeRows& rows,
+                    std::string& text) const
 {
     for (int i = 1; i <= kLayers + 1; ++i) {
         const bool total = i > kLayers;
@@ -57,19 +58,13 @@ void Rows::MakeSize(const std::optional<Size>& size, const Sources& sources, Siz
         for (const Section section : {Section::Light, Section::Radio, Section::Sound})
             Fill(section, sources, total ? kTotalRow : i, cells);
     }
-}
-
-void Rows::WriteSize(const std::optional<Size>& size, const SizeRows& rows)
-{
-    writer_.SizeBegin(size);
-    for (std::size_t k = 0; k < rows.size(); ++k)
-        writer_.SizeRow(rows[k], k == kLayers);
+    writer_.SizeText(size, rows, text);
 }
 
 void Rows::WriteSize(const std::optional<Size>& size, const Sources& sources)
 {
-    MakeSize(size, sources, sizeRows_);
-    WriteSize(size, sizeRows_);
+    MakeSize(size, sources, sizeRows_, sizeText_);
+    WriteSize(sizeText_);
 }
 
 void WriteClick(const FigureTable& figures, const std::optional<Size>& size, RowWriter& writer)

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace atmosphere::report {
 
@@ -19,6 +20,9 @@ namespace atmosphere::report {
 // the window writes it, read back), and the diameter the estimates use, in
 // metres, clamped.
 using Size = DropletReading;
+
+// The rows of one droplet size: its 20 layers, then the totals.
+using SizeRows = std::array<Row, kLayers + 1>;
 
 // What a format implements: it receives the rows in the order they are
 // written, each a cell per field of the layout (empty where not applicable).
@@ -31,15 +35,16 @@ public:
     virtual void Begin(const Layout& layout) = 0;
     // A layer of the column and its view, 1 to 20.
     virtual void LayerRow(const Row& row) = 0;
-    // A droplet size begins (none: a click cut short before it read one);
-    // its layers of the estimates, 1 to 20, then the totals' row.
-    virtual void SizeBegin(const std::optional<Size>& size) = 0;
-    virtual void SizeRow(const Row& row, bool total) = 0;
+    // The text of a droplet size (none: a click cut short before it read
+    // one): its layers of the estimates, 1 to 20, then the totals' row, as
+    // this format writes them, into `text` (replaced). Made of the rows
+    // alone, after Begin: several threads may make sizes' texts at once,
+    // each into a text of its own.
+    virtual void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const = 0;
+    // Writes a size's text, the sizes in their order.
+    virtual void WriteSize(std::string_view text) = 0;
     virtual void End() = 0;
 };
-
-// The rows of one droplet size: its 20 layers, then the totals.
-using SizeRows = std::array<Row, kLayers + 1>;
 
 // Makes the rows from their sources and hands them to the writer.
 class Rows {
@@ -51,11 +56,12 @@ public:
     // The rows of one droplet size (none: its cells stay empty).
     void WriteSize(const std::optional<Size>& size, const Sources& sources);
 
-    // The same in two steps. Making a size's rows writes their cells only
-    // (their texts are most of a report's work): several threads may make
-    // rows at once, each into rows of its own, while one hands them over.
-    void MakeSize(const std::optional<Size>& size, const Sources& sources, SizeRows& rows) const;
-    void WriteSize(const std::optional<Size>& size, const SizeRows& rows);
+    // The same in two steps. Making a size's text makes its rows' cells
+    // and the format's text of them (most of a report's work): several
+    // threads may make sizes' texts at once, each into rows and a text of
+    // its own, while one writes the texts in order.
+    void MakeSize(const std::optional<Size>& size, const Sources& sources, SizeRows& rows, std::string& text) const;
+    void WriteSize(std::string_view text) { writer_.WriteSize(text); }
 
 private:
     void Fill(Section section, const Sources& sources, int row, Row& cells) const;
@@ -65,6 +71,7 @@ private:
     const NumberStyle numbers_;
     Row cells_;
     SizeRows sizeRows_;
+    std::string sizeText_;
 };
 
 // The rows of one click's figures, as far as it computed them: the view's 20

@@ -34,25 +34,38 @@ void TableWriter::Begin(const Layout& layout)
     layout_ = &layout;
     for (const Section section : {Section::Column, Section::View, Section::Profile}) {
         if (layout.Has(section))
-            Open(section, "");
+            blocks_.push_back(Open(section, ""));
     }
 }
 
-void TableWriter::SizeBegin(const std::optional<Size>& size)
+void TableWriter::SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const
 {
-    Flush();
     std::string about;
-    if (size)
-        about = ", taille goutte " + NumberText(Figure::Unstored(size->millimetres), Numbers()) + " mm, tgoutte " +
-                NumberText(Figure::Stored(size->tgoutte), Numbers()) + " m";
+    if (size) {
+        // The size's texts, as its first row holds them.
+        const Row& first = rows.front();
+        about = ", taille goutte " + first[layout_->SizePosition()].text + " mm, tgoutte " +
+                first[layout_->DropletPosition()].text + " m";
+    }
+    std::vector<Block> blocks;
     for (const Section section : {Section::Light, Section::Radio, Section::Sound}) {
         if (layout_->Has(section))
-            Open(section, about);
+            blocks.push_back(Open(section, about));
     }
+    for (const Row& row : rows)
+        AddRow(blocks, row);
+    text.clear();
+    AppendBlocks(blocks, text);
+}
+
+void TableWriter::WriteSize(std::string_view text)
+{
+    Flush();
+    Put(text);
 }
 
 // A block headed by the section's keys, then their units in brackets.
-void TableWriter::Open(Section section, const std::string& about)
+TableWriter::Block TableWriter::Open(Section section, const std::string& about) const
 {
     const std::string title = std::string(TitleOf(section)) + " (" + source_ + ")" + about;
     Block block{section, title, {}, {}};
@@ -63,12 +76,12 @@ void TableWriter::Open(Section section, const std::string& about)
         units.push_back(field.unit.empty() ? std::string() : "(" + std::string(field.unit) + ")");
     }
     block.rows = {std::move(keys), std::move(units)};
-    blocks_.push_back(std::move(block));
+    return block;
 }
 
-void TableWriter::AddRow(const Row& row)
+void TableWriter::AddRow(std::vector<Block>& blocks, const Row& row) const
 {
-    for (Block& block : blocks_) {
+    for (Block& block : blocks) {
         std::vector<std::string> texts{row[layout_->LayerPosition()].text};
         for (const std::size_t position : layout_->PositionsOf(block.section))
             texts.push_back(row[position].text);
@@ -76,34 +89,53 @@ void TableWriter::AddRow(const Row& row)
     }
 }
 
-void TableWriter::Flush()
+void TableWriter::AppendBlocks(std::vector<Block>& blocks, std::string& text)
 {
-    for (Block& block : blocks_) {
+    bool first = true;
+    for (Block& block : blocks) {
         for (const std::vector<std::string>& row : block.rows) {
             block.widths.resize(std::max(block.widths.size(), row.size()), 0);
             for (std::size_t k = 0; k < row.size(); ++k)
                 block.widths[k] = std::max(block.widths[k], DisplayWidth(row[k]));
         }
-        if (!first_)
-            out_.Append('\n');
-        first_ = false;
-        out_.Append(block.title);
-        out_.Append('\n');
+        if (!first)
+            text += '\n';
+        first = false;
+        text += block.title;
+        text += '\n';
         for (const std::vector<std::string>& row : block.rows) {
-            std::string line;
+            const std::size_t start = text.size();
             for (std::size_t k = 0; k < row.size(); ++k) {
                 if (k > 0)
-                    line += "  ";
-                line.append(block.widths[k] - DisplayWidth(row[k]), ' ');
-                line += row[k];
+                    text += "  ";
+                text.append(block.widths[k] - DisplayWidth(row[k]), ' ');
+                text += row[k];
             }
-            while (!line.empty() && line.back() == ' ')
-                line.pop_back();
-            line += '\n';
-            out_.Append(line);
+            while (text.size() > start && text.back() == ' ')
+                text.pop_back();
+            text += '\n';
         }
     }
+}
+
+void TableWriter::Flush()
+{
+    if (blocks_.empty())
+        return;
+    std::string text;
+    AppendBlocks(blocks_, text);
     blocks_.clear();
+    Put(text);
+}
+
+void TableWriter::Put(std::string_view text)
+{
+    if (text.empty())
+        return;
+    if (!first_)
+        out_.Append('\n');
+    first_ = false;
+    out_.Append(text);
 }
 
 }  // namespace atmosphere::report

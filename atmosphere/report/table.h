@@ -9,6 +9,7 @@
 #include "atmosphere/report/rows.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace atmosphere::report {
@@ -22,16 +23,11 @@ public:
 
     NumberStyle Numbers() const override { return {NumberStyle::Window, separator_}; }
     void Begin(const Layout& layout) override;
-    void LayerRow(const Row& row) override { AddRow(row); }
-    void SizeBegin(const std::optional<Size>& size) override;
-    // A size's blocks are written at its totals' row: complete, even if the
-    // report stops before the next size.
-    void SizeRow(const Row& row, bool total) override
-    {
-        AddRow(row);
-        if (total)
-            Flush();
-    }
+    void LayerRow(const Row& row) override { AddRow(blocks_, row); }
+    // A size's blocks, one per estimate, complete: a report that stops
+    // before the next size ends with them.
+    void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const override;
+    void WriteSize(std::string_view text) override;
     void End() override { Flush(); }
 
 private:
@@ -43,10 +39,14 @@ private:
         std::vector<std::size_t> widths;
         std::vector<std::vector<std::string>> rows;
     };
-    void Open(Section section, const std::string& about);
-    void AddRow(const Row& row);
+    Block Open(Section section, const std::string& about) const;
+    void AddRow(std::vector<Block>& blocks, const Row& row) const;
+    // Appends the blocks, aligned, a blank line between two.
+    static void AppendBlocks(std::vector<Block>& blocks, std::string& text);
     // Writes the blocks so far.
     void Flush();
+    // Writes blocks' text, after a blank line unless it is the first.
+    void Put(std::string_view text);
 
     Output& out_;
     const std::string source_;

@@ -26,9 +26,18 @@ std::string JobsRefusal(std::string_view written);
 // What a job does with its slot: the job's number, and which of the caller's
 // result slots it writes (work) or reads (finish).
 using SlotJob = std::function<void(std::size_t job, std::size_t slot)>;
+// The same with the number of the thread computing the job (0 the calling
+// thread, up to the threads used less one), for what a thread keeps from one
+// job to the next.
+using ThreadJob = std::function<void(std::size_t job, std::size_t slot, unsigned thread)>;
+
+// How many threads RunInOrder uses for `count` jobs when `threads` are asked.
+unsigned ThreadsFor(std::size_t count, unsigned threads);
 
 // How many result slots RunInOrder uses for `count` jobs on `threads`
-// threads: the jobs in flight at most, which bounds the memory.
+// threads: the jobs in flight at most, which bounds the memory. The threads
+// take the jobs in short runs of consecutive ones, a few runs per thread in
+// flight.
 std::size_t SlotsFor(std::size_t count, unsigned threads);
 
 // Runs jobs 0 to count - 1 on `threads` threads, the calling thread one of
@@ -45,6 +54,7 @@ std::size_t SlotsFor(std::size_t count, unsigned threads);
 // say), the threads stop after the job each is computing and its exception
 // is raised here. Raises std::runtime_error when the model's arithmetic
 // cannot run on several threads.
+void RunInOrder(std::size_t count, unsigned threads, const ThreadJob& work, const SlotJob& finish);
 void RunInOrder(std::size_t count, unsigned threads, const SlotJob& work, const SlotJob& finish);
 
 // The same with a result object per slot, made once and reused by the jobs
@@ -56,6 +66,23 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
     std::vector<Result> results(SlotsFor(count, threads));
     RunInOrder(
         count, threads, [&](std::size_t job, std::size_t slot) { work(job, results[slot]); },
+        [&](std::size_t job, std::size_t slot) { finish(job, results[slot]); });
+}
+
+// The same with, besides, a Scratch per thread, made once and used by every
+// job the thread computes: what a job needs while it computes, but not once
+// it is done, stays with the thread (in its caches) instead of going round
+// the slots.
+template <class Result, class Scratch>
+void RunInOrder(std::size_t count, unsigned threads,
+                const std::function<void(std::size_t, Scratch&, Result&)>& work,
+                const std::function<void(std::size_t, Result&)>& finish)
+{
+    std::vector<Result> results(SlotsFor(count, threads));
+    std::vector<Scratch> scratch(ThreadsFor(count, threads));
+    RunInOrder(
+        count, threads,
+        [&](std::size_t job, std::size_t slot, unsigned thread) { work(job, scratch[thread], results[slot]); },
         [&](std::size_t job, std::size_t slot) { finish(job, results[slot]); });
 }
 

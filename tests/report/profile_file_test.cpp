@@ -6,7 +6,7 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
 #include "atmosphere/report/rfc4180.h"
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/report/sweep_rows.h"
 #include "hand_made_profile.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ TEST(ProfileFile, AProfileWrittenAndReadAgainIsTheSame)
         std::string report;
         Output out([&](std::string_view piece) { report += piece; });
         CsvWriter writer(out, source);
-        session::WriteSweep(profile, Only(Section::Profile), {}, writer);
+        report::WriteSweep(profile, Only(Section::Profile), {}, writer);
         out.Flush();
         EXPECT_EQ(written, report) << SourceName(source);
     }

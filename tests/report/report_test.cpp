@@ -12,7 +12,7 @@
 #include "atmosphere/report/rfc4180.h"
 #include "atmosphere/report/table.h"
 #include "atmosphere/report/values.h"
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/report/sweep_rows.h"
 #include "hand_made_profile.h"
 #include "report/written.h"
 #include "numeric/errors.h"

@@ -75,6 +75,33 @@ TEST(OrderedJobs, FinishedInOrderWithTheirOwnResults)
     }
 }
 
+// What a thread keeps from job to job is its own: never used by two threads,
+// and each job's result is still its own.
+TEST(OrderedJobs, EachThreadKeepsItsScratch)
+{
+    for (const unsigned threads : {1u, 2u, 5u}) {
+        struct Scratch {
+            std::thread::id owner;
+            std::size_t jobs = 0;
+        };
+        std::size_t finished = 0;
+        RunInOrder<std::uint64_t, Scratch>(
+            500, threads,
+            [](std::size_t job, Scratch& scratch, std::uint64_t& result) {
+                if (scratch.jobs++ == 0)
+                    scratch.owner = std::this_thread::get_id();
+                EXPECT_EQ(scratch.owner, std::this_thread::get_id()) << "job " << job;
+                result = Busy(job);
+            },
+            [&](std::size_t job, std::uint64_t& result) {
+                EXPECT_EQ(job, finished);
+                EXPECT_EQ(result, Busy(job));
+                ++finished;
+            });
+        EXPECT_EQ(finished, 500u) << threads << " threads";
+    }
+}
+
 // Job 37 fails at once while the jobs before it take their time; job 60 fails
 // too but is never reached.
 TEST(OrderedJobs, AnErrorComesAfterTheJobsBefore)

@@ -11,6 +11,7 @@
 #include "atmosphere/model/profile_check.h"
 #include "atmosphere/report/fields.h"
 #include "atmosphere/session/computation.h"
+#include "atmosphere/report/sweep_rows.h"
 #include "atmosphere/session/sweep.h"
 #include "hand_made_profile.h"
 #include "numeric/errors.h"
@@ -40,14 +41,15 @@ struct Swept {
     std::string text;
     std::string error;
 };
-Swept Sweep(const MakeWriter& make, const std::vector<Size>& sizes, unsigned jobs)
+Swept Sweep(const MakeWriter& make, const std::vector<Size>& sizes, unsigned jobs,
+            const SectionSet& sections = SectionSet{true, true, true, true, true})
 {
     Swept swept;
     Output out([&](std::string_view piece) { swept.text += piece; });
     const std::unique_ptr<RowWriter> writer = make(out);
     const Profile profile = Compute([] { return BuiltInProfile(3); });
     try {
-        WriteSweep(profile, SectionSet{true, true, true, true, true}, sizes, *writer, jobs);
+        WriteSweep(profile, sections, sizes, *writer, jobs);
     } catch (const numeric::Exception& e) {
         swept.error = e.Message();
     }
@@ -76,6 +78,34 @@ TEST(Sweep, TheSameOnAnyNumberOfThreads)
         const std::vector<Size> few(sizes.begin(), sizes.begin() + 2);
         EXPECT_EQ(Sweep(make, few, 7).text, Sweep(make, few, 1).text) << format;
         EXPECT_EQ(Sweep(make, {}, 7).text, Sweep(make, {}, 1).text) << format;
+    }
+}
+
+// What a sweep can be asked for, each written the same on any number of
+// threads in every format: each estimate alone, the three, and the three
+// with the column, its view and its profile. Enough sizes that the threads
+// take them several at a time.
+TEST(Sweep, EveryWhatTheSameOnAnyNumberOfThreads)
+{
+    const std::vector<Size> sizes = SizesFrom(0.0001, 0.000006, 300);
+    const struct {
+        const char* what;
+        SectionSet sections;
+    } whats[] = {
+        {"light", Only(Section::Light)},
+        {"radio", Only(Section::Radio)},
+        {"sound", Only(Section::Sound)},
+        {"light radio sound", SectionSet{false, false, true, true, true, false}},
+        {"everything", SectionSet{true, true, true, true, true, true}},
+    };
+    for (const auto& what : whats) {
+        for (const auto& [format, make] : kFormats) {
+            const Swept one = Sweep(make, sizes, 1, what.sections);
+            ASSERT_EQ(one.error, "") << format << " " << what.what;
+            for (const unsigned jobs : {2u, 3u})
+                EXPECT_EQ(Sweep(make, sizes, jobs, what.sections).text, one.text)
+                    << format << " " << what.what << " on " << jobs << " threads";
+        }
     }
 }
 
@@ -109,10 +139,10 @@ TEST(Sweep, SizesHandedOverInOrder)
 {
     const LayerColumn column = Filled(3);
     const std::vector<double> tgouttes = {0.0002, 0.002, 0.0007, 0.0001, 0.0013, 0.0005, 0.0009};
-    const SectionSet sections{false, false, true, false, true};
+    const Estimate estimates[] = {Estimate::Light, Estimate::Sound};
     for (const unsigned jobs : {1u, 3u}) {
         std::vector<std::size_t> order;
-        ComputeSizes(column, sections, tgouttes, jobs, [&](std::size_t k, const SizeFigures& figures) {
+        ComputeSizes(column, estimates, tgouttes, jobs, [&](std::size_t k, const SizeFigures& figures) {
             order.push_back(k);
             const FigureTable light = Computed(Estimate::Light, column, tgouttes[k]);
             const FigureTable sound = Computed(Estimate::Sound, column, tgouttes[k]);
@@ -158,7 +188,7 @@ std::string SizesFigures(const LayerColumn& column, const std::vector<double>& t
             }
         }
     };
-    ComputeSizes(column, SectionSet{false, false, true, true, true}, tgouttes, jobs, deliver);
+    ComputeSizes(column, kEstimates, tgouttes, jobs, deliver);
     return bits;
 }
 

@@ -1,0 +1,75 @@
+#include "atmosphere/report/sweep_rows.h"
+
+#include "atmosphere/report/layout.h"
+#include "atmosphere/session/computation.h"
+#include "atmosphere/session/ordered_jobs.h"
+
+#include <string>
+
+namespace atmosphere::report {
+
+std::vector<Estimate> EstimatesOf(const SectionSet& sections)
+{
+    std::vector<Estimate> estimates;
+    for (const Estimate estimate : {Estimate::Light, Estimate::Radio, Estimate::Sound}) {
+        if (sections[IndexOf(SectionOf(estimate))])
+            estimates.push_back(estimate);
+    }
+    return estimates;
+}
+
+Sources WithSize(Sources sources, const session::SizeFigures& figures)
+{
+    for (const Estimate estimate : {Estimate::Light, Estimate::Radio, Estimate::Sound}) {
+        if (const FigureTable& table = figures.Of(estimate); !table.Empty())
+            sources.Add(table);
+    }
+    return sources;
+}
+
+void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
+                unsigned jobs)
+{
+    const Layout layout(sections);
+    const std::vector<Estimate> estimates = EstimatesOf(sections);
+    // The column the sweep starts from, and its view.
+    LayerColumn column;
+    Sources common;
+    FigureTable view(Estimate::View);
+    {
+        const session::Computation fill;
+        FillColumn(column, profile);
+        common.SetProfile(profile);
+        common.SetColumn(column);
+        if (layout.Has(Section::View)) {
+            const session::Computation viewed;
+            ComputeView(column, view);
+            common.Add(view);
+        }
+    }
+
+    writer.Begin(layout);
+    Rows rows(layout, writer);
+    if (layout.HasLayers())
+        rows.WriteLayers(common);
+    // Each size's figures, its rows and their text are made on the threads;
+    // the writer only writes the texts, in order. A size's figures and rows
+    // stay with the thread that made them, reused for its next size (their
+    // cells keep the texts of the figures that do not depend on the size):
+    // only the text goes to the writer. Without an estimate a size has no
+    // row.
+    struct Made {
+        session::SizeFigures figures;
+        SizeRows rows;
+    };
+    session::RunInOrder<std::string, Made>(
+        layout.HasSizes() ? sizes.size() : 0, jobs,
+        [&](std::size_t k, Made& made, std::string& text) {
+            made.figures.Compute(column, estimates, sizes[k].tgoutte);
+            rows.MakeSize(sizes[k], WithSize(common, made.figures), made.rows, text);
+        },
+        [&](std::size_t, std::string& text) { rows.WriteSize(text); });
+    writer.End();
+}
+
+}  // namespace atmosphere::report
