@@ -5,14 +5,14 @@
 
 namespace atmosphere::session {
 
-using report::Section;
-using report::SectionSet;
+using atmosphere::Section;
+using atmosphere::SectionSet;
 using report::Sources;
 
 void SizeFigures::Compute(const LayerColumn& column, const SectionSet& sections, double tgoutte)
 {
     for (FigureTable& table : estimates_) {
-        if (!sections[report::IndexOf(report::SectionOf(table.estimate()))])
+        if (!sections[atmosphere::IndexOf(atmosphere::SectionOf(table.estimate()))])
             continue;
         table = FigureTable(table.estimate());
         const Computation estimate;

@@ -10,11 +10,11 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
-#include "atmosphere/model/figures.h"
+#include "atmosphere/model/figure_table.h"
 #include "atmosphere/model/profile.h"
-#include "atmosphere/report/fields.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
+#include "atmosphere/session/catalogue.h"
 
 #include <array>
 #include <cstddef>
@@ -30,7 +30,7 @@ public:
     // over the column, each in a computation of its own (computation.h), as
     // a click computes; the others stay empty. A fault of the model's
     // arithmetic raises its numeric error.
-    void Compute(const LayerColumn& column, const report::SectionSet& sections, double tgoutte);
+    void Compute(const LayerColumn& column, const atmosphere::SectionSet& sections, double tgoutte);
 
     const FigureTable& Of(Estimate estimate) const;
     // `sources` (the column and its view) with this size's estimates.
@@ -48,7 +48,7 @@ private:
 // before it are delivered, as on one thread; an exception from `deliver`
 // stops the threads and comes out of here. The caller's fault flags are kept.
 using SizeDelivery = std::function<void(std::size_t index, const SizeFigures& figures)>;
-void ComputeSizes(const LayerColumn& column, const report::SectionSet& sections, std::span<const double> tgouttes,
+void ComputeSizes(const LayerColumn& column, const atmosphere::SectionSet& sections, std::span<const double> tgouttes,
                   unsigned jobs, const SizeDelivery& deliver);
 
 // Fills the column from `profile` (checked by CheckProfile), computes its view
@@ -57,7 +57,7 @@ void ComputeSizes(const LayerColumn& column, const report::SectionSet& sections,
 // fault of the model's arithmetic for a size raises its numeric error once the
 // rows of the sizes before it are handed over. The caller's fault flags are
 // kept.
-void WriteSweep(const Profile& profile, const report::SectionSet& sections, std::span<const report::Size> sizes,
+void WriteSweep(const Profile& profile, const atmosphere::SectionSet& sections, std::span<const report::Size> sizes,
                 report::RowWriter& writer, unsigned jobs = 1);
 
 }  // namespace atmosphere::session
