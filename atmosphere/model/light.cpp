@@ -2,7 +2,6 @@
 
 #include "atmosphere/model/constants.h"
 #include "atmosphere/model/droplets.h"
-#include "numeric/numtext.h"
 
 using numeric::Extended;
 

@@ -92,7 +92,7 @@ struct Field {
     bool hasTotal = false;
     std::string_view totalText = {};
     // The most characters a layer's box shows of its number: the window cuts
-    // a longer text (see atmosphere/window/box_text.h); 0: the whole text.
+    // a longer text (box_text.h); 0: the whole text.
     std::size_t boxWidth = 0;
 };
 
