@@ -20,7 +20,7 @@
 
 namespace cli {
 
-using atmosphere::report::Section;
+using atmosphere::Section;
 using atmosphere::report::Size;
 
 enum class Format { Table, Csv, Json };
@@ -37,18 +37,18 @@ struct Request {
     std::vector<std::string> profileWarnings;
     Format format = Format::Table;
     char decimalSeparator = '.';
-    atmosphere::report::SectionSet what{};
+    atmosphere::SectionSet what{};
     std::vector<Size> sizes;
     // Threads computing the sizes: the output is the same whatever their number.
     unsigned jobs = 1;
 
-    bool Wants(Section section) const { return what[atmosphere::report::IndexOf(section)]; }
+    bool Wants(Section section) const { return what[atmosphere::IndexOf(section)]; }
     // The profile alone as CSV is a profile file, written in the convention
     // of the decimal separator in force, as a spreadsheet of that locale
     // reads it; every other CSV report keeps "," and ".".
     char CsvDecimalMark() const
     {
-        const bool profileFile = format == Format::Csv && what == atmosphere::report::Only(Section::Profile);
+        const bool profileFile = format == Format::Csv && what == atmosphere::Only(Section::Profile);
         return profileFile && decimalSeparator == ',' ? ',' : '.';
     }
 };

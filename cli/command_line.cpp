@@ -116,10 +116,10 @@ private:
 std::string PartNames()
 {
     std::string names;
-    for (std::size_t k = 0; k < atmosphere::report::kSections.size(); ++k) {
+    for (std::size_t k = 0; k < atmosphere::kSections.size(); ++k) {
         if (k > 0)
-            names += k + 1 == atmosphere::report::kSections.size() ? " ou " : ", ";
-        names += atmosphere::report::NameOf(atmosphere::report::kSections[k]);
+            names += k + 1 == atmosphere::kSections.size() ? " ou " : ", ";
+        names += atmosphere::NameOf(atmosphere::kSections[k]);
     }
     return names;
 }
@@ -221,7 +221,7 @@ std::string ClampingWarning(const Request& request)
         std::count_if(request.sizes.begin(), request.sizes.end(), [](const Size& size) { return size.clamped; }));
     if (clamped == 0)
         return {};
-    return "attention : " + atmosphere::ClampedSizesText(clamped);
+    return "attention : " + atmosphere::session::ClampedSizesText(clamped);
 }
 
 Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator)
@@ -243,9 +243,9 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
         const Word word = reader.Read(arg);
         if (!word.isOption) {
             bool known = false;
-            for (const Section section : atmosphere::report::kSections) {
-                if (arg == atmosphere::report::NameOf(section)) {
-                    request.what[atmosphere::report::IndexOf(section)] = true;
+            for (const Section section : atmosphere::kSections) {
+                if (arg == atmosphere::NameOf(section)) {
+                    request.what[atmosphere::IndexOf(section)] = true;
                     known = true;
                 }
             }
@@ -316,10 +316,10 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     constexpr Section kEstimates[] = {Section::Light, Section::Radio, Section::Sound};
     if (!anyWhat) {
         request.what.fill(true);
-        request.what[atmosphere::report::IndexOf(Section::Profile)] = false;
+        request.what[atmosphere::IndexOf(Section::Profile)] = false;
         if (droplets.empty()) {
             for (const Section section : kEstimates)
-                request.what[atmosphere::report::IndexOf(section)] = false;
+                request.what[atmosphere::IndexOf(section)] = false;
         }
     }
     if (droplets.empty() && std::any_of(std::begin(kEstimates), std::end(kEstimates),

@@ -1,6 +1,6 @@
 #include "python/column_view.h"
 
-#include "atmosphere/model/figures.h"
+#include "atmosphere/model/figure_table.h"
 #include "atmosphere/session/computation.h"
 #include "python/column_source.h"
 #include "python/field_arrays.h"
@@ -9,7 +9,7 @@ namespace report = atmosphere::report;
 
 namespace skycalc_python {
 
-pybind11::dict LayerArrays(report::Section section, pybind11::handle variant, pybind11::handle profile, bool exact)
+pybind11::dict LayerArrays(atmosphere::Section section, pybind11::handle variant, pybind11::handle profile, bool exact)
 {
     // The call's computation: Python finds its flags as it left them. Python
     // code runs inside it (conversions, warnings), so each step of the model
@@ -19,7 +19,7 @@ pybind11::dict LayerArrays(report::Section section, pybind11::handle variant, py
     report::Sources sources;
     sources.SetColumn(source.column);
     atmosphere::FigureTable view(atmosphere::Estimate::View);
-    if (section == report::Section::View) {
+    if (section == atmosphere::Section::View) {
         atmosphere::session::Compute([&] { atmosphere::ComputeView(source.column, view); });
         sources.Add(view);
     }

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-namespace report = atmosphere::report;
 
 namespace skycalc_python {
 namespace {
@@ -22,41 +21,40 @@ std::string Trimmed(std::string_view text)
 
 // One line per key: its unit, what its array holds when it is not a double
 // the model stores, and for an estimate's panel the window's caption.
-std::string KeyLine(report::Section section, const report::Field& field, bool total)
+std::string KeyLine(atmosphere::Section section, const atmosphere::Field& field, bool total)
 {
     std::string line = "    " + std::string(field.key);
     line.append(line.size() < 18 ? 18 - line.size() : 1, ' ');
     std::string unit(field.unit);
-    const std::optional<atmosphere::Estimate> estimate = report::EstimateOf(section);
-    if (estimate && field.from == report::From::Panel) {
-        const atmosphere::PanelInfo& panel = atmosphere::Panels(*estimate)[static_cast<std::size_t>(field.index - 1)];
+    const std::optional<atmosphere::Estimate> estimate = atmosphere::EstimateOf(section);
+    if (estimate && field.from == atmosphere::From::Panel) {
         if (total)
-            unit = Trimmed(panel.totalUnit);
+            unit = Trimmed(field.totalText);
         if (!total) {
             std::string caption;
-            for (const std::string_view part : panel.caption)
+            for (const std::string_view part : field.caption)
                 caption += (caption.empty() ? "" : " ") + std::string(part);
             unit += (unit.empty() ? "" : "; ") + std::string("\"") + caption + "\"";
         }
     }
     line += unit;
     switch (field.holds) {
-    case report::Holds::Unstored:
+    case atmosphere::Holds::Unstored:
         line += "; not stored by the model: the extended value rounded to double";
         break;
-    case report::Holds::Integer: line += "; integers (int64)"; break;
-    case report::Holds::Colour: line += " colours (str)"; break;
-    case report::Holds::Stored:
-    case report::Holds::Text: break;
+    case atmosphere::Holds::Integer: line += "; integers (int64)"; break;
+    case atmosphere::Holds::Colour: line += " colours (str)"; break;
+    case atmosphere::Holds::Stored:
+    case atmosphere::Holds::Text: break;
     }
     return line + "\n";
 }
 
-std::string KeyLines(report::Section section, bool totals)
+std::string KeyLines(atmosphere::Section section, bool totals)
 {
     std::string lines;
-    for (const report::Field& field : report::FieldsOf(section)) {
-        if (totals ? FieldArrays::HasTotal(section, field) : FieldArrays::HasLayers(field))
+    for (const atmosphere::Field& field : atmosphere::FieldsOf(section)) {
+        if (totals ? FieldArrays::HasTotal(field) : FieldArrays::HasLayers(field))
             lines += KeyLine(section, field, totals);
     }
     return lines;
@@ -81,19 +79,19 @@ constexpr std::string_view kProfileErrors =
     "n'est pas un nombre\"). Raises TypeError for a profile that is not a path (an\n"
     "open file, say).\n";
 
-std::string LayersDoc(std::string_view signature, std::string_view what, report::Section section)
+std::string LayersDoc(std::string_view signature, std::string_view what, atmosphere::Section section)
 {
     return std::string(signature) + "\n--\n\n" + std::string(what) + "\n\n" + std::string(kSourceArguments) +
            "\nKeys (arrays of 20, layer 1 first):\n" + KeyLines(section, false) + "\n" + std::string(kProfileErrors);
 }
 
-std::string MakeEstimateDoc(report::Section section)
+std::string MakeEstimateDoc(atmosphere::Section section)
 {
-    const std::string name(report::NameOf(section));
+    const std::string name(atmosphere::NameOf(section));
     std::string button;
     switch (section) {
-    case report::Section::Light: button = "tr. ondes lumineuses"; break;
-    case report::Section::Radio: button = "tr. ondes élec.-méc."; break;
+    case atmosphere::Section::Light: button = "tr. ondes lumineuses"; break;
+    case atmosphere::Section::Radio: button = "tr. ondes élec.-méc."; break;
     default: button = "tr. ondes sonores"; break;
     }
     return name + "(droplet, variant=None, profile=None, *, exact=False, jobs=None)\n--\n\n" +
@@ -151,7 +149,7 @@ const char* ColumnDoc()
         LayersDoc("column(variant=None, profile=None, *, exact=False)",
                   "The layer column that \"Entrée données\" fills: a dict of the command line's\n"
                   "keys to float64 arrays, each value the double the model stores.",
-                  report::Section::Column);
+                  atmosphere::Section::Column);
     return doc.c_str();
 }
 
@@ -163,18 +161,18 @@ const char* ViewDoc()
                   "to arrays: the labels (altitude as integers, pressure in bar, temperature in\n"
                   "°C, cloud water) and the colours of the labels and of the three bands as\n"
                   "\"#RRGGBB\" strings.",
-                  report::Section::View);
+                  atmosphere::Section::View);
     return doc.c_str();
 }
 
-const char* EstimateDoc(report::Section section)
+const char* EstimateDoc(atmosphere::Section section)
 {
-    static const std::string light = MakeEstimateDoc(report::Section::Light);
-    static const std::string radio = MakeEstimateDoc(report::Section::Radio);
-    static const std::string sound = MakeEstimateDoc(report::Section::Sound);
+    static const std::string light = MakeEstimateDoc(atmosphere::Section::Light);
+    static const std::string radio = MakeEstimateDoc(atmosphere::Section::Radio);
+    static const std::string sound = MakeEstimateDoc(atmosphere::Section::Sound);
     switch (section) {
-    case report::Section::Light: return light.c_str();
-    case report::Section::Radio: return radio.c_str();
+    case atmosphere::Section::Light: return light.c_str();
+    case atmosphere::Section::Radio: return radio.c_str();
     default: return sound.c_str();
     }
 }

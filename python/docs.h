@@ -2,7 +2,7 @@
 // from the reports' catalogue, so the documentation lists what the arrays hold.
 #pragma once
 
-#include "atmosphere/report/fields.h"
+#include "atmosphere/session/catalogue.h"
 
 namespace skycalc_python {
 
@@ -10,7 +10,7 @@ const char* ModuleDoc();
 const char* ColumnDoc();
 const char* ViewDoc();
 // light(), radio() or sound().
-const char* EstimateDoc(atmosphere::report::Section section);
+const char* EstimateDoc(atmosphere::Section section);
 const char* EstimatesClassDoc();
 
 }  // namespace skycalc_python

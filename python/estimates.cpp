@@ -2,6 +2,7 @@
 
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/session/computation.h"
+#include "atmosphere/session/droplet_sizes.h"
 #include "atmosphere/session/ordered_jobs.h"
 #include "atmosphere/report/sweep_rows.h"
 #include "atmosphere/session/sweep.h"
@@ -34,7 +35,7 @@ unsigned JobsOf(py::handle jobs)
 
 }  // namespace
 
-Estimates ComputeEstimates(report::Section section, py::handle droplet, py::handle variant, py::handle profile,
+Estimates ComputeEstimates(atmosphere::Section section, py::handle droplet, py::handle variant, py::handle profile,
                            bool exact, py::handle jobs)
 {
     // The call's computation: Python finds its flags as it left them. Python
@@ -44,7 +45,7 @@ Estimates ComputeEstimates(report::Section section, py::handle droplet, py::hand
     const unsigned threads = JobsOf(jobs);
     const DropletSizes sizes = ReadDropletSizes(droplet);
     const ColumnSource source = ColumnOf(variant, profile);
-    if (const std::string warning = atmosphere::ClampedSizesText(sizes.clamped); !warning.empty()) {
+    if (const std::string warning = atmosphere::session::ClampedSizesText(sizes.clamped); !warning.empty()) {
         if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
             throw py::error_already_set();
     }
@@ -55,14 +56,14 @@ Estimates ComputeEstimates(report::Section section, py::handle droplet, py::hand
         // The threads compute the sizes; this one takes each size's figures
         // in order, into arrays of its own, touching no Python object.
         const py::gil_scoped_release unlocked;
-        session::ComputeSizes(source.column, report::EstimatesOf(report::Only(section)), sizes.tgouttes, threads,
+        session::ComputeSizes(source.column, report::EstimatesOf(atmosphere::Only(section)), sizes.tgouttes, threads,
                               [&arrays](std::size_t k, const session::SizeFigures& figures) {
                                   arrays.Fill(k, report::WithSize(report::Sources(), figures));
                               });
     }
 
     Estimates result;
-    result.estimate = report::NameOf(section);
+    result.estimate = atmosphere::NameOf(section);
     result.source = atmosphere::SourceName(source.source);
     result.layers = arrays.Layers();
     result.totals = arrays.Totals();
@@ -108,8 +109,9 @@ void BindEstimates(py::module_& module)
             "get", [](const Estimates& e, py::handle key, py::object fallback) { return e.layers.attr("get")(key, fallback); },
             py::arg("key"), py::arg("default") = py::none())
         .def_property_readonly("total", [](const Estimates& e) { return e.totals; })
-        .def_property_readonly("taille", [](const Estimates& e) { return e.taille; })
-        .def_property_readonly("tgoutte", [](const Estimates& e) { return e.tgoutte; })
+        // Named as the reports' leading keys; their texts are literals, ended by a NUL.
+        .def_property_readonly(atmosphere::kSizeField.key.data(), [](const Estimates& e) { return e.taille; })
+        .def_property_readonly(atmosphere::kDropletField.key.data(), [](const Estimates& e) { return e.tgoutte; })
         .def_readonly("estimate", &Estimates::estimate)
         .def_readonly("source", &Estimates::source)
         .def("__repr__", [](const Estimates& e) {

@@ -3,7 +3,7 @@
 // interpreter's lock, and the class of their result.
 #pragma once
 
-#include "atmosphere/report/fields.h"
+#include "atmosphere/session/catalogue.h"
 
 #include <pybind11/pybind11.h>
 
@@ -24,7 +24,7 @@ struct Estimates {
 // `variant` or `profile`, on `jobs` threads (None: one per core), the figures
 // as float64 or as exact texts. Every size and the profile are read first;
 // an error raises and returns nothing.
-Estimates ComputeEstimates(atmosphere::report::Section section, pybind11::handle droplet, pybind11::handle variant,
+Estimates ComputeEstimates(atmosphere::Section section, pybind11::handle droplet, pybind11::handle variant,
                            pybind11::handle profile, bool exact, pybind11::handle jobs);
 
 // The class Estimates, in `module`.

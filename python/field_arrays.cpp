@@ -57,27 +57,18 @@ py::object TextArray(const std::vector<std::string>& texts, const std::vector<py
     return array;
 }
 
-bool FieldArrays::HasLayers(const report::Field& field) { return field.from != report::From::Water; }
+bool FieldArrays::HasLayers(const atmosphere::Field& field) { return field.from != atmosphere::From::Water; }
 
-bool FieldArrays::HasTotal(report::Section section, const report::Field& field)
-{
-    const std::optional<atmosphere::Estimate> estimate = report::EstimateOf(section);
-    if (!estimate)
-        return false;
-    if (field.from == report::From::Water)
-        return true;
-    return field.from == report::From::Panel &&
-           !atmosphere::Panels(*estimate)[static_cast<std::size_t>(field.index - 1)].totalUnit.empty();
-}
+bool FieldArrays::HasTotal(const atmosphere::Field& field) { return field.hasTotal; }
 
-FieldArrays::Values::Kind FieldArrays::KindOf(const report::Field& field, Numbers numbers)
+FieldArrays::Values::Kind FieldArrays::KindOf(const atmosphere::Field& field, Numbers numbers)
 {
     switch (field.holds) {
-    case report::Holds::Stored:
-    case report::Holds::Unstored: break;
-    case report::Holds::Integer: return Values::Integer;
-    case report::Holds::Colour:
-    case report::Holds::Text: return Values::Text;
+    case atmosphere::Holds::Stored:
+    case atmosphere::Holds::Unstored: break;
+    case atmosphere::Holds::Integer: return Values::Integer;
+    case atmosphere::Holds::Colour:
+    case atmosphere::Holds::Text: return Values::Text;
     }
     return numbers == Numbers::Exact ? Values::Text : Values::Float;
 }
@@ -127,18 +118,18 @@ py::object FieldArrays::Values::Array(const std::vector<py::ssize_t>& shape) con
     return TextArray(texts, shape);
 }
 
-FieldArrays::FieldArrays(report::Section section, std::optional<std::size_t> sizes, Numbers numbers)
+FieldArrays::FieldArrays(atmosphere::Section section, std::optional<std::size_t> sizes, Numbers numbers)
     : section_(section), sizes_(sizes), numbers_(numbers)
 {
     const std::size_t rows = sizes.value_or(1);
-    for (const report::Field& field : report::FieldsOf(section)) {
+    for (const atmosphere::Field& field : atmosphere::FieldsOf(section)) {
         Column column{&field, std::nullopt, std::nullopt};
         const Values::Kind kind = KindOf(field, numbers);
         if (HasLayers(field)) {
             column.layers = Values{kind, {}, {}, {}, {}};
             column.layers->Resize(rows * kLayers, kLayers);
         }
-        if (sizes && HasTotal(section, field)) {
+        if (sizes && HasTotal(field)) {
             column.total = Values{kind, {}, {}, {}, {}};
             column.total->Resize(rows, 1);
         }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "atmosphere/report/cells.h"
-#include "atmosphere/report/fields.h"
 #include "atmosphere/report/values.h"
+#include "atmosphere/session/catalogue.h"
 #include "numeric/extended.h"
 
 #include <pybind11/pybind11.h>
@@ -28,7 +28,7 @@ public:
     // The arrays of `section` for `sizes` droplet sizes (per layer (sizes, 20),
     // totals (sizes,)), or for the column and its view without sizes (per
     // layer (20,)).
-    FieldArrays(atmosphere::report::Section section, std::optional<std::size_t> sizes, Numbers numbers);
+    FieldArrays(atmosphere::Section section, std::optional<std::size_t> sizes, Numbers numbers);
 
     // Takes the values of size k (0 without sizes) from `sources`. Touches no
     // Python object: it runs without the interpreter's lock.
@@ -40,8 +40,8 @@ public:
 
     // The keys with a total: the estimates' panels that have one, and the
     // light estimate's condensed water of the column.
-    static bool HasTotal(atmosphere::report::Section section, const atmosphere::report::Field& field);
-    static bool HasLayers(const atmosphere::report::Field& field);
+    static bool HasTotal(const atmosphere::Field& field);
+    static bool HasLayers(const atmosphere::Field& field);
 
 private:
     // One array's values, of the kind its field holds.
@@ -59,15 +59,15 @@ private:
         pybind11::object Array(const std::vector<pybind11::ssize_t>& shape) const;
     };
     // The values' kind: integers and colours as they are, figures as asked.
-    static Values::Kind KindOf(const atmosphere::report::Field& field, Numbers numbers);
+    static Values::Kind KindOf(const atmosphere::Field& field, Numbers numbers);
 
     struct Column {
-        const atmosphere::report::Field* field;
+        const atmosphere::Field* field;
         std::optional<Values> layers;
         std::optional<Values> total;
     };
 
-    atmosphere::report::Section section_;
+    atmosphere::Section section_;
     std::optional<std::size_t> sizes_;
     Numbers numbers_;
     std::vector<Column> columns_;

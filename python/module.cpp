@@ -8,7 +8,6 @@
 #include <pybind11/pybind11.h>
 
 namespace py = pybind11;
-namespace report = atmosphere::report;
 using namespace pybind11::literals;
 
 PYBIND11_MODULE(_skycalc, module)
@@ -32,18 +31,18 @@ PYBIND11_MODULE(_skycalc, module)
 
     skycalc_python::BindEstimates(module);
 
-    for (const report::Section section : {report::Section::Column, report::Section::View}) {
+    for (const atmosphere::Section section : {atmosphere::Section::Column, atmosphere::Section::View}) {
         module.def(
-            std::string(report::NameOf(section)).c_str(),
+            std::string(atmosphere::NameOf(section)).c_str(),
             [section](py::handle variant, py::handle profile, bool exact) {
                 return skycalc_python::LayerArrays(section, variant, profile, exact);
             },
-            section == report::Section::Column ? skycalc_python::ColumnDoc() : skycalc_python::ViewDoc(),
+            section == atmosphere::Section::Column ? skycalc_python::ColumnDoc() : skycalc_python::ViewDoc(),
             "variant"_a = py::none(), "profile"_a = py::none(), py::kw_only(), "exact"_a = false);
     }
-    for (const report::Section section : {report::Section::Light, report::Section::Radio, report::Section::Sound}) {
+    for (const atmosphere::Section section : {atmosphere::Section::Light, atmosphere::Section::Radio, atmosphere::Section::Sound}) {
         module.def(
-            std::string(report::NameOf(section)).c_str(),
+            std::string(atmosphere::NameOf(section)).c_str(),
             [section](py::handle droplet, py::handle variant, py::handle profile, bool exact, py::handle jobs) {
                 return skycalc_python::ComputeEstimates(section, droplet, variant, profile, exact, jobs);
             },

@@ -3,6 +3,7 @@
 // atomically), the greyed commands before any painting, and the accessible
 // table a screen reader reads. Figures are checked against what the canvas
 // painted (its trace) and against the click's computed figures.
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/window/form.h"
 #include "cli/cli.h"
 #include "numeric/numtext.h"
@@ -108,7 +109,6 @@ TEST_F(Figures, TooltipsOfBoxesAndTotalsTellTheFigureInFull)
         c.button->Click();
         ASSERT_TRUE(errors.empty());
         const atmosphere::FigureTable& figures = *form.LastFigures();
-        const auto panels = atmosphere::Panels(figures.estimate());
         for (int panel = 1; panel <= c.panels; ++panel) {
             for (int i : {20, 11, 1}) {
                 const int x0 = 150 * panel;
@@ -117,11 +117,12 @@ TEST_F(Figures, TooltipsOfBoxesAndTotalsTellTheFigureInFull)
                 EXPECT_EQ(tip[0], "couche " + std::to_string(i));
                 // The caption's lines, joined into one.
                 std::string caption;
-                for (std::string_view line : panels[static_cast<std::size_t>(panel - 1)].caption)
+                const atmosphere::Field& field = atmosphere::PanelField(figures.estimate(), panel);
+                for (std::string_view line : field.caption)
                     caption += (caption.empty() ? "" : " ") + std::string(line);
                 EXPECT_EQ(tip[1], caption);
                 const std::string number = Number(figures.At(panel, i)->value);
-                const std::string unit(panels[static_cast<std::size_t>(panel - 1)].unit);
+                const std::string unit(field.unit);
                 EXPECT_EQ(tip[2], unit.empty() ? number : number + " " + unit);
                 const std::string shown = Painted(x0 + 5, 420 - 20 * i);
                 if (!c.cutRows || panel > 4) {

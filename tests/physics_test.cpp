@@ -161,36 +161,6 @@ TEST(Droplets, CountOfOneLayer)
 
 // ---- Light ----------------------------------------------------------------
 
-TEST(Light, RowTextFitsTenCharacters)
-{
-    const struct {
-        long double value;
-        char separator;
-        const char* text;
-    } cases[] = {
-        {0.0L, '.', "0"},
-        {0.00025L, '.', "0.00025"},
-        {0.00123456789012L, '.', "0.00123456"},
-        {0.00123456789012L, ',', "0,00123456"},
-        {-1.2345678e-5L, '.', "-0.0000123"},
-        {2.9993266043e-29L, '.', "2.9993E-29"},
-        {2.9993266043e-29L, ',', "2,9993E-29"},
-        {-2.9993266043e-29L, '.', "-2.999E-29"},
-        {12345678901.5L, '.', "1.23457E10"},
-        {1234567890.5L, '.', "1234567890"},
-        {123456789.123L, '.', "123456789."},
-        {1e300L, '.', "1E300"},
-        {1.5e-300L, '.', "1.5E-300"},
-        {0.9999999999999999L, '.', "1"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(LightRowText(c.value, c.separator), c.text) << static_cast<double>(c.value);
-    for (long double v = 1e-40L; v < 1e40L; v *= 7.77L) {
-        EXPECT_LE(LightRowText(v, '.').size(), 10u) << static_cast<double>(v);
-        EXPECT_LE(LightRowText(-v / 3, '.').size(), 10u) << static_cast<double>(v);
-    }
-}
-
 TEST(Light, AtomicAbsorptionOfPureNitrogen)
 {
     // 1 kg/m3 of N2 over 1 km: 2/28 mol of atoms per gram.

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace atmosphere {
 
@@ -51,6 +52,38 @@ struct LayerColumn {
     LayerArray zetah2ovap;  // water vapour
     LayerArray zetah2ols;   // condensed water (cloud)
 };
+
+// The column's arrays under their own names, in the column's order: the names
+// profiles, checks and reports give them.
+struct NamedLayerArray {
+    std::string_view name;
+    LayerArray LayerColumn::*array;
+};
+inline constexpr NamedLayerArray kColumnArrays[] = {
+    {"li", &LayerColumn::li},
+    {"rhoi", &LayerColumn::rhoi},
+    {"pi", &LayerColumn::pi},
+    {"tempi", &LayerColumn::tempi},
+    {"Rchimi", &LayerColumn::Rchimi},
+    {"zetao2", &LayerColumn::zetao2},
+    {"zetan2", &LayerColumn::zetan2},
+    {"zetaco", &LayerColumn::zetaco},
+    {"zetaco2", &LayerColumn::zetaco2},
+    {"zetanox", &LayerColumn::zetanox},
+    {"zetah2ovap", &LayerColumn::zetah2ovap},
+    {"zetah2ols", &LayerColumn::zetah2ols},
+};
+
+// The name of one of the column's arrays, looked up where the pointer is a
+// constant: a pointer that is none of them does not compile.
+constexpr std::string_view ColumnArrayName(LayerArray LayerColumn::*array)
+{
+    for (const NamedLayerArray& named : kColumnArrays) {
+        if (named.array == array)
+            return named.name;
+    }
+    throw "not an array of the layer column";
+}
 
 // The mass fraction of water vapour a layer can hold at temperature T (K),
 // rounded to double; empty outside the five temperature bands (bounds

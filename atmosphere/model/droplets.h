@@ -33,10 +33,6 @@ struct DropletReading {
 // double.
 DropletReading ReadDroplet(std::string_view text, char decimalSeparator);
 
-// What a person is told of `clamped` sizes held to 0.1 mm .. 2 mm, in French
-// ("3 tailles de goutte ramenées entre 0,1 et 2 mm"); empty for none.
-std::string ClampedSizesText(std::size_t clamped);
-
 // `tgoutte` alone, as the estimates read it.
 inline double DropletSize(std::string_view text, char decimalSeparator)
 {

@@ -13,61 +13,6 @@ using numeric::Store;
 namespace atmosphere {
 namespace {
 
-// Captions, in the window's lines.
-constexpr std::string_view kAbsorptionCaption[] = {"absorption atomique", "basse et moyenne énergie",
-                                                   "(W/m2 / W/m2 / km)"};
-constexpr std::string_view kDirectCaption[] = {"diffusion particulaire", "par transmission (ou directe)",
-                                               "(W/m2 / W/m2 / km : absorption)"};
-constexpr std::string_view kIndirectCaption[] = {"diffusion particulaire", "par reflexion (ou indirecte)",
-                                                 "(W/m2 / W/m2 / km)"};
-constexpr std::string_view kInfraredCaption[] = {"Infra-rouge atomique", "basse énergie", "(W/m2 / radian)",
-                                                 "capteur plan 3.14 radians"};
-constexpr std::string_view kCarbonDioxideCaption[] = {"presence matinale et en soirée",
-                                                      "de diffraction particulière", "molecules CO2"};
-constexpr std::string_view kCarbonMonoxideCaption[] = {"presence matinale et en soirée",
-                                                       "de diffraction particulière", "molecules CO"};
-
-constexpr std::string_view kRadarCaption[] = {"reflexion et diffusion", "des ondes electro-magnétiques",
-                                              "(radar % nuages)"};
-constexpr std::string_view kLowFrequencyCaption[] = {"petite attenuation", "des ondes electro-magnétiques",
-                                                     "(gouttelettes)"};
-constexpr std::string_view kWaveSpeedCaption[] = {"vitesse des", "ondes électro-magnétiques", "(m/s)"};
-constexpr std::string_view kDielectricCaption[] = {"constante", "diélectrique", "(A s/V m)"};
-constexpr std::string_view kPermeabilityCaption[] = {"constante de", "perméabilité magnétique", "(V s/A m)"};
-constexpr std::string_view kFieldRatioCaption[] = {"importance relative H/E des", "ondes électro-magnétiques",
-                                                   "(A/V)"};
-
-constexpr std::string_view kLowSoundCaption[] = {"absorption son (f = 100 hz)"};
-constexpr std::string_view kHighSoundCaption[] = {"absorption son (10000 hz)"};
-constexpr std::string_view kSoundSpeedCaption[] = {"vitesse sonore(m/s)"};
-
-constexpr char kFractionPerKm[] = "W/m2 / W/m2 / km";
-constexpr char kFractionTotal[] = " W/m2 / W/m2";
-
-const PanelInfo kLightPanels[] = {
-    {"absatom", kAbsorptionCaption, kFractionPerKm, kFractionTotal},
-    {"diffdir", kDirectCaption, kFractionPerKm, kFractionTotal},
-    {"diffind", kIndirectCaption, kFractionPerKm, kFractionTotal},
-    {"infrarouge", kInfraredCaption, "W/m2 / radian", " W/m2 au capteur"},
-    {"zetaco2", kCarbonDioxideCaption, "", ""},
-    {"zetaco", kCarbonMonoxideCaption, "", ""},
-};
-
-const PanelInfo kRadioPanels[] = {
-    {"radar", kRadarCaption, "W/m2 / W/m2", " W/m2 / W/m2"},
-    {"attbf", kLowFrequencyCaption, "W/m2 / W/m2", " W/m2 / W/m2 (f<1GHz)"},
-    {"vitesse", kWaveSpeedCaption, "m/s", ""},
-    {"epsilon", kDielectricCaption, "A s/V m", ""},
-    {"mu", kPermeabilityCaption, "V s/A m", ""},
-    {"hsure", kFieldRatioCaption, "A/V", ""},
-};
-
-const PanelInfo kSoundPanels[] = {
-    {"son100hz", kLowSoundCaption, "dB", " dB "},
-    {"son10000hz", kHighSoundCaption, "dB", " dB "},
-    {"vitesseson", kSoundSpeedCaption, "m/s", ""},
-};
-
 // The radar waves a cloud sends back, of a layer and of the column.
 constexpr Extended kRadarLayerShare = 0.25L;
 constexpr Extended kRadarColumnShare = 0.33L;
@@ -83,17 +28,6 @@ void LayerPass(FigureSink& sink, int panel, LayerArray& values, LayerValue value
 }
 
 }  // namespace
-
-std::span<const PanelInfo> Panels(Estimate estimate)
-{
-    switch (estimate) {
-    case Estimate::Light: return kLightPanels;
-    case Estimate::Radio: return kRadioPanels;
-    case Estimate::Sound: return kSoundPanels;
-    case Estimate::View: break;
-    }
-    return {};
-}
 
 void ComputeView(const LayerColumn& c, FigureSink& sink)
 {
@@ -112,42 +46,46 @@ void ComputeView(const LayerColumn& c, FigureSink& sink)
 
 void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, FigureSink& sink)
 {
-    LayerArray absor;
-    LayerArray absorp;
-
-    // Panel 1: atomic absorption, the absorbed fraction of each layer.
+    // Panel 1: atomic absorption, the absorbed fraction of each layer, and
+    // their sum over the column.
+    LayerArray absorbed;
     sink.PanelBegin(1);
     for (int i = kLayers; i >= 1; --i) {
-        absor[i] = Store(AtomicOpticalDepth(c, i));
-        absor[i] = Store(AttenuatedFraction(absor[i]));
-        sink.Layer(1, i, Figure::Stored(absor[i]));
+        absorbed[i] = Store(AtomicOpticalDepth(c, i));
+        absorbed[i] = Store(AttenuatedFraction(absorbed[i]));
+        sink.Layer(1, i, Figure::Stored(absorbed[i]));
     }
-    double absortotal = ColumnSum(absor);
-    sink.Total(1, Figure::Stored(absortotal));
+    const double absorbedSum = ColumnSum(absorbed);
+    sink.Total(1, Figure::Stored(absorbedSum));
     sink.PanelEnd(1);
 
     // Panel 4: infrared emitted per radian, and received by a flat sensor.
+    LayerArray emitted;
     sink.PanelBegin(4);
-    LayerPass(sink, 4, absor, [&](int i) { return InfraredEmission(c, i); });
-    absortotal = 0;
+    LayerPass(sink, 4, emitted, [&](int i) { return InfraredEmission(c, i); });
+    double received = 0;
     for (int i = 1; i <= kLayers; ++i)
-        absortotal = Store(kPi * absor[i] + absortotal);
-    sink.Total(4, Figure::Stored(absortotal));
+        received = Store(kPi * emitted[i] + received);
+    sink.Total(4, Figure::Stored(received));
     sink.PanelEnd(4);
 
     const double tgoutte = readDroplet();
     sink.Droplet(tgoutte);
 
+    // Panels 2 and 3 from the droplets' optical depth of each layer: the
+    // fraction a layer attenuates, and that of the whole column's depth.
+    LayerArray depth;
+    LayerArray fraction;
+
     // Panel 2: light passing through, attenuated by droplets.
     sink.PanelBegin(2);
     for (int i = kLayers; i >= 1; --i) {
-        absor[i] = Store(ScatteringDepth(c, i, tgoutte, kDirectScattering));
-        absorp[i] = Store(AttenuatedFraction(absor[i]));
-        sink.Layer(2, i, Figure::Stored(absorp[i]));
+        depth[i] = Store(ScatteringDepth(c, i, tgoutte, kDirectScattering));
+        fraction[i] = Store(AttenuatedFraction(depth[i]));
+        sink.Layer(2, i, Figure::Stored(fraction[i]));
     }
-    absortotal = ColumnSum(absor);
-    absortotal = Store(AttenuatedFraction(absortotal));
-    sink.Total(2, Figure::Stored(absortotal));
+    const double directDepth = ColumnSum(depth);
+    sink.Total(2, Figure::Stored(Store(AttenuatedFraction(directDepth))));
     double lm2 = 0;
     for (int i = 1; i <= kLayers; ++i)
         lm2 = Store(Extended(c.zetah2ols[i]) * c.li[i] + lm2);
@@ -163,21 +101,21 @@ void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, Figure
     const Extended layerReflection = PowerOf(kLayerReflection, 1);
     sink.PanelBegin(3);
     for (int i = kLayers; i >= 1; --i) {
-        absor[i] = Store(ScatteringDepth(c, i, tgoutte, kIndirectScattering));
-        absorp[i] = Store(AttenuatedFraction(absor[i]) * layerReflection);
-        sink.Layer(3, i, Figure::Stored(absorp[i]));
+        depth[i] = Store(ScatteringDepth(c, i, tgoutte, kIndirectScattering));
+        fraction[i] = Store(AttenuatedFraction(depth[i]) * layerReflection);
+        sink.Layer(3, i, Figure::Stored(fraction[i]));
     }
-    absortotal = ColumnSum(absor);
-    absortotal = Store(AttenuatedFraction(absortotal) * PowerOf(kColumnReflection, 1));
-    sink.Total(3, Figure::Stored(absortotal));
+    const double indirectDepth = ColumnSum(depth);
+    sink.Total(3, Figure::Stored(Store(AttenuatedFraction(indirectDepth) * PowerOf(kColumnReflection, 1))));
     sink.PanelEnd(3);
 
     // Panels 5 and 6: the carbon dioxide and monoxide of each layer.
+    LayerArray gas;
     sink.PanelBegin(5);
-    LayerPass(sink, 5, absor, [&](int i) { return c.zetaco2[i]; });
+    LayerPass(sink, 5, gas, [&](int i) { return c.zetaco2[i]; });
     sink.PanelEnd(5);
     sink.PanelBegin(6);
-    LayerPass(sink, 6, absor, [&](int i) { return c.zetaco[i]; });
+    LayerPass(sink, 6, gas, [&](int i) { return c.zetaco[i]; });
     sink.PanelEnd(6);
 }
 
@@ -186,19 +124,20 @@ void ComputeRadio(const LayerColumn& c, const DropletReader& readDroplet, Figure
     const double tgoutte = readDroplet();
     sink.Droplet(tgoutte);
     const ElectromagneticConstants constants;
-    LayerArray absor;
-    LayerArray absorp;
+    // Panels 1 and 2 from the droplets' optical depth of each layer: the
+    // fraction a layer attenuates, and that of the whole column's depth.
+    LayerArray depth;
+    LayerArray fraction;
 
     // Panel 1: radar waves reflected and scattered by clouds.
     sink.PanelBegin(1);
     for (int i = kLayers; i >= 1; --i) {
-        absor[i] = Store(RadarDepth(c, i, tgoutte));
-        absorp[i] = Store(AttenuatedFraction(absor[i]) * kRadarLayerShare);
-        sink.Layer(1, i, Figure::Stored(absorp[i]));
+        depth[i] = Store(RadarDepth(c, i, tgoutte));
+        fraction[i] = Store(AttenuatedFraction(depth[i]) * kRadarLayerShare);
+        sink.Layer(1, i, Figure::Stored(fraction[i]));
     }
-    double absortotal = ColumnSum(absor);
-    absortotal = Store(AttenuatedFraction(absortotal) * kRadarColumnShare);
-    sink.Total(1, Figure::Stored(absortotal));
+    const double radarDepth = ColumnSum(depth);
+    sink.Total(1, Figure::Stored(Store(AttenuatedFraction(radarDepth) * kRadarColumnShare)));
     sink.PanelEnd(1);
 
     // Panel 2: small attenuation by droplets below 1 GHz. Deliberate: the
@@ -206,22 +145,22 @@ void ComputeRadio(const LayerColumn& c, const DropletReader& readDroplet, Figure
     // 0.25 and 0.33. Multiplying by one is exact: dropping it changes nothing.
     sink.PanelBegin(2);
     for (int i = kLayers; i >= 1; --i) {
-        absor[i] = Store(LowFrequencyDepth(c, i, tgoutte, constants));
-        absorp[i] = Store(AttenuatedFraction(absor[i]) * 1.0L);
-        sink.Layer(2, i, Figure::Stored(absorp[i]));
+        depth[i] = Store(LowFrequencyDepth(c, i, tgoutte, constants));
+        fraction[i] = Store(AttenuatedFraction(depth[i]) * 1.0L);
+        sink.Layer(2, i, Figure::Stored(fraction[i]));
     }
-    absortotal = ColumnSum(absor);
-    absortotal = Store(AttenuatedFraction(absortotal) * 1.0L);
-    sink.Total(2, Figure::Stored(absortotal));
+    const double lowFrequencyDepth = ColumnSum(depth);
+    sink.Total(2, Figure::Stored(Store(AttenuatedFraction(lowFrequencyDepth) * 1.0L)));
     sink.PanelEnd(2);
 
     // Panels 3 to 6: what the layer's mixture of gas and water is for a wave.
     using LayerProperty = Extended (*)(const LayerColumn&, int, const ElectromagneticConstants&);
     constexpr LayerProperty kProperties[] = {WaveSpeed, DielectricConstant, Permeability, FieldRatio};
+    LayerArray property;
     int panel = 3;
-    for (const LayerProperty property : kProperties) {
+    for (const LayerProperty propertyOf : kProperties) {
         sink.PanelBegin(panel);
-        LayerPass(sink, panel, absor, [&](int i) { return property(c, i, constants); });
+        LayerPass(sink, panel, property, [&](int i) { return propertyOf(c, i, constants); });
         sink.PanelEnd(panel);
         ++panel;
     }
@@ -233,22 +172,24 @@ void ComputeSound(const LayerColumn& c, const DropletReader& readDroplet, Figure
     const double f10000hz = kHighSoundFrequency;
     const double tgoutte = readDroplet();
     sink.Droplet(tgoutte);
-    LayerArray absor;
 
-    // Panels 1 and 2: attenuation by droplets at 100 Hz and 10 000 Hz.
+    // Panels 1 and 2: attenuation by droplets at 100 Hz and 10 000 Hz, in
+    // decibels, which add up over the column.
+    LayerArray attenuation;
     const double frequencies[] = {f100hz, f10000hz};
     int panel = 1;
     for (const double f : frequencies) {
         sink.PanelBegin(panel);
-        LayerPass(sink, panel, absor, [&](int i) { return SoundAttenuation(c, i, tgoutte, f); });
-        sink.Total(panel, Figure::Stored(ColumnSum(absor)));
+        LayerPass(sink, panel, attenuation, [&](int i) { return SoundAttenuation(c, i, tgoutte, f); });
+        sink.Total(panel, Figure::Stored(ColumnSum(attenuation)));
         sink.PanelEnd(panel);
         ++panel;
     }
 
     // Panel 3: the speed of sound.
+    LayerArray speed;
     sink.PanelBegin(3);
-    LayerPass(sink, 3, absor, [&](int i) { return SoundSpeed(c, i); });
+    LayerPass(sink, 3, speed, [&](int i) { return SoundSpeed(c, i); });
     sink.PanelEnd(3);
 }
 
@@ -260,87 +201,6 @@ void Compute(Estimate estimate, const LayerColumn& c, const DropletReader& readD
     case Estimate::Radio: return ComputeRadio(c, readDroplet, sink);
     case Estimate::Sound: return ComputeSound(c, readDroplet, sink);
     }
-}
-
-int FigureTable::PanelCount() const
-{
-    return estimate_ == Estimate::View ? 3 : static_cast<int>(Panels(estimate_).size());
-}
-
-void FigureTable::Layer(int panel, int i, Figure f)
-{
-    layers_[Index(panel)][Index(i)] = f;
-    empty_ = false;
-}
-
-void FigureTable::Total(int panel, Figure f)
-{
-    totals_[Index(panel)] = f;
-    empty_ = false;
-}
-
-void FigureTable::Droplet(double tgoutte) { droplet_ = tgoutte; }
-
-void FigureTable::CondensedWater(Figure lm2)
-{
-    water_ = lm2;
-    empty_ = false;
-}
-
-void FigureTable::ViewLayer(int i, const ViewRow& row)
-{
-    rows_[Index(i)] = row;
-    empty_ = false;
-}
-
-void FigureTable::ViewBand(int i, int band, Colour colour) { bands_[Index(i)][Index(band)] = colour; }
-
-void TeeSink::PanelBegin(int panel)
-{
-    first_.PanelBegin(panel);
-    second_.PanelBegin(panel);
-}
-
-void TeeSink::Layer(int panel, int i, Figure f)
-{
-    first_.Layer(panel, i, f);
-    second_.Layer(panel, i, f);
-}
-
-void TeeSink::Total(int panel, Figure f)
-{
-    first_.Total(panel, f);
-    second_.Total(panel, f);
-}
-
-void TeeSink::PanelEnd(int panel)
-{
-    first_.PanelEnd(panel);
-    second_.PanelEnd(panel);
-}
-
-void TeeSink::Droplet(double tgoutte)
-{
-    first_.Droplet(tgoutte);
-    second_.Droplet(tgoutte);
-}
-
-void TeeSink::CondensedWater(Figure lm2)
-{
-    first_.CondensedWater(lm2);
-    second_.CondensedWater(lm2);
-}
-
-void TeeSink::ViewLayer(int i, const ViewRow& row)
-{
-    first_.ViewLayer(i, row);
-    second_.ViewLayer(i, row);
-}
-
-void TeeSink::ViewBand(int i, int band, Colour colour)
-{
-    first_.ViewBand(i, band, colour);
-    second_.ViewBand(i, band, colour);
 }
 
 }  // namespace atmosphere

@@ -10,11 +10,7 @@
 #include "atmosphere/model/column.h"
 #include "numeric/extended.h"
 
-#include <array>
 #include <functional>
-#include <optional>
-#include <span>
-#include <string_view>
 
 namespace atmosphere {
 
@@ -31,16 +27,18 @@ struct Figure {
     static Figure Unstored(numeric::Extended v) { return {v, false}; }
 };
 
-// What a panel of an estimate shows, left to right as painted.
-struct PanelInfo {
-    std::string_view id;                         // short ASCII name of its column of figures
-    std::span<const std::string_view> caption;  // the caption lines under the panel
-    std::string_view unit;                       // unit of a layer's figure, as the caption gives it
-    std::string_view totalUnit;                  // text painted after the total; empty: no total
-};
-
-// The panels of an estimate (not of the view), panel 1 first.
-std::span<const PanelInfo> Panels(Estimate estimate);
+// How many panels an estimate computes (for the view: how many bands a layer
+// has), left to right as painted.
+constexpr int PanelCount(Estimate estimate)
+{
+    switch (estimate) {
+    case Estimate::Light: return 6;
+    case Estimate::Radio: return 6;
+    case Estimate::Sound: return 3;
+    case Estimate::View: break;
+    }
+    return 3;
+}
 
 // The droplet diameter in metres, read when the computation needs it (the
 // light estimate after its first two panels, the others before anything).
@@ -87,69 +85,5 @@ void ComputeLight(const LayerColumn& c, const DropletReader& readDroplet, Figure
 void ComputeRadio(const LayerColumn& c, const DropletReader& readDroplet, FigureSink& sink);
 void ComputeSound(const LayerColumn& c, const DropletReader& readDroplet, FigureSink& sink);
 void Compute(Estimate estimate, const LayerColumn& c, const DropletReader& readDroplet, FigureSink& sink);
-
-// Everything a sink received, kept for reading back: what the last click
-// computed, up to its error if it had one.
-class FigureTable : public FigureSink {
-public:
-    static constexpr int kMaxPanels = 6;
-
-    explicit FigureTable(Estimate estimate) : estimate_(estimate) {}
-
-    Estimate estimate() const { return estimate_; }
-    // Number of panels (or, for the view, of bands).
-    int PanelCount() const;
-
-    // The figure of layer i (1..20) of a panel (1..PanelCount()), if computed.
-    const std::optional<Figure>& At(int panel, int i) const { return layers_[Index(panel)][Index(i)]; }
-    const std::optional<Figure>& TotalOf(int panel) const { return totals_[Index(panel)]; }
-    const std::optional<double>& DropletSize() const { return droplet_; }
-    const std::optional<Figure>& Water() const { return water_; }
-    // The column view: a layer's labels and the colour of one of its bands.
-    const std::optional<ViewRow>& Row(int i) const { return rows_[Index(i)]; }
-    const std::optional<Colour>& BandColour(int i, int band) const
-    {
-        return bands_[Index(i)][Index(band)];
-    }
-    // Whether anything at all was computed.
-    bool Empty() const { return empty_; }
-
-    void Layer(int panel, int i, Figure f) override;
-    void Total(int panel, Figure f) override;
-    void Droplet(double tgoutte) override;
-    void CondensedWater(Figure lm2) override;
-    void ViewLayer(int i, const ViewRow& row) override;
-    void ViewBand(int i, int band, Colour colour) override;
-
-private:
-    static std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
-
-    Estimate estimate_;
-    bool empty_ = true;
-    std::array<std::array<std::optional<Figure>, kLayers>, kMaxPanels> layers_{};
-    std::array<std::optional<Figure>, kMaxPanels> totals_{};
-    std::optional<double> droplet_;
-    std::optional<Figure> water_;
-    std::array<std::optional<ViewRow>, kLayers> rows_{};
-    std::array<std::array<std::optional<Colour>, 3>, kLayers> bands_{};
-};
-
-// Forwards every figure to two sinks, the first one first.
-class TeeSink : public FigureSink {
-public:
-    TeeSink(FigureSink& first, FigureSink& second) : first_(first), second_(second) {}
-    void PanelBegin(int panel) override;
-    void Layer(int panel, int i, Figure f) override;
-    void Total(int panel, Figure f) override;
-    void PanelEnd(int panel) override;
-    void Droplet(double tgoutte) override;
-    void CondensedWater(Figure lm2) override;
-    void ViewLayer(int i, const ViewRow& row) override;
-    void ViewBand(int i, int band, Colour colour) override;
-
-private:
-    FigureSink& first_;
-    FigureSink& second_;
-};
 
 }  // namespace atmosphere

@@ -2,7 +2,6 @@
 
 #include "atmosphere/model/constants.h"
 #include "atmosphere/model/droplets.h"
-#include "numeric/numtext.h"
 
 using numeric::Extended;
 
@@ -11,7 +10,6 @@ namespace {
 constexpr Extended kAvogadro = 6e+23L;
 constexpr Extended kCrossSection = 1e-16L;  // m2, one atom's
 constexpr Extended kStefanBoltzmann = 5.67e-08L;
-constexpr std::size_t kRowTextWidth = 10;
 }  // namespace
 
 Extended AtomsPerCubicMetre(const LayerColumn& c, int i)
@@ -44,24 +42,6 @@ Extended ScatteringDepth(const LayerColumn& c, int i, double tgoutte, Extended f
 Extended PowerOf(Extended base, int k)
 {
     return numeric::Exp(numeric::Ln(base) * k);
-}
-
-std::string LightRowText(Extended value, char decimalSeparator)
-{
-    std::string text = numeric::FloatToStr(value, decimalSeparator);
-    if (text.size() <= kRowTextWidth)
-        return text;
-    const std::size_t separator = text.find(decimalSeparator);
-    if (text.find('E') == std::string::npos && separator != std::string::npos && separator < kRowTextWidth) {
-        text.resize(kRowTextWidth);
-        return text;
-    }
-    for (int precision = numeric::kGeneralPrecision - 1; precision > 1; --precision) {
-        text = numeric::FormatGeneral(value, precision, decimalSeparator);
-        if (text.size() <= kRowTextWidth)
-            return text;
-    }
-    return numeric::FormatGeneral(value, 1, decimalSeparator);
 }
 
 }  // namespace atmosphere

@@ -5,8 +5,6 @@
 #include "atmosphere/model/column.h"
 #include "numeric/extended.h"
 
-#include <string>
-
 namespace atmosphere {
 
 // S(i) * rho * 1000 * Avogadro: atoms per cubic metre of layer i.
@@ -29,10 +27,5 @@ inline constexpr numeric::Extended kColumnReflection = 0.33L;
 
 // base^k computed as exp(ln(base) * k), as the reflection factors are.
 numeric::Extended PowerOf(numeric::Extended base, int k);
-
-// The text of a light panel's box, at most 10 characters: the number text when
-// it fits; else its first 10 characters when only fraction digits are lost;
-// else the number at the highest precision whose text fits.
-std::string LightRowText(numeric::Extended value, char decimalSeparator);
 
 }  // namespace atmosphere

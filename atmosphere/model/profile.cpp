@@ -15,13 +15,19 @@ namespace {
 // built-in profiles and the example profiles lie within every one.
 constexpr std::string_view kMassFraction = "une fraction massique en kg/kg, pas un pourcentage ni des ppm";
 constexpr ProfileInput kInputs[] = {
-    {"li", &Profile::li, ProfileRange::Positive, {1, 20000, "m", "l'épaisseur d'une couche en m, pas en km"}},
-    {"tempi", &Profile::tempi, ProfileRange::Positive, {150, 350, "K", "une température en K, pas en °C"}},
-    {"zetao2", &Profile::zetao2, ProfileRange::Fraction, {0.15, 0.3, "", kMassFraction}},
-    {"zetaco", &Profile::zetaco, ProfileRange::Fraction, {0, 0.001, "", kMassFraction}},
-    {"zetaco2", &Profile::zetaco2, ProfileRange::Fraction, {0, 0.01, "", kMassFraction}},
-    {"zetanox", &Profile::zetanox, ProfileRange::Fraction, {0, 0.0001, "", kMassFraction}},
-    {"saturation", &Profile::saturation, ProfileRange::NonNegative,
+    {ColumnArrayName(&LayerColumn::li), &Profile::li, &LayerColumn::li,
+     ProfileRange::Positive, {1, 20000, "m", "l'épaisseur d'une couche en m, pas en km"}},
+    {ColumnArrayName(&LayerColumn::tempi), &Profile::tempi, &LayerColumn::tempi,
+     ProfileRange::Positive, {150, 350, "K", "une température en K, pas en °C"}},
+    {ColumnArrayName(&LayerColumn::zetao2), &Profile::zetao2, &LayerColumn::zetao2,
+     ProfileRange::Fraction, {0.15, 0.3, "", kMassFraction}},
+    {ColumnArrayName(&LayerColumn::zetaco), &Profile::zetaco, &LayerColumn::zetaco,
+     ProfileRange::Fraction, {0, 0.001, "", kMassFraction}},
+    {ColumnArrayName(&LayerColumn::zetaco2), &Profile::zetaco2, &LayerColumn::zetaco2,
+     ProfileRange::Fraction, {0, 0.01, "", kMassFraction}},
+    {ColumnArrayName(&LayerColumn::zetanox), &Profile::zetanox, &LayerColumn::zetanox,
+     ProfileRange::Fraction, {0, 0.0001, "", kMassFraction}},
+    {"saturation", &Profile::saturation, nullptr, ProfileRange::NonNegative,
      {0, 3, "", "un multiple de la limite de condensation, pas un pourcentage"}},
 };
 constexpr PlausibleRange kReferencePressurePlausible{10, 110000, "Pa", "une pression en Pa, pas en hPa"};

@@ -49,11 +49,13 @@ struct PlausibleRange {
     }
 };
 
-// A per-layer input of a profile: its name (the column's array it becomes,
-// or "saturation"), the values it accepts and those it plausibly takes.
+// A per-layer input of a profile: its name (that of the column's array it
+// becomes, or "saturation", which becomes none), the values it accepts and
+// those it plausibly takes.
 struct ProfileInput {
     std::string_view name;
     LayerArray Profile::*array;
+    LayerArray LayerColumn::*column;  // the column's array it becomes; none for the saturation
     ProfileRange range;
     PlausibleRange plausible;
 };

@@ -6,6 +6,7 @@
 #include "atmosphere/report/rfc4180.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
+#include "atmosphere/session/catalogue.h"
 #include "numeric/numtext.h"
 #include "platform/system_reason.h"
 
@@ -23,7 +24,7 @@
 namespace atmosphere::report {
 namespace {
 
-constexpr std::string_view kLayerKey = "couche";
+constexpr std::string_view kLayerKey = kLayerField.key;
 
 // A text between French quotes, as a message shows it: control characters as
 // "?", at most `shown` characters (UTF-8 is valid by then, but for a file's
@@ -278,10 +279,13 @@ private:
             } else if (name != kVariantKey && name != kProfileKey) {
                 const auto found = std::find_if(inputs.begin(), inputs.end(),
                                                 [&](const ProfileInput& input) { return input.name == name; });
-                if (found == inputs.end())
+                if (found == inputs.end()) {
+                    std::vector<std::string> fields{std::string(kLayerKey)};
+                    for (const Field& field : FieldsOf(Section::Profile))
+                        fields.emplace_back(field.key);
                     throw messages_.Field(header.line, name,
-                                          "champ inconnu ; les champs d'un profil sont couche, li, tempi, zetao2, "
-                                          "zetaco, zetaco2, zetanox, saturation et pression");
+                                          "champ inconnu ; les champs d'un profil sont " + Joined(fields));
+                }
                 column = static_cast<Column>(found - inputs.begin());
             }
             for (std::size_t j = 0; j < k; ++j) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/model/figures.h"
+#include "atmosphere/model/figure_table.h"
 #include "atmosphere/report/cells.h"
 #include "atmosphere/report/layout.h"
 #include "atmosphere/report/values.h"

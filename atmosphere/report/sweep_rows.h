@@ -6,7 +6,7 @@
 #pragma once
 
 #include "atmosphere/model/profile.h"
-#include "atmosphere/report/fields.h"
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
 #include "atmosphere/session/sweep.h"

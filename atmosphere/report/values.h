@@ -5,8 +5,8 @@
 
 #include "atmosphere/model/colour.h"
 #include "atmosphere/model/column.h"
-#include "atmosphere/model/figures.h"
-#include "atmosphere/report/fields.h"
+#include "atmosphere/model/figure_table.h"
+#include "atmosphere/session/catalogue.h"
 
 #include <array>
 #include <variant>

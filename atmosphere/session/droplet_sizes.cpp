@@ -86,4 +86,13 @@ void AppendSizes(std::string_view text, MarkPolicy policy, char separator, std::
     sizes.push_back(ReadSize(text, policy, separator));
 }
 
+std::string ClampedSizesText(std::size_t clamped)
+{
+    if (clamped == 0)
+        return {};
+    if (clamped == 1)
+        return "1 taille de goutte ramenée entre 0,1 et 2 mm";
+    return std::to_string(clamped) + " tailles de goutte ramenées entre 0,1 et 2 mm";
+}
+
 }  // namespace atmosphere::session

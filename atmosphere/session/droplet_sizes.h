@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,5 +54,9 @@ bool IsSweep(std::string_view text);
 // with `separator`. FROM, TO, STEP and a single size are read with the mark
 // of `policy`. Raises SizesError, or the errors of ReadSize.
 void AppendSizes(std::string_view text, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes);
+
+// What a person is told of `clamped` sizes held to 0.1 mm .. 2 mm, in French
+// ("3 tailles de goutte ramenées entre 0,1 et 2 mm"); empty for none.
+std::string ClampedSizesText(std::size_t clamped);
 
 }  // namespace atmosphere::session

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
+#include "atmosphere/model/figure_table.h"
 #include "atmosphere/model/figures.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "atmosphere/window/figure_texts.h"
 
+#include "atmosphere/session/catalogue.h"
 #include "numeric/numtext.h"
 
 #include <functional>
@@ -9,9 +10,6 @@ namespace atmosphere {
 namespace {
 
 constexpr char kTotal[] = "total";
-constexpr char kLayerHeader[] = "couche";
-constexpr char kWaterCaption[] = "eau condensée de la colonne";
-constexpr char kWaterUnit[] = "l/m2 ou mm H2O";
 constexpr const char* kViewColumns[] = {"altitude (1000 m)", "pression (bar)", "température (°C)", "conc nuage"};
 
 std::string Number(const Figure& f, char sep) { return numeric::FloatToStr(f.value, sep); }
@@ -25,7 +23,12 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
-const PanelInfo& Info(Estimate estimate, int panel) { return Panels(estimate)[static_cast<std::size_t>(panel - 1)]; }
+const Field& Info(Estimate estimate, int panel) { return PanelField(estimate, panel); }
+
+// The condensed water of the column: its description, and its unit as
+// painted after it.
+std::string WaterCaption() { return std::string(WaterField().caption[0]); }
+std::string WaterUnit() { return std::string(Trimmed(WaterField().totalText)); }
 
 // A panel's name in a table's header: its caption, and its unit when the
 // caption does not give it.
@@ -116,7 +119,7 @@ std::string TipText(const FigureTable& figures, FigureRef ref, char sep)
         if (!f)
             return {};
         std::string tip = std::string(kTotal) + "\n" + PanelCaption(estimate, ref.panel) + "\n" + Number(*f, sep);
-        if (const std::string_view unit = Trimmed(Info(estimate, ref.panel).totalUnit); !unit.empty())
+        if (const std::string_view unit = Trimmed(Info(estimate, ref.panel).totalText); !unit.empty())
             tip += " " + std::string(unit);
         return tip;
     }
@@ -124,7 +127,7 @@ std::string TipText(const FigureTable& figures, FigureRef ref, char sep)
         const auto& f = figures.Water();
         if (!f)
             return {};
-        return std::string(kTotal) + "\n" + kWaterCaption + "\n" + Number(*f, sep) + " " + kWaterUnit;
+        return std::string(kTotal) + "\n" + WaterCaption() + "\n" + Number(*f, sep) + " " + WaterUnit();
     }
     case FigureRef::ViewLayer: break;
     }
@@ -162,7 +165,7 @@ FigureSheet MakeSheet(const FigureTable& figures, char sep)
             });
         }
         if (figures.Water()) {
-            sheet.columns.push_back(std::string(kWaterCaption) + " (" + kWaterUnit + ")");
+            sheet.columns.push_back(WaterCaption() + " (" + WaterUnit() + ")");
             columns.emplace_back([](int i) -> std::optional<FigureRef> {
                 if (i != 0)
                     return std::nullopt;
@@ -195,7 +198,7 @@ FigureSheet MakeSheet(const FigureTable& figures, char sep)
 platform::SheetLines SheetLines(const FigureSheet& sheet)
 {
     platform::SheetLines lines;
-    std::vector<std::string> header{kLayerHeader};
+    std::vector<std::string> header{std::string(kLayerField.key)};
     header.insert(header.end(), sheet.columns.begin(), sheet.columns.end());
     lines.push_back(std::move(header));
     for (std::size_t r = 0; r < sheet.layers.size(); ++r) {

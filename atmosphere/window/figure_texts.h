@@ -4,7 +4,7 @@
 // the window's decimal separator), never the text cut to fit a box.
 #pragma once
 
-#include "atmosphere/model/figures.h"
+#include "atmosphere/model/figure_table.h"
 #include "platform/accessible_table.h"
 #include "platform/sheet.h"
 

@@ -1,6 +1,7 @@
 #include "atmosphere/window/form.h"
 
 #include "atmosphere/model/droplets.h"
+#include "atmosphere/model/tee_sink.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
 #include "atmosphere/session/column_source.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
-#include "atmosphere/model/figures.h"
+#include "atmosphere/model/figure_table.h"
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/window/click_texts.h"

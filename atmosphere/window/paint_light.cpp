@@ -1,7 +1,8 @@
 // "tr. ondes lumineuses": six panels of blue boxes, atomic absorption and
 // infrared first, then, once the droplet size is read, direct and indirect
 // scattering by droplets and the carbon dioxide and monoxide of each layer.
-#include "atmosphere/model/light.h"
+#include "atmosphere/session/box_text.h"
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/window/painters.h"
 #include "atmosphere/window/panels.h"
 #include "numeric/numtext.h"
@@ -23,12 +24,12 @@ public:
 
     void PanelBegin(int panel) override
     {
-        PaintCaption(canvas_, Place(panel), Panels(Estimate::Light)[Index(panel)].caption, platform::clBlue, places_);
+        PaintCaption(canvas_, Place(panel), Info(panel).caption, platform::clBlue, places_);
     }
 
     void Layer(int panel, int i, Figure f) override
     {
-        PaintBox(canvas_, PanelLeft(panel), i, platform::clBlue, kPaleYellow, LightRowText(f.value, sep_));
+        PaintBox(canvas_, PanelLeft(panel), i, platform::clBlue, kPaleYellow, BoxText(Info(panel), f.value, sep_));
         places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
@@ -36,19 +37,20 @@ public:
     {
         const QRect cell =
             PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
-                       numeric::FloatToStr(f.value, sep_) + std::string(Panels(Estimate::Light)[Index(panel)].totalUnit));
+                       numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 
     void CondensedWater(Figure lm2) override
     {
-        const QRect cell = canvas_.TextOut(305, 458, "egal à " + numeric::FloatToStr(lm2.value, sep_) + " l/m2 ou mm H2O");
+        const QRect cell = canvas_.TextOut(305, 458, "egal à " + numeric::FloatToStr(lm2.value, sep_) + std::string(WaterField().totalText));
         places_.Figure(cell, {FigureRef::Water, 0, 0});
     }
 
 private:
     static std::size_t Index(int panel) { return static_cast<std::size_t>(panel - 1); }
     static const CaptionPlace& Place(int panel) { return kCaptionPlaces[Index(panel)]; }
+    static const Field& Info(int panel) { return PanelField(Estimate::Light, panel); }
 
     platform::TCanvas& canvas_;
     const char sep_;

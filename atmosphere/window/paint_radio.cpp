@@ -1,6 +1,8 @@
 // "tr. ondes élec.-méc.": six panels of lime boxes: radar and below-1-GHz
 // attenuation by droplets with their totals and blue captions, then the wave
 // speed, dielectric constant, permeability and field ratio of each layer.
+#include "atmosphere/session/box_text.h"
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/window/painters.h"
 #include "atmosphere/window/panels.h"
 #include "numeric/numtext.h"
@@ -19,14 +21,14 @@ public:
 
     void Layer(int panel, int i, Figure f) override
     {
-        PaintBox(canvas_, PanelLeft(panel), i, platform::clLime, kPaleYellow, numeric::FloatToStr(f.value, sep_));
+        PaintBox(canvas_, PanelLeft(panel), i, platform::clLime, kPaleYellow, BoxText(Info(panel), f.value, sep_));
         places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
     void Total(int panel, Figure f) override
     {
         const QRect cell = PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
-                                      numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalUnit));
+                                      numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 
@@ -45,7 +47,7 @@ public:
     }
 
 private:
-    static const PanelInfo& Info(int panel) { return Panels(Estimate::Radio)[static_cast<std::size_t>(panel - 1)]; }
+    static const Field& Info(int panel) { return PanelField(Estimate::Radio, panel); }
 
     platform::TCanvas& canvas_;
     const char sep_;

@@ -1,6 +1,8 @@
 // "tr. ondes sonores": three columns of red bands: sound attenuation by
 // droplets at 100 Hz and at 10 000 Hz with their decibel totals and titles,
 // and the speed of sound of each layer.
+#include "atmosphere/session/box_text.h"
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/window/painters.h"
 #include "atmosphere/window/panels.h"
 #include "numeric/numtext.h"
@@ -19,14 +21,14 @@ public:
 
     void Layer(int panel, int i, Figure f) override
     {
-        PaintBox(canvas_, PanelLeft(panel), i, platform::clRed, platform::clWhite, numeric::FloatToStr(f.value, sep_));
+        PaintBox(canvas_, PanelLeft(panel), i, platform::clRed, platform::clWhite, BoxText(Info(panel), f.value, sep_));
         places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
     void Total(int panel, Figure f) override
     {
         const QRect cell = PaintTotal(canvas_, TextLeft(panel), kTotalTop,
-                                      numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalUnit));
+                                      numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 
@@ -34,14 +36,14 @@ public:
     // panel's title in place of a total.
     void PanelEnd(int panel) override
     {
-        if (Info(panel).totalUnit.empty())
+        if (!Info(panel).hasTotal)
             places_.Cover(PaintTotal(canvas_, TextLeft(panel), kTotalTop, Info(panel).caption[0]));
         else
             places_.Cover(canvas_.TextOut(TextLeft(panel), kTitleTop, Info(panel).caption[0]));
     }
 
 private:
-    static const PanelInfo& Info(int panel) { return Panels(Estimate::Sound)[static_cast<std::size_t>(panel - 1)]; }
+    static const Field& Info(int panel) { return PanelField(Estimate::Sound, panel); }
     static int TextLeft(int panel) { return PanelLeft(panel) + kTextInset; }
 
     platform::TCanvas& canvas_;

@@ -2,7 +2,8 @@
 // reads back as the double the model stored, or as the extended value it did
 // not store, for every part, variant and a range of droplet sizes.
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/model/figures.h"
+#include "atmosphere/model/figure_table.h"
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/session/computation.h"
 #include "cli/cli.h"
 #include "numeric/numtext.h"
@@ -169,15 +170,13 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
             ExpectDouble(row.at("tgoutte"), tgoutte, where + " tgoutte");
             EXPECT_EQ(row.at("couche"), total ? "total" : std::to_string(i));
             for (const auto& [estimate, table] : tables) {
-                int panel = 1;
-                for (const atmosphere::PanelInfo& info : atmosphere::Panels(estimate)) {
-                    const std::string name(info.id);
+                for (int panel = 1; panel <= atmosphere::PanelCount(estimate); ++panel) {
+                    const std::string name(atmosphere::PanelField(estimate, panel).key);
                     const auto& f = total ? table.TotalOf(panel) : table.At(panel, i);
                     if (f)
                         ExpectFigure(row.at(name), *f, where + " " + name);
                     else
                         EXPECT_EQ(row.at(name), "") << where << " " << name;
-                    ++panel;
                 }
             }
             if (total)

@@ -1,8 +1,8 @@
 // Fuzz target: the number text of any finite extended value. At most 24
 // characters; read back with the same separator it gives the value rounded
 // to 15 significant digits (zero for a value too small for the extended
-// range); a light panel's row text never exceeds 10 characters.
-#include "atmosphere/model/light.h"
+// range); a number cut to a box 10 characters wide never exceeds them.
+#include "atmosphere/session/box_text.h"
 #include "numeric/numtext.h"
 
 #include <cfloat>
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (back != rounded)
         std::abort();
 
-    if (atmosphere::LightRowText(value, sep).size() > 10)
+    if (atmosphere::CutNumberText(value, 10, sep).size() > 10)
         std::abort();
     return 0;
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "atmosphere/model/column.h"
-#include "atmosphere/model/figures.h"
+#include "atmosphere/model/figure_table.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/json.h"
 #include "atmosphere/report/output.h"

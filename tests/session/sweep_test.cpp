@@ -6,10 +6,10 @@
 // flags as it left them.
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/model/figures.h"
+#include "atmosphere/model/figure_table.h"
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_check.h"
-#include "atmosphere/report/fields.h"
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/session/computation.h"
 #include "atmosphere/report/sweep_rows.h"
 #include "atmosphere/session/sweep.h"

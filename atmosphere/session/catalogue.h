@@ -1,8 +1,16 @@
-// The catalogue of the figures a report can hold: for each section (the layer
-// column, its view, each estimate, the profile the column is filled from) its
-// fields in the order they are written,
-// each with its key, its unit and what it holds, in particular whether a
-// figure is the double the model stores or an extended value it never stores.
+// The catalogue of figures: every figure a front end shows or writes, once,
+// each with its key, its unit and what it holds (the double the model stores,
+// or an extended value it never stores), and for an estimate's panel what the
+// window shows of it: the caption lines under the panel, whether it has a
+// total and the text painted after it, how the window cuts a layer's number to
+// its box. The window's painters, tooltips and accessible tables, the reports
+// (CSV, JSON, the terminal's table), Python's arrays and docstrings and the
+// profile's fields all read it.
+//
+// The figures are grouped in sections: the layer column, its view, each
+// estimate, the profile the column is filled from. A section's fields come in
+// the order they are written; an estimate's panels first, panel 1 first, so
+// that its panel p is its field p.
 #pragma once
 
 #include "atmosphere/model/column.h"
@@ -10,11 +18,12 @@
 #include "atmosphere/model/profile.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
 
-namespace atmosphere::report {
+namespace atmosphere {
 
 // What a report can hold, in the order it is written.
 enum class Section { Column, View, Light, Radio, Sound, Profile };
@@ -74,10 +83,25 @@ struct Field {
     // quantity (the view's pressure in bar beside the profile's reference
     // pressure in Pa); empty where a shared key is the same quantity.
     std::string_view otherKey = {};
+
+    // What the window shows of an estimate's figure. The caption lines under
+    // its panel (the condensed water: its one line of description).
+    std::span<const std::string_view> caption = {};
+    // Whether the estimate computes a total of it, and the text painted right
+    // after the total's number (leading space included).
+    bool hasTotal = false;
+    std::string_view totalText = {};
+    // The most characters a layer's box shows of its number: the window cuts
+    // a longer text (box_text.h); 0: the whole text.
+    std::size_t boxWidth = 0;
 };
 
 // The fields of a section, in the order they are written.
 std::span<const Field> FieldsOf(Section section);
+// The field of an estimate's panel (1 to PanelCount(estimate)).
+const Field& PanelField(Estimate estimate, int panel);
+// The light estimate's condensed water of the whole column.
+const Field& WaterField();
 
 // The fields that lead a report's rows: the droplet size as typed, a number
 // ("taille", mm), and as the estimates use it ("tgoutte", m), then the layer
@@ -91,4 +115,4 @@ inline constexpr Field kLayerField{"couche", "", Holds::Integer};
 inline constexpr std::string_view kVariantKey = "variante";
 inline constexpr std::string_view kProfileKey = "profil";
 
-}  // namespace atmosphere::report
+}  // namespace atmosphere
