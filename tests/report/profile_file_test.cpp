@@ -399,8 +399,9 @@ TEST(ProfileFile, AFaultIsAValueWithItsPlace)
             EXPECT_EQ(problem.place.file, "/un/dossier/essai.csv");
             EXPECT_EQ(problem.place.line, c.line);
             EXPECT_EQ(problem.place.field, c.field);
-            if (c.layer != 0)
+            if (c.layer != 0) {
                 EXPECT_EQ(problem.place.layer, c.layer);
+            }
             EXPECT_EQ(e.Message(), ProfileProblemText(problem, '.'));
         }
     }
