@@ -140,13 +140,13 @@ TEST(Canvas, RecordsEveryCallAsOneLine)
     TCanvas canvas;
     std::vector<std::string> lines;
     canvas.SetTrace([&](std::string_view line) { lines.emplace_back(line); });
-    canvas.SetPenColor(platform::RGB(1, 2, 3));
-    canvas.SetPenColor(platform::RGB(1, 2, 3));
+    canvas.SetPenColor(platform::Rgb(1, 2, 3));
+    canvas.SetPenColor(platform::Rgb(1, 2, 3));
     canvas.SetBrushColor(platform::clLime);
     canvas.SetBrushStyleClear();
     canvas.SetFontName("Arial Bold");
     canvas.SetFontSize(6);
-    canvas.SetFontColor(platform::RGB(255, 255, 125));
+    canvas.SetFontColor(platform::Rgb(255, 255, 125));
     canvas.Rectangle(150, 20, 300, 39);
     canvas.TextOut(155, 20, "egal à 1,5 l/m2");
     canvas.TextOut(0, -3, "");

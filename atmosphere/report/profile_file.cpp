@@ -7,6 +7,7 @@
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
 #include "numeric/numtext.h"
+#include "numeric/trimmed.h"
 #include "platform/system_reason.h"
 
 #include <algorithm>
@@ -130,15 +131,7 @@ char FieldSeparatorOf(std::string_view text)
     return ',';
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using numeric::Trimmed;
 
 // A decimal number: an optional sign, digits with at most one decimal mark
 // and at least one digit, an optional exponent (e or E, an optional sign,

@@ -1,6 +1,7 @@
 #include "atmosphere/window/figure_texts.h"
 
 #include "numeric/numtext.h"
+#include "numeric/trimmed.h"
 
 #include <functional>
 #include <optional>
@@ -16,14 +17,7 @@ constexpr const char* kViewColumns[] = {"altitude (1000 m)", "pression (bar)", "
 
 std::string Number(const Figure& f, char sep) { return numeric::FloatToStr(f.value, sep); }
 
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
+using numeric::Trimmed;
 
 const PanelInfo& Info(Estimate estimate, int panel) { return Panels(estimate)[static_cast<std::size_t>(panel - 1)]; }
 
