@@ -12,6 +12,8 @@
 #include "platform/window_place.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QTimer>
 
 #include <cerrno>
@@ -38,44 +40,80 @@ constexpr const char* kProgram = "skycalc1v" SKYCALC_STRINGIFY(SKYCALC_VARIANT);
 constexpr int kNoDisplay = 1;
 constexpr int kUsage = 2;
 
-// The options Qt reads itself from the command line (QGuiApplication,
-// QApplication and the xcb platform), so they keep working; each is taken
-// with one dash or two, its value after a blank or after "=".
-struct QtOption {
-    std::string_view name;
-    bool takesValue;
-};
-constexpr QtOption kQtOptions[] = {
-    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowtitle", true}, {"qwindowicon", true}, {"geometry", true},
-    {"title", true},      {"icon", true},   {"display", true},  {"name", true},
-    {"visual", true},     {"session", true}, {"style", true},   {"stylesheet", true},
-    {"qmljsdebugger", true}, {"nograb", false}, {"dograb", false}, {"reverse", false},
-    {"widgetcount", false}, {"testability", false},
-};
+// The window program's own options, then those Qt reads itself from the
+// command line (QGuiApplication, QApplication and the xcb platform), so they
+// keep working: each of Qt's is taken with one dash or two, its value after a
+// blank or after "=". A value-taking option has a value name.
+enum class Own { Help, Version, Qt };
 
-// A Qt option written as the command line gives it: its name without dashes,
-// and its value when joined by "=".
-struct GivenOption {
-    const QtOption* option = nullptr;
-    std::string_view name;
-    std::optional<std::string_view> joinedValue;
-};
-
-GivenOption findQtOption(std::string_view arg)
+QList<QCommandLineOption> Options()
 {
-    GivenOption given;
-    if (arg.size() < 2 || arg[0] != '-' || arg == "--")
-        return given;
-    given.name = arg.substr(arg.starts_with("--") ? 2 : 1);
-    if (const auto eq = given.name.find('='); eq != std::string_view::npos) {
-        given.joinedValue = given.name.substr(eq + 1);
-        given.name = given.name.substr(0, eq);
-    }
-    for (const QtOption& candidate : kQtOptions)
-        if (candidate.name == given.name) given.option = &candidate;
-    return given;
+    const QString value = QStringLiteral("valeur");
+    QList<QCommandLineOption> options = {QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+                                         QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")})};
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowtitle", "qwindowicon", "geometry", "title", "icon", "display", "name",
+                             "visual", "session", "style", "stylesheet", "qmljsdebugger"})
+        options.append(QCommandLineOption(QString::fromLatin1(name), QString(), value));
+    for (const char* name : {"nograb", "dograb", "reverse", "widgetcount", "testability"})
+        options.append(QCommandLineOption(QString::fromLatin1(name)));
+    return options;
 }
+
+// One word of the command line that begins with a dash, as Qt's parser reads
+// it on its own: the option it names (its name without dashes), whether it is
+// the program's or Qt's, and its value when joined by "=".
+struct Word {
+    enum Fault { None, Unknown, TakesNoValue } fault = None;
+    Own own = Own::Qt;
+    std::string name;
+    std::optional<std::string> joinedValue;
+    bool valueFollows = false;  // a value-taking option alone: its value is the next word
+};
+
+class WordReader {
+public:
+    WordReader()
+    {
+        // "-platform" is one option, as Qt reads it, not six letters.
+        parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser_.addOptions(Options());
+    }
+
+    Word Read(std::string_view text)
+    {
+        Word word;
+        const QString qtext = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+        const bool parsed = parser_.parse({QString::fromLatin1(kProgram), qtext});
+        const QStringList found = parser_.optionNames();
+        if (!parser_.unknownOptionNames().isEmpty() || found.size() != 1) {
+            word.fault = Word::Unknown;
+            return word;
+        }
+        const QString& name = found.front();
+        word.name = name.toLocal8Bit().toStdString();
+        const bool joined = qtext.contains(u'=');
+        const bool help = name == QLatin1String("h") || name == QLatin1String("help");
+        if (help || name == QLatin1String("v") || name == QLatin1String("version")) {
+            // The program's own options only as its help writes them.
+            word.own = help ? Own::Help : Own::Version;
+            if (text != (name.size() == 1 ? "-" : "--") + word.name) word.fault = Word::Unknown;
+            return word;
+        }
+        // Qt's parse fails on a value-taking option alone in its word (its
+        // value is the next word) and on a value joined to one that takes none.
+        if (!parsed && joined)
+            word.fault = Word::TakesNoValue;
+        else if (!parsed)
+            word.valueFollows = true;
+        else if (joined)
+            word.joinedValue = text.substr(text.find('=') + 1);
+        return word;
+    }
+
+private:
+    QCommandLineParser parser_;
+};
 
 const char* variantText()
 {
@@ -159,49 +197,59 @@ struct PlatformRequest {
     QString pluginPath = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
 };
 
-// Reads the command line without changing it: Qt reads its own options again
-// when the application object is created. Returns the exit status when the
-// program is to stop here, or -1 when the window is to open, with the profile
-// file named, if any, in `profile`, and the platform asked for in `request`.
-int readCommandLine(int argc, char* argv[], std::optional<std::string>& profile, PlatformRequest& request)
+// What the command line asks for: the profile file named, if any, the
+// platform, and the words Qt is to read, each of its options written
+// "-name value" (or "-name" alone), a form Qt takes for all of them, where the
+// person may have written "--name=value", "-name=value" or "--name value".
+struct CommandLine {
+    std::optional<std::string> profile;
+    PlatformRequest request;
+    std::vector<std::string> qtWords;
+};
+
+// Reads the command line, one word at a time, so that a fault is the first
+// one in the order given and is said with the word as written. Returns the
+// exit status when the program is to stop here, or -1 when the window is to
+// open as `line` says.
+int readCommandLine(int argc, char* argv[], CommandLine& line)
 {
     bool platformChosen = nonEmptyEnv("QT_QPA_PLATFORM");
     bool displayGiven = nonEmptyEnv("DISPLAY") || nonEmptyEnv("WAYLAND_DISPLAY");
+    line.qtWords.emplace_back(argv[0]);
+    WordReader reader;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "-h" || arg == "--help") return printAndExit(helpText());
-        if (arg == "-v" || arg == "--version")
-            return printAndExit(std::string(kProgram) + " " SKYCALC_VERSION "\n");
         if (!arg.empty() && arg[0] != '-') {
-            if (profile)
-                return usageError("un seul fichier de profil, « " + *profile + " » est déjà donné avant « " +
+            if (line.profile)
+                return usageError("un seul fichier de profil, « " + *line.profile + " » est déjà donné avant « " +
                                   std::string(arg) + " »");
-            profile = std::string(arg);
+            line.profile = std::string(arg);
             continue;
         }
         if (arg.size() < 2 || arg == "--")
             return usageError("argument inattendu « " + std::string(arg) + " »");
 
-        const GivenOption given = findQtOption(arg);
-        const QtOption* option = given.option;
-        const std::string_view name = given.name;
-        if (option == nullptr) return usageError("option inconnue « " + std::string(arg) + " »");
-        if (given.joinedValue && !option->takesValue)
-            return usageError("l'option « -" + std::string(name) + " » ne prend pas de valeur");
+        const Word word = reader.Read(arg);
+        if (word.fault == Word::Unknown) return usageError("option inconnue « " + std::string(arg) + " »");
+        if (word.fault == Word::TakesNoValue)
+            return usageError("l'option « -" + word.name + " » ne prend pas de valeur");
+        if (word.own == Own::Help) return printAndExit(helpText());
+        if (word.own == Own::Version) return printAndExit(std::string(kProgram) + " " SKYCALC_VERSION "\n");
 
-        std::string_view value = given.joinedValue.value_or(std::string_view{});
-        if (option->takesValue && !given.joinedValue) {
+        std::string value = word.joinedValue.value_or(std::string());
+        if (word.valueFollows) {
             if (i + 1 >= argc)
                 return usageError("l'option « " + std::string(arg) + " » demande une valeur");
             value = argv[++i];
         }
-        if (name == "platform" && !value.empty()) {
+        line.qtWords.push_back("-" + word.name);
+        if (word.valueFollows || word.joinedValue) line.qtWords.push_back(value);
+        if (word.name == "platform" && !value.empty()) {
             platformChosen = true;
-            request.platforms = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
+            line.request.platforms = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
         }
-        if (name == "platformpluginpath")
-            request.pluginPath = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
-        if (name == "display" && !value.empty()) displayGiven = true;
+        if (word.name == "platformpluginpath") line.request.pluginPath = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
+        if (word.name == "display" && !value.empty()) displayGiven = true;
     }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // Without a display Qt stops the program with its own message: say it
@@ -217,27 +265,12 @@ int readCommandLine(int argc, char* argv[], std::optional<std::string>& profile,
     return -1;
 }
 
-// The command line as Qt reads it: each of its options written "-name value"
-// (or "-name" alone), a form Qt takes for all of them, where the person may
-// have written "--name=value", "-name=value" or "--name value"; any other
-// argument as it is.
+// The words Qt reads, as the C strings the application object takes; they
+// live as long as it.
 class QtArguments {
 public:
-    QtArguments(int argc, char* argv[])
+    explicit QtArguments(std::vector<std::string> words) : words_(std::move(words))
     {
-        for (int i = 0; i < argc; ++i) {
-            const std::string_view arg = argv[i];
-            const GivenOption given = i > 0 ? findQtOption(arg) : GivenOption{};
-            if (given.option == nullptr) {
-                words_.emplace_back(arg);
-                continue;
-            }
-            words_.push_back("-" + std::string(given.name));
-            if (given.joinedValue)
-                words_.emplace_back(*given.joinedValue);
-            else if (given.option->takesValue && i + 1 < argc)
-                words_.emplace_back(argv[++i]);
-        }
         for (std::string& word : words_) pointers_.push_back(word.data());
         pointers_.push_back(nullptr);
         count_ = static_cast<int>(words_.size());
@@ -245,7 +278,6 @@ public:
     QtArguments(const QtArguments&) = delete;
     QtArguments& operator=(const QtArguments&) = delete;
 
-    // Live as long as the application object that reads them.
     int& count() { return count_; }
     char** values() { return pointers_.data(); }
 
@@ -317,12 +349,11 @@ private:
 
 int main(int argc, char* argv[])
 {
-    std::optional<std::string> profile;
-    PlatformRequest request;
-    if (const int status = readCommandLine(argc, argv, profile, request); status >= 0) return status;
+    CommandLine line;
+    if (const int status = readCommandLine(argc, argv, line); status >= 0) return status;
 
-    QtArguments arguments(argc, argv);
-    std::optional<PlatformStart> platformStart(std::in_place, std::move(request));
+    QtArguments arguments(std::move(line.qtWords));
+    std::optional<PlatformStart> platformStart(std::in_place, std::move(line.request));
     QApplication application(arguments.count(), arguments.values());
     platformStart.reset();
     QApplication::setApplicationName(kProgram);
@@ -333,8 +364,8 @@ int main(int argc, char* argv[])
     platform::RememberPlace(form, kProgram);
     form.show();
     // Opened once the window shows: a bad file's error box comes over it.
-    if (profile)
-        QTimer::singleShot(0, &form, [&form, &profile] { form.OpenProfile(*profile); });
+    if (line.profile)
+        QTimer::singleShot(0, &form, [&form, &line] { form.OpenProfile(*line.profile); });
     const int status = application.exec();
     atmosphere::Form1 = nullptr;
     return status;

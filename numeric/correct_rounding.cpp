@@ -8,7 +8,7 @@ namespace numeric::detail {
 std::optional<ExtendedBits> RoundSubnormalIfDecided(const Approximation& a)
 {
     constexpr u128 kBound = u128{1} << (128 - kApproximationBound);
-    const int dropped = 65 - (a.exponent + 16383);
+    const int dropped = 65 - (a.exponent + kExtendedBias);
     const u128 y = a.significand;
     if (dropped >= 128) {
         // Below the smallest subnormal: the halfway point is 2^-16446, which

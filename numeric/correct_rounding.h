@@ -38,7 +38,7 @@ inline std::optional<ExtendedBits> RoundIfDecided(const Approximation& a, unsign
     // at least 2^127, so 2^(128 - bound) units are at least 2^-bound of it.
     constexpr std::uint64_t kBound = std::uint64_t{1} << (128 - kApproximationBound);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    const int biased = a.exponent + 16383;
+    const int biased = a.exponent + kExtendedBias;
     if (biased < 1) [[unlikely]]
         return RoundSubnormalIfDecided(a);
     // A normal result: the low 64 bits of the significand lie below its last
@@ -52,7 +52,7 @@ inline std::optional<ExtendedBits> RoundIfDecided(const Approximation& a, unsign
         kept = kHalf;
         ++resultBiased;
     }
-    if (resultBiased >= 0x7FFF) [[unlikely]] {
+    if (resultBiased >= static_cast<int>(kExtendedMaxBiased)) [[unlikely]] {
         faults |= kFaultOverflow;
         return BitsOf(SoftExtended::Infinity(a.negative));
     }

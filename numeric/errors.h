@@ -1,5 +1,9 @@
-// Errors raised inside a click handler. The form catches them at the end of
-// the click and hands the message to the application's error box.
+// Errors raised by the model's arithmetic and by reading its inputs, each
+// with its French message. Whoever asked for the computation catches them:
+// the form at the end of a click (the application's error box), skycalc (a
+// message on standard error and its exit status), the Python module (a Python
+// exception); the session's sweeps carry one from the thread that raised it
+// to their caller.
 #pragma once
 
 #include <exception>

@@ -18,7 +18,7 @@ constexpr std::uint64_t kC4 = Reciprocal64(24);
 constexpr std::uint64_t kC5 = Reciprocal64(120);
 constexpr std::uint64_t kC6 = Reciprocal64(720);
 
-constexpr unsigned kBias = 16383;
+constexpr unsigned kBias = kExtendedBias;
 // Below 2^-66 in magnitude, exp(x) lies closer to 1 than the halfway points
 // 1 - 2^-65 and 1 + 2^-64 do: it rounds to 1.
 constexpr unsigned kTinyBiased = kBias - 66;
@@ -105,9 +105,9 @@ namespace {
 [[gnu::always_inline]] inline ExtendedBits ExpBits(ExtendedBits x, unsigned& faults)
 {
     const bool canonical = x.biasedExponent == 0 || (x.significand >> 63) != 0;
-    if (x.biasedExponent == 0x7FFF && (x.significand << 1) != 0)
+    if (x.biasedExponent == kExtendedMaxBiased && (x.significand << 1) != 0)
         return QuietNaN(x, faults);
-    if (x.biasedExponent == 0x7FFF && canonical)  // an infinity: exp(-inf) = +0
+    if (x.biasedExponent == kExtendedMaxBiased && canonical)  // an infinity: exp(-inf) = +0
         return x.negative ? ExtendedBits{} : x;
     if (canonical && x.biasedExponent < kTinyBiased)  // zero included: exactly 1
         return BitsOf(SoftExtended(1));
@@ -124,7 +124,7 @@ namespace {
     // Close to a rounding boundary, or an encoding no arithmetic produces
     // (unnormals, pseudo-infinities): MPFR, as the x87 unit reads them.
     const ExtendedBits r = DecidedByMpfr(mpfr_exp, x);
-    if (r.biasedExponent == 0x7FFF)
+    if (r.biasedExponent == kExtendedMaxBiased)
         faults |= kFaultOverflow;
     return r;
 }

@@ -45,7 +45,7 @@ using Extended = SoftExtended;
 #endif
 
 // The fields of an extended value: sign, biased exponent (0 for zero and the
-// subnormals, 0x7FFF for infinities and NaNs) and the 64-bit significand with
+// subnormals, kExtendedMaxBiased for infinities and NaNs) and the 64-bit significand with
 // its explicit integer bit.
 struct ExtendedBits {
     bool negative = false;
@@ -67,19 +67,11 @@ constexpr bool IsNaN(SoftExtended x) { return x.IsNaN(); }
 constexpr bool IsInf(SoftExtended x) { return x.IsInf(); }
 
 #if SKYCALC_NATIVE_EXTENDED
-namespace detail {
-struct X87Layout {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    unsigned char padding[sizeof(long double) - 10];
-};
-}  // namespace detail
-
 constexpr ExtendedBits BitsOf(long double x)
 {
-    detail::X87Layout v{};
+    X87Layout v{};
     if (std::is_constant_evaluated()) {
-        v = std::bit_cast<detail::X87Layout>(x);
+        v = std::bit_cast<X87Layout>(x);
     } else {
         // The two fields read apart: each load lies within the 10-byte store
         // of the value, which the processor forwards; one 16-byte load of the
@@ -87,7 +79,7 @@ constexpr ExtendedBits BitsOf(long double x)
         std::memcpy(&v.significand, &x, sizeof v.significand);
         std::memcpy(&v.signExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof v.signExponent);
     }
-    return {(v.signExponent & 0x8000u) != 0, v.signExponent & 0x7FFFu, v.significand};
+    return {(v.signExponent & kExtendedSignBit) != 0, v.signExponent & kExtendedMaxBiased, v.significand};
 }
 
 // Exp and Ln of the x87 type: correctly rounded, faults in the processor's
@@ -104,9 +96,9 @@ inline bool IsInf(long double x) { return __builtin_isinf(x); }
 constexpr Extended ExtendedFromBits(ExtendedBits b)
 {
 #if SKYCALC_NATIVE_EXTENDED
-    detail::X87Layout v{};
+    X87Layout v{};
     v.significand = b.significand;
-    v.signExponent = static_cast<std::uint16_t>((b.negative ? 0x8000u : 0u) | (b.biasedExponent & 0x7FFFu));
+    v.signExponent = static_cast<std::uint16_t>((b.negative ? kExtendedSignBit : 0u) | (b.biasedExponent & kExtendedMaxBiased));
     return std::bit_cast<long double>(v);
 #else
     return SoftFromBits(b);

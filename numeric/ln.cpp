@@ -21,7 +21,7 @@ constexpr std::int64_t kK6 = Reciprocal64(6);
 constexpr std::int64_t kK7 = Reciprocal64(7);
 constexpr i128 kThird127 = static_cast<i128>((~u128{0} / 3 + 1) >> 1);  // 1/3 times 2^127, rounded
 
-constexpr unsigned kBias = 16383;
+constexpr unsigned kBias = kExtendedBias;
 // sqrt2 times 2^63, rounded up: significands from it on are halved.
 constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6485u;
 
@@ -58,7 +58,7 @@ Approximation FromFixed(i128 v, int scale)
 // all under kApproximationBound with room.
 std::optional<Approximation> LnApproximation(ExtendedBits x)
 {
-    if (x.negative || x.biasedExponent == 0x7FFF || x.significand == 0 ||
+    if (x.negative || x.biasedExponent == kExtendedMaxBiased || x.significand == 0 ||
         (x.biasedExponent != 0 && (x.significand >> 63) == 0) ||
         (x.biasedExponent == kBias && x.significand == std::uint64_t{1} << 63))
         return std::nullopt;
@@ -122,7 +122,7 @@ namespace {
 // ln on the fields: the special arguments, the fast path, MPFR.
 [[gnu::always_inline]] inline ExtendedBits LnBits(ExtendedBits x, unsigned& faults)
 {
-    if (x.biasedExponent == 0x7FFF && (x.significand << 1) != 0)
+    if (x.biasedExponent == kExtendedMaxBiased && (x.significand << 1) != 0)
         return QuietNaN(x, faults);
     if (x.biasedExponent == 0 && x.significand == 0) {
         faults |= kFaultZeroDivide;
@@ -132,7 +132,7 @@ namespace {
         faults |= kFaultInvalid;  // negative, or an encoding no arithmetic produces
         return BitsOf(SoftExtended::DefaultNaN());
     }
-    if (x.biasedExponent == 0x7FFF)  // +inf
+    if (x.biasedExponent == kExtendedMaxBiased)  // +inf
         return x;
     if (x.biasedExponent == kBias && x.significand == std::uint64_t{1} << 63)  // exactly 0
         return ExtendedBits{};

@@ -33,7 +33,7 @@ ExtendedExponentRange::~ExtendedExponentRange()
 
 void SetMpfr(mpfr_ptr out, ExtendedBits value)
 {
-    if (value.biasedExponent == 0x7FFF) {
+    if (value.biasedExponent == kExtendedMaxBiased) {
         if ((value.significand << 1) == 0)
             mpfr_set_inf(out, value.negative ? -1 : 1);
         else
@@ -44,7 +44,7 @@ void SetMpfr(mpfr_ptr out, ExtendedBits value)
         mpfr_set_zero(out, value.negative ? -1 : 1);
         return;
     }
-    const int unit = value.biasedExponent == 0 ? 1 - 16383 - 63 : static_cast<int>(value.biasedExponent) - 16383 - 63;
+    const int unit = value.biasedExponent == 0 ? 1 - kExtendedBias - 63 : static_cast<int>(value.biasedExponent) - kExtendedBias - 63;
     mpfr_set_uj_2exp(out, value.significand, unit, MPFR_RNDN);
     if (value.negative)
         mpfr_neg(out, out, MPFR_RNDN);
@@ -59,7 +59,7 @@ ExtendedBits GetMpfr(mpfr_srcptr value)
         return b;
     }
     if (mpfr_inf_p(value)) {
-        b.biasedExponent = 0x7FFF;
+        b.biasedExponent = kExtendedMaxBiased;
         b.significand = std::uint64_t{1} << 63;
         return b;
     }
@@ -70,7 +70,7 @@ ExtendedBits GetMpfr(mpfr_srcptr value)
     mpfr_abs(scaled, value, MPFR_RNDN);
     mpfr_set_exp(scaled, 64);  // the significand as an integer in [2^63, 2^64)
     const std::uint64_t significand = mpfr_get_uj(scaled, MPFR_RNDN);
-    const long biased = static_cast<long>(e) - 1 + 16383;
+    const long biased = static_cast<long>(e) - 1 + kExtendedBias;
     if (biased >= 1) {
         b.biasedExponent = static_cast<unsigned>(biased);
         b.significand = significand;

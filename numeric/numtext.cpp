@@ -151,12 +151,12 @@ std::optional<Decimal> RoundToDigitsFast(Extended value, int precision)
         return std::nullopt;
     const ExtendedBits bits = BitsOf(value);
     const int biased = static_cast<int>(bits.biasedExponent);
-    if (biased == 0 || biased == 0x7FFF || !(bits.significand >> 63))
+    if (biased == 0 || biased == static_cast<int>(kExtendedMaxBiased) || !(bits.significand >> 63))
         return std::nullopt;  // zero, subnormal, infinite or not a number
-    const int e = biased - 16383 - 63;
-    // Decimal exponent of the value, floor((biased - 16383) * log10(2)) give
+    const int e = biased - kExtendedBias - 63;
+    // Decimal exponent of the value, floor((biased - kExtendedBias) * log10(2)) give
     // or take one: 78913 / 2^18 is log10(2) within 8e-7.
-    int d = ((biased - 16383) * 78913) >> 18;
+    int d = ((biased - kExtendedBias) * 78913) >> 18;
     const u128 low = kPow10[static_cast<std::size_t>(precision - 1)];
     const u128 high = kPow10[static_cast<std::size_t>(precision)];
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -566,7 +566,7 @@ namespace {
 // value lies within 2^-64 of it.
 std::optional<ShortestDecimal> ShortDecimalDigits(ExtendedBits bits)
 {
-    if (bits.biasedExponent == 0 || bits.biasedExponent == 0x7FFF)
+    if (bits.biasedExponent == 0 || bits.biasedExponent == kExtendedMaxBiased)
         return std::nullopt;
     const Extended value = ExtendedFromBits(bits);
     DecimalDigits d = RoundedDigits(value, kGeneralPrecision);

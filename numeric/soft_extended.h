@@ -10,6 +10,8 @@
 // silently. A fault inside a constant expression stops the compilation.
 #pragma once
 
+#include "numeric/extended_layout.h"
+
 #include <bit>
 #include <cfloat>
 #include <cstdint>
@@ -36,13 +38,11 @@ namespace soft {
 
 using u128 = unsigned __int128;
 
-constexpr int kBias = 16383;
-constexpr unsigned kMaxBiased = 0x7FFF;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 // The unit of the last significand place of the subnormals and of the
-// smallest normal binade: 2^(1 - 16383 - 63).
-constexpr int kMinUnitExponent = 1 - kBias - 63;
+// smallest normal binade: 2^(1 - kExtendedBias - 63).
+constexpr int kMinUnitExponent = 1 - kExtendedBias - 63;
 
 inline void Record(unsigned faults) noexcept { tSoftFaults |= faults; }
 
@@ -93,24 +93,24 @@ public:
     {
         SoftExtended r;
         r.significand_ = significand;
-        r.signExponent_ = static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | (biasedExponent & soft::kMaxBiased));
+        r.signExponent_ = static_cast<std::uint16_t>((negative ? kExtendedSignBit : 0u) | (biasedExponent & kExtendedMaxBiased));
         return r;
     }
 
     // IEEE binary128 bits, correctly rounded to the extended format.
     static constexpr SoftExtended FromBinary128(std::uint64_t high, std::uint64_t low);
 
-    constexpr bool Negative() const { return (signExponent_ & 0x8000u) != 0; }
-    constexpr unsigned BiasedExponent() const { return signExponent_ & soft::kMaxBiased; }
+    constexpr bool Negative() const { return (signExponent_ & kExtendedSignBit) != 0; }
+    constexpr unsigned BiasedExponent() const { return signExponent_ & kExtendedMaxBiased; }
     constexpr std::uint64_t Significand() const { return significand_; }
 
     constexpr bool IsNaN() const
     {
-        return BiasedExponent() == soft::kMaxBiased && (significand_ << 1) != 0;
+        return BiasedExponent() == kExtendedMaxBiased && (significand_ << 1) != 0;
     }
     constexpr bool IsInf() const
     {
-        return BiasedExponent() == soft::kMaxBiased && significand_ == soft::kIntegerBit;
+        return BiasedExponent() == kExtendedMaxBiased && significand_ == soft::kIntegerBit;
     }
     constexpr bool IsZero() const { return significand_ == 0 && BiasedExponent() == 0; }
 
@@ -129,7 +129,7 @@ public:
     constexpr SoftExtended operator-() const
     {
         SoftExtended r = *this;
-        r.signExponent_ ^= 0x8000u;
+        r.signExponent_ ^= kExtendedSignBit;
         return r;
     }
     constexpr SoftExtended operator+() const { return *this; }
@@ -165,8 +165,8 @@ public:
     friend constexpr SoftExtended NearbyInt(SoftExtended x);
 
     // The NaN an invalid operation gives: negative, quiet, no payload.
-    static constexpr SoftExtended DefaultNaN() { return FromBits(true, soft::kMaxBiased, 0xC000000000000000u); }
-    static constexpr SoftExtended Infinity(bool negative) { return FromBits(negative, soft::kMaxBiased, soft::kIntegerBit); }
+    static constexpr SoftExtended DefaultNaN() { return FromBits(true, kExtendedMaxBiased, 0xC000000000000000u); }
+    static constexpr SoftExtended Infinity(bool negative) { return FromBits(negative, kExtendedMaxBiased, soft::kIntegerBit); }
     static constexpr SoftExtended Zero(bool negative) { return FromBits(negative, 0, 0); }
 
     // Rounds (-1)^negative * s * 2^e to the format, s nonzero, `sticky` set
@@ -188,7 +188,7 @@ private:
             const int shift = std::countl_zero(significand_);
             return {significand_ << shift, soft::kMinUnitExponent - shift};
         }
-        return {significand_, static_cast<int>(BiasedExponent()) - soft::kBias - 63};
+        return {significand_, static_cast<int>(BiasedExponent()) - kExtendedBias - 63};
     }
     // Encodings no arithmetic produces: unnormals, pseudo-NaNs and
     // pseudo-infinities. The x87 unit treats them as invalid operands.
@@ -247,7 +247,7 @@ private:
         if (magnitude == 0)
             return Zero(false);
         const int shift = std::countl_zero(magnitude);
-        return FromBits(negative, static_cast<unsigned>(soft::kBias + 63 - shift), magnitude << shift);
+        return FromBits(negative, static_cast<unsigned>(kExtendedBias + 63 - shift), magnitude << shift);
     }
 
     static constexpr SoftExtended FromDouble(double value);
@@ -269,7 +269,7 @@ constexpr SoftExtended SoftExtended::Round(bool negative, int e, soft::u128 s, b
     s <<= lz;
     e -= lz;
     // The leading bit now stands at 2^(e + 127).
-    int biased = e + 127 + soft::kBias;
+    int biased = e + 127 + kExtendedBias;
     if (biased <= 0) {
         // Below the normal range: align on the subnormals' last place.
         const int shift = 1 - biased;
@@ -294,7 +294,7 @@ constexpr SoftExtended SoftExtended::Round(bool negative, int e, soft::u128 s, b
             biased = 1;  // rounded up to the smallest normal
         }
     }
-    if (biased >= static_cast<int>(soft::kMaxBiased)) {
+    if (biased >= static_cast<int>(kExtendedMaxBiased)) {
         soft::Raise(kFaultOverflow);
         return Infinity(negative);
     }
@@ -310,7 +310,7 @@ constexpr SoftExtended SoftExtended::FromDouble(double value)
     if (exponent == 0x7FF) {
         if (fraction == 0)
             return Infinity(negative);
-        SoftExtended nan = FromBits(negative, soft::kMaxBiased, soft::kIntegerBit | (fraction << 11));
+        SoftExtended nan = FromBits(negative, kExtendedMaxBiased, soft::kIntegerBit | (fraction << 11));
         if (!(fraction >> 51)) {
             soft::Raise(kFaultInvalid);
             nan = nan.Quieted();
@@ -322,22 +322,22 @@ constexpr SoftExtended SoftExtended::FromDouble(double value)
             return Zero(negative);
         const int shift = std::countl_zero(fraction);
         // fraction * 2^-1074, normalised.
-        return FromBits(negative, static_cast<unsigned>(soft::kBias - 1074 + 63 - shift), fraction << shift);
+        return FromBits(negative, static_cast<unsigned>(kExtendedBias - 1074 + 63 - shift), fraction << shift);
     }
-    return FromBits(negative, static_cast<unsigned>(exponent - 1023 + soft::kBias),
+    return FromBits(negative, static_cast<unsigned>(exponent - 1023 + kExtendedBias),
                     soft::kIntegerBit | (fraction << 11));
 }
 
 constexpr SoftExtended SoftExtended::FromBinary128(std::uint64_t high, std::uint64_t low)
 {
     const bool negative = (high >> 63) != 0;
-    const auto exponent = static_cast<int>((high >> 48) & 0x7FFF);
+    const auto exponent = static_cast<int>((high >> 48) & kExtendedMaxBiased);
     const std::uint64_t fracHigh = high & ((std::uint64_t{1} << 48) - 1);
-    if (exponent == 0x7FFF) {
+    if (exponent == static_cast<int>(kExtendedMaxBiased)) {
         if (fracHigh == 0 && low == 0)
             return Infinity(negative);
         SoftExtended nan =
-            FromBits(negative, soft::kMaxBiased, soft::kIntegerBit | (fracHigh << 15) | (low >> 49));
+            FromBits(negative, kExtendedMaxBiased, soft::kIntegerBit | (fracHigh << 15) | (low >> 49));
         if (!(fracHigh >> 47)) {
             soft::Raise(kFaultInvalid);
             nan = nan.Quieted();
@@ -348,21 +348,16 @@ constexpr SoftExtended SoftExtended::FromBinary128(std::uint64_t high, std::uint
     if (exponent == 0) {
         if (fraction == 0)
             return Zero(negative);
-        return Round(negative, 1 - 16383 - 112, fraction, false);
+        return Round(negative, 1 - kExtendedBias - 112, fraction, false);
     }
-    return Round(negative, exponent - 16383 - 112, fraction | (soft::u128{1} << 112), false);
+    return Round(negative, exponent - kExtendedBias - 112, fraction | (soft::u128{1} << 112), false);
 }
 
 constexpr SoftExtended SoftExtended::FromLongDouble(long double value)
 {
     if constexpr (LDBL_MANT_DIG == 64) {
-        struct X87 {
-            std::uint64_t significand;
-            std::uint16_t signExponent;
-            unsigned char padding[sizeof(long double) - 10];
-        };
-        const auto x = std::bit_cast<X87>(value);
-        return FromBits((x.signExponent & 0x8000u) != 0, x.signExponent & soft::kMaxBiased, x.significand);
+        const auto x = std::bit_cast<X87Layout>(value);
+        return FromBits((x.signExponent & kExtendedSignBit) != 0, x.signExponent & kExtendedMaxBiased, x.significand);
     } else if constexpr (LDBL_MANT_DIG == 113) {
         struct Quad {
             std::uint64_t word[2];
@@ -554,12 +549,7 @@ constexpr SoftExtended::operator double() const
 constexpr SoftExtended::operator long double() const
 {
     if constexpr (LDBL_MANT_DIG == 64) {
-        struct X87 {
-            std::uint64_t significand;
-            std::uint16_t signExponent;
-            unsigned char padding[sizeof(long double) - 10];
-        };
-        X87 x{};
+        X87Layout x{};
         x.significand = significand_;
         x.signExponent = signExponent_;
         return std::bit_cast<long double>(x);
@@ -574,14 +564,14 @@ constexpr SoftExtended::operator long double() const
         std::uint64_t low = 0;
         if (IsNaN() || IsInf() || IsUnsupported()) {
             const std::uint64_t fraction = IsUnsupported() ? soft::kQuietBit : (significand_ << 1);
-            high |= (std::uint64_t{0x7FFF} << 48) | (fraction >> 16);
+            high |= (std::uint64_t{kExtendedMaxBiased} << 48) | (fraction >> 16);
             low = fraction << 48;
         } else if (!IsZero()) {
             const Unpacked x = Normalised();
             const int leading = x.unit + 63;
             const std::uint64_t fraction = x.s << 1;  // the integer bit dropped
             if (leading >= -16382) {
-                high |= (static_cast<std::uint64_t>(leading + 16383) << 48) | (fraction >> 16);
+                high |= (static_cast<std::uint64_t>(leading + kExtendedBias) << 48) | (fraction >> 16);
                 low = fraction << 48;
             } else {
                 // A binary128 subnormal: s * 2^unit with unit >= -16445 - 63.

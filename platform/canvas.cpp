@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 // Appends " N" to a line being built.
 char* PutInt(char* out, char* end, int value)
@@ -52,7 +52,7 @@ void TCanvas::SetPenColor(TColor color)
     Begin();
     penColor_ = color;
     if (trace_)
-        Trace("pen.color", GetRValue(color), GetGValue(color), GetBValue(color));
+        Trace("pen.color", RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 void TCanvas::SetBrushColor(TColor color)
@@ -61,7 +61,7 @@ void TCanvas::SetBrushColor(TColor color)
     brushColor_ = color;
     brushSolid_ = true;
     if (trace_)
-        Trace("brush.color", GetRValue(color), GetGValue(color), GetBValue(color));
+        Trace("brush.color", RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 void TCanvas::SetBrushStyleClear()
@@ -107,7 +107,7 @@ void TCanvas::SetFontColor(TColor color)
     Begin();
     fontColor_ = color;
     if (trace_)
-        Trace("font.color", GetRValue(color), GetGValue(color), GetBValue(color));
+        Trace("font.color", RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 void TCanvas::SetDevicePixelRatio(qreal ratio)

@@ -2,6 +2,7 @@
 
 #include "atmosphere/model/figures.h"
 #include "atmosphere/session/ordered_jobs.h"
+#include "numeric/trimmed.h"
 #include "python/field_arrays.h"
 
 #include <string>
@@ -11,13 +12,7 @@
 namespace skycalc_python {
 namespace {
 
-std::string Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
+using numeric::Trimmed;
 
 // One line per key: its unit, what its array holds when it is not a double
 // the model stores, and for an estimate's panel the window's caption.

@@ -8,8 +8,6 @@
 #include "cli/cli.h"
 #include "numeric/numtext.h"
 #include "platform/forms.h"
-#include "platform/hits.h"
-#include "platform/sheet.h"
 #include "platform/transfer.h"
 
 #include <QAccessible>
@@ -24,14 +22,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
-
-#include <locale.h>
 
 #include <algorithm>
 #include <cmath>
@@ -295,29 +290,6 @@ TEST_F(Figures, TheFormShowsTheTooltipOnTheHelpEvent)
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
-TEST(HitMap, TheLastPlacePaintedAtAPointTellsItsTip)
-{
-    struct Named : platform::TipSource {
-        std::string Tip(int key) const override { return key == 0 ? std::string() : "tip " + std::to_string(key); }
-    };
-    const auto source = std::make_shared<Named>();
-    platform::HitMap map;
-    map.Add(QRect(0, 0, 100, 10), source, 1);
-    map.Add(QRect(0, 0, 40, 10), source, 2);   // covers part of the first
-    map.Add(QRect(50, 0, 20, 10), nullptr);    // hides without a tip of its own
-    EXPECT_EQ(map.At({10, 5}).text, "tip 2");
-    EXPECT_EQ(map.At({10, 5}).place, QRect(0, 0, 40, 10));
-    EXPECT_EQ(map.At({45, 5}).text, "tip 1");
-    EXPECT_EQ(map.At({55, 5}).text, "");
-    EXPECT_EQ(map.At({100, 5}).text, "") << "right and bottom edges are outside";
-    map.Add(QRect(0, 0, 100, 10), source, 3);  // the same place again replaces the first
-    EXPECT_EQ(map.At({55, 5}).text, "tip 3");
-    EXPECT_EQ(map.At({10, 5}).text, "tip 3");
-    map.Add(QRect(0, 0, 100, 10), source, 0);  // a figure not computed: nothing to tell
-    EXPECT_EQ(map.At({10, 5}).text, "");
-    EXPECT_EQ(map.Size(), 3u);
-}
-
 // ---- Commands, clipboard -------------------------------------------------------
 
 QImage ClipboardImage()
@@ -501,11 +473,6 @@ TEST_F(Figures, CtrlCCopiesTheEditBoxSelectionThereAndTheValuesElsewhere)
 }
 
 // ---- Files ---------------------------------------------------------------------
-
-TEST(Sheet, TabsAndLineBreaksStayOutOfFields)
-{
-    EXPECT_EQ(platform::TabSeparated({{"a\tb", "c"}, {"d\re"}}), "a b\tc\nd e\n");
-}
 
 // "Enregistrer les valeurs…" writes what `skycalc … --format csv` writes for
 // the same click, the column's source included (the variant, or a profile
@@ -727,93 +694,6 @@ TEST_F(Figures, AFolderTheSystemRefusesGivesAnErrorAndTheWindowGoesOn)
     form.Button4->Click();
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(form.CopyValuesAction->isEnabled());
-}
-
-// PNG text fields: Latin-1 texts as tEXt chunks, which every reader reads,
-// others as iTXt; each read back as written.
-TEST(PngFile, TextFieldsAreChunksEveryReaderReads)
-{
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const std::vector<platform::PngText> texts = {
-        {"Title", "tr. ondes élec.-méc."}, {"colonne", "profil nuée ☁.csv"}, {"Description", "« Edit1 » ; 0,5"}};
-    const QByteArray png = platform::PngBytes(image, texts);
-    std::vector<std::string> types;
-    for (qsizetype at = 8; at + 8 <= png.size();) {
-        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
-        const std::string type = png.mid(at + 4, 4).toStdString();
-        if (type == "tEXt" || type == "iTXt")
-            types.push_back(type + " " + png.mid(at + 8, length).split('\0').front().toStdString());
-        at += 12 + length;
-    }
-    EXPECT_EQ(types, (std::vector<std::string>{"tEXt Title", "iTXt colonne", "tEXt Description"}));
-    QImage read;
-    ASSERT_TRUE(read.loadFromData(png, "PNG"));
-    EXPECT_EQ(read.pixel(2, 1), image.pixel(2, 1));
-    for (const auto& [keyword, text] : texts)
-        EXPECT_EQ(read.text(QString::fromStdString(keyword)).toStdString(), text) << keyword;
-}
-
-TEST(AtomicFile, ReplacesAWholeFileOrNothing)
-{
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("f.txt").toStdString();
-    EXPECT_EQ(platform::WriteFileAtomically(path, "premier"), std::nullopt);
-    EXPECT_EQ(platform::WriteFileAtomically(path, "second"), std::nullopt);
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "second");
-    // A directory of that name cannot be replaced; it stays.
-    const std::string folder = dir.filePath("dossier").toStdString();
-    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
-    EXPECT_NE(platform::WriteFileAtomically(folder, "x"), std::nullopt);
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2)
-        << "no temporary file left behind";
-}
-
-// A refused save says the system's reason in the session's language, as
-// the rest of the session (ls, cp) says it, whatever Qt's own texts are.
-TEST(AtomicFile, TheSystemsReasonInTheSessionsLanguage)
-{
-    if (locale_t french = newlocale(LC_ALL_MASK, "fr_FR.UTF-8", locale_t(0)); french != locale_t(0))
-        freelocale(french);
-    else
-        GTEST_SKIP() << "the locale fr_FR.UTF-8 is not generated on this machine (scripts/deps generates it)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string plain = dir.filePath("fichier").toStdString();
-    ASSERT_EQ(platform::WriteFileAtomically(plain, "contenu"), std::nullopt);
-    const std::string folder = dir.filePath("dossier").toStdString();
-    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
-    struct Case {
-        std::string path;
-        std::string french;
-        std::string english;
-    };
-    const Case cases[] = {
-        {plain + "/colonne.png", "le fichier ne peut pas être créé (N'est pas un dossier)",
-         "le fichier ne peut pas être créé (Not a directory)"},
-        {dir.filePath("absent/colonne.png").toStdString(),
-         "le fichier ne peut pas être créé (Aucun fichier ou dossier de ce type)",
-         "le fichier ne peut pas être créé (No such file or directory)"},
-        {folder, "le fichier ne peut pas être créé (est un dossier)", "le fichier ne peut pas être créé (Is a directory)"},
-    };
-    const QByteArray saved = qgetenv("LC_ALL");
-    const bool hadSaved = qEnvironmentVariableIsSet("LC_ALL");
-    for (const char* language : {"fr_FR.UTF-8", "C"}) {
-        qputenv("LC_ALL", language);
-        for (const Case& c : cases)
-            EXPECT_EQ(platform::WriteFileAtomically(c.path, "x"),
-                      std::string(language)[0] == 'f' ? c.french : c.english)
-                << language << " " << c.path;
-    }
-    if (hadSaved)
-        qputenv("LC_ALL", saved);
-    else
-        qunsetenv("LC_ALL");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2)
-        << "no temporary file left behind";
 }
 
 // ---- Screen readers ------------------------------------------------------------

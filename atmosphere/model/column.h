@@ -53,6 +53,10 @@ struct LayerColumn {
     LayerArray zetah2ols;   // condensed water (cloud)
 };
 
+// The name of a layer's number (1 to 20) wherever layers are listed: a
+// profile file's first field, a report's rows.
+inline constexpr std::string_view kLayerName = "couche";
+
 // The column's arrays under their own names, in the column's order: the names
 // profiles, checks and reports give them.
 struct NamedLayerArray {

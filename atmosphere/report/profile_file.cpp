@@ -8,6 +8,7 @@
 #include "atmosphere/report/values.h"
 #include "atmosphere/session/catalogue.h"
 #include "numeric/numtext.h"
+#include "numeric/trimmed.h"
 #include "platform/system_reason.h"
 
 #include <algorithm>
@@ -26,50 +27,45 @@ namespace {
 
 constexpr std::string_view kLayerKey = kLayerField.key;
 
-// A text between French quotes, as a message shows it: control characters as
-// "?", at most `shown` characters (UTF-8 is valid by then, but for a file's
-// name, whose bytes are shown as they are).
-std::string Quoted(std::string_view text, int most = 40)
-{
-    std::string shown;
-    int characters = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        const bool starts = (c & 0xC0) != 0x80;
-        if (starts && ++characters > most) {
-            shown += "…";
-            break;
-        }
-        shown += (c < 0x20 || c == 0x7F) ? '?' : text[k];
-    }
-    return "« " + shown + " »";
-}
+using Kind = ProfileProblem::Kind;
 
-// The messages of one file, all of the same form:
-//   Profil « brouillard.csv », ligne 4, champ « tempi » : « abc » n'est pas un nombre
+std::string Quoted(std::string_view text) { return ProfileQuoted(text); }
+
+// The faults and warnings of one file, each at its place in the file.
 class Messages {
 public:
-    explicit Messages(std::string_view fileName) : prefix_("Profil " + Quoted(ProfileSource::BaseName(fileName), 255))
+    Messages(std::string_view fileName, char decimalSeparator)
+        : file_(fileName), separator_(decimalSeparator)
     {
     }
 
-    ProfileError File(const std::string& what) const { return ProfileError(prefix_ + " : " + what); }
-    ProfileError Line(int line, const std::string& what) const
+    ProfilePlace At(int line = 0, std::string_view field = {}, int layer = 0) const
     {
-        return ProfileError(prefix_ + ", ligne " + std::to_string(line) + " : " + what);
+        return {file_, line, std::string(field), layer};
     }
-    ProfileError Field(int line, std::string_view field, const std::string& what) const
+    ProfileProblem Problem(Kind kind, int line = 0, std::string_view field = {}, int layer = 0) const
     {
-        return ProfileError(prefix_ + ", ligne " + std::to_string(line) + ", champ " + Quoted(field) + " : " + what);
+        ProfileProblem problem;
+        problem.kind = kind;
+        problem.place = At(line, field, layer);
+        return problem;
     }
-    ProfileError Layer(int line, int layer, const std::string& what) const
+    ProfileError Error(ProfileProblem problem) const { return ProfileError(std::move(problem), separator_); }
+    ProfileError Error(Kind kind, int line = 0, std::string_view field = {}, int layer = 0) const
     {
-        return ProfileError(prefix_ + ", ligne " + std::to_string(line) + " (couche " + std::to_string(layer) +
-                            ") : " + what);
+        return Error(Problem(kind, line, field, layer));
+    }
+    // A problem quoting `text`.
+    ProfileError Error(Kind kind, std::string_view text, int line, std::string_view field = {}) const
+    {
+        ProfileProblem problem = Problem(kind, line, field);
+        problem.text = std::string(text);
+        return Error(std::move(problem));
     }
 
 private:
-    std::string prefix_;
+    std::string file_;
+    char separator_;
 };
 
 // The line (1 for the first) of the byte at `offset`.
@@ -136,15 +132,7 @@ char FieldSeparatorOf(std::string_view text)
     return ',';
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using numeric::Trimmed;
 
 // A decimal number: an optional sign, digits with at most one decimal mark
 // and at least one digit, an optional exponent (e or E, an optional sign,
@@ -180,7 +168,7 @@ bool IsDecimalNumber(std::string_view text, char mark)
 class Reader {
 public:
     Reader(std::string_view bytes, std::string_view fileName, char decimalSeparator)
-        : bytes_(bytes), messages_(fileName), separator_(decimalSeparator)
+        : bytes_(bytes), messages_(fileName, decimalSeparator), separator_(decimalSeparator)
     {
         texts_.fill(std::vector<std::string_view>(ProfileInputs().size()));
     }
@@ -192,24 +180,21 @@ public:
         decimalMark_ = fieldSeparator_ == ';' ? ',' : '.';
         auto records = ReadRecords(text, fieldSeparator_);
         if (const auto* fault = std::get_if<RecordFault>(&records))
-            throw messages_.Line(fault->line, fault->what);
+            throw messages_.Error(Kind::BadRecord, fault->what, fault->line);
         // Kept: the texts of the fields, which the warnings quote, are theirs.
         records_ = std::move(std::get<std::vector<ReadRecord>>(records));
         const std::vector<ReadRecord>& lines = records_;
         if (lines.empty())
-            throw messages_.File("le fichier est vide ; une ligne d'en-tête, puis une ligne par couche de 1 à 20, "
-                                 "sont attendues");
+            throw messages_.Error(Kind::Empty);
         Header(lines.front());
         for (std::size_t k = 1; k < lines.size(); ++k)
             Layer(lines[k]);
         for (int i = 1; i <= kLayers; ++i) {
             if (lineOf_[Index(i)] == 0)
-                throw messages_.File("la couche " + std::to_string(i) +
-                                     " manque ; une ligne par couche, de 1 à 20, est attendue");
+                throw messages_.Error(Kind::LayerMissing, 0, {}, i);
         }
         if (referenceLine_ == 0)
-            throw messages_.File("aucune couche ne donne la pression de référence (champ « pression ») ; une "
-                                 "couche, et une seule, la donne");
+            throw messages_.Error(Kind::NoReference);
         if (const std::optional<ProfileFault> fault = CheckProfile(profile_))
             throw Explained(*fault);
         return profile_;
@@ -221,20 +206,17 @@ public:
         ProfileWarnings warnings;
         for (const Implausible& value : ImplausibleValues(profile_)) {
             if (value.OfColumnTop()) {
-                warnings.push_back(messages_
-                                       .File("champ " + Quoted(value.field) + " : les couches montent à " +
-                                             Number(value.compared) + " m (somme des épaisseurs), " +
-                                             Outside(*value.range) + " ; valeurs acceptées")
-                                       .Message());
+                warnings.push_back(ProfilePlaceText(messages_.At()) + "champ " + Quoted(value.field) +
+                                   " : les couches montent à " + Number(value.compared) + " m (somme des épaisseurs), " +
+                                   Outside(*value.range) + " ; valeurs acceptées");
                 continue;
             }
             const std::string quoted = Quoted(TextOf(value.field, value.layer));
             const std::string what =
                 value.OfGround() ? quoted + " met le sol (couche 1) à " + Number(value.compared) + " Pa, "
                                  : quoted + " est ";
-            warnings.push_back(
-                messages_.Field(LineOfValue(value), value.field, what + Outside(*value.range) + " ; valeur acceptée")
-                    .Message());
+            warnings.push_back(ProfilePlaceText(messages_.At(LineOfValue(value), value.field)) + what +
+                               Outside(*value.range) + " ; valeur acceptée");
         }
         return warnings;
     }
@@ -246,14 +228,14 @@ private:
     std::string_view CheckedText() const
     {
         if (bytes_.size() > kMaxProfileBytes)
-            throw messages_.File("le fichier dépasse 1 Mo ; un profil en fait quelques kilo-octets");
+            throw messages_.Error(Kind::TooLarge);
         std::string_view text = bytes_;
         if (text.starts_with("\xEF\xBB\xBF"))
             text.remove_prefix(3);
         if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
-            throw messages_.Line(LineOf(text, nul), "octet nul ; ce n'est pas un fichier texte");
+            throw messages_.Error(Kind::NulByte, LineOf(text, nul));
         if (const std::size_t bad = FirstNonUtf8(text); bad != std::string_view::npos)
-            throw messages_.Line(LineOf(text, bad), "le texte n'est pas en UTF-8");
+            throw messages_.Error(Kind::NotUtf8, LineOf(text, bad));
         return text;
     }
 
@@ -266,11 +248,14 @@ private:
         for (std::size_t k = 0; k < header.fields.size(); ++k) {
             const std::string_view name = Trimmed(header.fields[k]);
             if (name.find('\t') != std::string_view::npos)
-                throw messages_.Line(header.line, "l'en-tête semble séparé par des tabulations ; les champs d'un "
-                                                  "profil sont séparés par « , » (les nombres avec un point "
-                                                  "décimal) ou par « ; » (les nombres avec une virgule décimale)");
-            if (name.empty())
-                throw messages_.Line(header.line, EmptyFields(k + 1, empty, header.fields.size()));
+                throw messages_.Error(Kind::TabSeparated, header.line);
+            if (name.empty()) {
+                ProfileProblem problem = messages_.Problem(Kind::EmptyHeaderFields, header.line);
+                problem.first = static_cast<int>(k + 1);
+                problem.count = static_cast<int>(empty);
+                problem.total = static_cast<int>(header.fields.size());
+                throw messages_.Error(std::move(problem));
+            }
             Column column = Column::Ignored;
             if (name == kLayerKey) {
                 column = Column::Layer;
@@ -279,18 +264,13 @@ private:
             } else if (name != kVariantKey && name != kProfileKey) {
                 const auto found = std::find_if(inputs.begin(), inputs.end(),
                                                 [&](const ProfileInput& input) { return input.name == name; });
-                if (found == inputs.end()) {
-                    std::vector<std::string> fields{std::string(kLayerKey)};
-                    for (const Field& field : FieldsOf(Section::Profile))
-                        fields.emplace_back(field.key);
-                    throw messages_.Field(header.line, name,
-                                          "champ inconnu ; les champs d'un profil sont " + Joined(fields));
-                }
+                if (found == inputs.end())
+                    throw messages_.Error(Kind::UnknownField, header.line, name);
                 column = static_cast<Column>(found - inputs.begin());
             }
             for (std::size_t j = 0; j < k; ++j) {
                 if (Trimmed(header.fields[j]) == name)
-                    throw messages_.Field(header.line, name, "champ donné deux fois dans l'en-tête");
+                    throw messages_.Error(Kind::FieldTwice, header.line, name);
             }
             columns_.push_back(column);
         }
@@ -305,15 +285,18 @@ private:
         if (!has(Column::Pressure))
             missing.push_back(kReferencePressureName);
         if (!missing.empty())
-            throw messages_.Line(header.line, "le champ " + Quoted(missing.front()) + " manque dans l'en-tête");
+            throw messages_.Error(Kind::FieldMissing, missing.front(), header.line);
     }
 
     void Layer(const ReadRecord& record)
     {
-        if (record.fields.size() != columns_.size())
-            throw messages_.Line(record.line, std::to_string(record.fields.size()) + " champs au lieu des " +
-                                                  std::to_string(columns_.size()) + " de l'en-tête (ligne " +
-                                                  std::to_string(headerLine_) + ")");
+        if (record.fields.size() != columns_.size()) {
+            ProfileProblem problem = messages_.Problem(Kind::FieldCount, record.line);
+            problem.count = static_cast<int>(record.fields.size());
+            problem.total = static_cast<int>(columns_.size());
+            problem.first = headerLine_;
+            throw messages_.Error(std::move(problem));
+        }
         const int layer = LayerOf(record);
         lineOf_[Index(layer)] = record.line;
         const auto inputs = ProfileInputs();
@@ -325,32 +308,23 @@ private:
             if (column == Column::Pressure) {
                 if (text.empty())
                     continue;
-                if (referenceLine_ != 0)
-                    throw messages_.Field(record.line, kReferencePressureName,
-                                          "la couche " + std::to_string(profile_.referenceLayer) + " (ligne " +
-                                              std::to_string(referenceLine_) +
-                                              ") donne déjà la pression de référence ; une seule couche la donne");
+                if (referenceLine_ != 0) {
+                    ProfileProblem problem =
+                        messages_.Problem(Kind::ReferenceTwice, record.line, kReferencePressureName, layer);
+                    problem.count = profile_.referenceLayer;
+                    problem.first = referenceLine_;
+                    throw messages_.Error(std::move(problem));
+                }
                 profile_.referenceLayer = layer;
-                profile_.referencePressure = ParsedNumber(record.line, kReferencePressureName, text);
+                profile_.referencePressure = ParsedNumber(record.line, layer, kReferencePressureName, text);
                 referenceLine_ = record.line;
                 pressureText_ = text;
                 continue;
             }
             const ProfileInput& input = inputs[static_cast<std::size_t>(column)];
-            (profile_.*input.array)[layer] = ParsedNumber(record.line, input.name, text);
+            (profile_.*input.array)[layer] = ParsedNumber(record.line, layer, input.name, text);
             texts_[Index(layer)][static_cast<std::size_t>(column)] = text;
         }
-    }
-
-    // An empty field in the header, the `first` of `total`, `count` in all.
-    static std::string EmptyFields(std::size_t first, std::size_t count, std::size_t total)
-    {
-        const std::string position = std::to_string(first) + (first == 1 ? "er" : "e");
-        return (count == 1 ? "l'en-tête a un champ vide (le " + position
-                           : "l'en-tête a " + std::to_string(count) + " champs vides (le premier est le " + position) +
-               " de ses " + std::to_string(total) +
-               " champs) ; chaque champ de l'en-tête nomme une colonne du profil : retirez les colonnes vides, "
-               "qu'un tableur ajoute parfois en fin de ligne";
     }
 
     int LayerOf(const ReadRecord& record) const
@@ -363,30 +337,25 @@ private:
         const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
         if (!digitsOnly || error != std::errc() || end != text.data() + text.size() || layer < 1 ||
             layer > kLayers)
-            throw messages_.Field(record.line, kLayerKey,
-                                  Quoted(text) + " n'est pas une couche ; un entier de 1 à 20 est attendu");
-        if (const int earlier = lineOf_[Index(layer)]; earlier != 0)
-            throw messages_.Field(record.line, kLayerKey,
-                                  "la couche " + std::to_string(layer) + " est déjà donnée ligne " +
-                                      std::to_string(earlier));
+            throw messages_.Error(Kind::NotALayer, text, record.line, kLayerKey);
+        if (const int earlier = lineOf_[Index(layer)]; earlier != 0) {
+            ProfileProblem problem = messages_.Problem(Kind::LayerTwice, record.line, kLayerKey, layer);
+            problem.first = earlier;
+            throw messages_.Error(std::move(problem));
+        }
         return layer;
     }
 
     // A number as a double, correctly rounded, read with the file's decimal mark.
-    double ParsedNumber(int line, std::string_view field, std::string_view text) const
+    double ParsedNumber(int line, int layer, std::string_view field, std::string_view text) const
     {
         if (text.empty())
-            throw messages_.Field(line, field, "valeur manquante ; un nombre est attendu");
+            throw messages_.Error(Kind::NoValue, line, field, layer);
         if (!IsDecimalNumber(text, decimalMark_)) {
-            std::string what = Quoted(text) + " n'est pas un nombre";
-            const char otherMark = decimalMark_ == '.' ? ',' : '.';
-            if (text.find(otherMark) != std::string_view::npos)
-                what += decimalMark_ == ','
-                            ? " ; dans ce fichier, dont les champs sont séparés par « ; », la marque décimale est "
-                              "la virgule"
-                            : " ; dans ce fichier, dont les champs sont séparés par « , », la marque décimale est "
-                              "le point";
-            throw messages_.Field(line, field, what);
+            ProfileProblem problem = messages_.Problem(Kind::NotANumber, line, field, layer);
+            problem.text = std::string(text);
+            problem.decimalMark = decimalMark_;
+            throw messages_.Error(std::move(problem));
         }
         std::string plain(text.starts_with('+') ? text.substr(1) : text);
         for (char& c : plain) {
@@ -395,8 +364,11 @@ private:
         }
         double value = 0;
         const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-        if (error != std::errc() || end != plain.data() + plain.size())
-            throw messages_.Field(line, field, Quoted(text) + " sort des nombres en double précision");
+        if (error != std::errc() || end != plain.data() + plain.size()) {
+            ProfileProblem problem = messages_.Problem(Kind::BeyondDouble, line, field, layer);
+            problem.text = std::string(text);
+            throw messages_.Error(std::move(problem));
+        }
         return value;
     }
 
@@ -416,150 +388,31 @@ private:
     int LineOfValue(const Implausible& value) const { return lineOf_[Index(value.layer)]; }
 
     // "hors de la plage plausible 150 … 350 K (une température en K, pas en °C)"
-    std::string Outside(const PlausibleRange& range) const
-    {
-        return "hors de la plage plausible " + PlausibleRangeText(range, separator_) + " (" +
-               std::string(range.hint) + ")";
-    }
+    std::string Outside(const PlausibleRange& range) const { return OutsideText(range, separator_); }
 
-    // "a", "a et b", "a, b et c".
-    static std::string Joined(const std::vector<std::string>& parts)
-    {
-        std::string text;
-        for (std::size_t k = 0; k < parts.size(); ++k)
-            text += (k == 0 ? "" : k + 1 == parts.size() ? " et " : ", ") + parts[k];
-        return text;
-    }
-
-    // "de la couche 4", "des couches 10 à 16", "des couches 3, 5 et 9".
-    static std::string LayersText(const std::vector<int>& layers)
-    {
-        if (layers.size() == 1)
-            return "de la couche " + std::to_string(layers.front());
-        const bool run = layers.back() - layers.front() + 1 == static_cast<int>(layers.size());
-        if (run)
-            return "des couches " + std::to_string(layers.front()) + " à " + std::to_string(layers.back());
-        std::vector<std::string> numbers;
-        for (const int layer : layers)
-            numbers.push_back(std::to_string(layer));
-        return "des couches " + Joined(numbers);
-    }
-    static std::vector<int> Layers(int from, int to)
-    {
-        std::vector<int> layers;
-        for (int i = from; i <= to; ++i)
-            layers.push_back(i);
-        return layers;
-    }
-
-    // The inputs a step read, as a message says them.
-    static std::string ReadText(const StepInputs& read, int reference)
-    {
-        std::vector<std::string> parts;
-        if (read.thicknessFrom <= read.thicknessTo)
-            parts.push_back("« li » " + LayersText(Layers(read.thicknessFrom, read.thicknessTo)));
-        if (read.othersFrom <= read.othersTo)
-            parts.push_back("« tempi », les fractions massiques et « saturation » " +
-                            LayersText(Layers(read.othersFrom, read.othersTo)));
-        if (read.referencePressure)
-            parts.push_back("« pression » de la couche " + std::to_string(reference));
-        return "ce calcul a lu " + Joined(parts) + ", chacun dans sa plage plausible";
-    }
-
-    // The culprits of a fault, by field: "« tempi » des couches 10 à 16, hors
-    // de la plage plausible 150 … 350 K (une température en K, pas en °C)",
-    // with the text of the file where the field has one culprit.
-    std::string CulpritsText(const std::vector<Implausible>& culprits) const
-    {
-        std::vector<std::string> parts;
-        for (std::size_t k = 0; k < culprits.size();) {
-            std::vector<int> layers;
-            std::size_t end = k;
-            for (; end < culprits.size() && culprits[end].field == culprits[k].field; ++end)
-                layers.push_back(culprits[end].layer);
-            parts.push_back(
-                Quoted(culprits[k].field) + " " + LayersText(layers) +
-                (layers.size() == 1 ? " (" + Quoted(TextOf(culprits[k].field, culprits[k].layer)) + ")" : "") + ", " +
-                Outside(*culprits[k].range));
-            k = end;
-        }
-        return Joined(parts);
-    }
-
-    // The fields whose sum leaves less than no nitrogen in a layer, with their values.
-    std::string NitrogenText(const ProfileFault& fault) const
-    {
-        const int i = fault.layer;
-        std::string sum;
-        for (const ProfileInput& input : ProfileInputs()) {
-            const double value = (profile_.*input.array)[i];
-            if (input.range != ProfileRange::Fraction || !(value > 0))
-                continue;
-            sum += (sum.empty() ? "" : " + ") + Quoted(input.name) + " " + Number(value);
-        }
-        if (fault.water > numeric::Extended(0)) {
-            const std::string saturation = Quoted("saturation") + " " + Number(profile_.saturation[i]);
-            const std::optional<double> limit = CondensationLimit(profile_.tempi[i]);
-            sum += (sum.empty() ? "" : " + ") + std::string("eau ") + Number(fault.water) + " (" + saturation +
-                   (limit ? " fois la limite de condensation " + Number(*limit)
-                          : std::string(", la fraction de vapeur elle-même au-dessus de l'ébullition")) +
-                   ")";
-        }
-        return "les fractions massiques et l'eau dépassent 1 : " + sum + " ; le reste d'azote serait " +
-               Number(fault.value);
-    }
-
-    // The message of what the check of the profile found. A fault of the
-    // filled column names the inputs of its step outside their plausible
-    // range: as the field of its line when there is one, else after what failed.
+    // What the check of the profile found, at its place in the file: the
+    // line of its layer, and the texts of the file it quotes.
     ProfileError Explained(const ProfileFault& fault) const
     {
         const int line = lineOf_[Index(fault.layer >= 1 && fault.layer <= kLayers ? fault.layer : 1)];
-        std::string what;
+        ProfileProblem problem = messages_.Problem(Kind::Check);
         switch (fault.kind) {
         case ProfileFault::Kind::OutOfRange:
-            return messages_.Field(line, fault.field,
-                                   Quoted(TextOf(fault.field, fault.layer)) + " est hors limites ; " +
-                                       Expected(fault.range));
-        case ProfileFault::Kind::NoReferenceLayer:
-            // a file always names one of its layers
-            return messages_.File("la couche de référence n'est pas une couche de 1 à 20");
-        case ProfileFault::Kind::NegativeNitrogen: what = NitrogenText(fault); break;
-        case ProfileFault::Kind::PressureNotPositive:
-            what = "la pression calculée n'est pas positive (" + Number(fault.value) + " Pa)";
-            if (fault.layer == profile_.referenceLayer + 1)
-                what += " : la couche " + std::to_string(profile_.referenceLayer) +
-                        " pèse plus que la pression de référence";
-            else if (fault.layer > profile_.referenceLayer)
-                what += " : les couches " + std::to_string(profile_.referenceLayer) + " à " +
-                        std::to_string(fault.layer - 1) + " pèsent plus que la pression de référence";
+            problem.place = messages_.At(line, fault.field, fault.layer);
+            problem.text = std::string(TextOf(fault.field, fault.layer));
             break;
-        case ProfileFault::Kind::DensityNotPositive:
-            what = "la densité calculée n'est pas positive (" + Number(fault.value) +
-                   " kg/m3) : l'eau des nuages y prendrait plus que tout le volume";
-            break;
-        case ProfileFault::Kind::ArithmeticFault: what = "le calcul de la colonne échoue : " + fault.message; break;
+        case ProfileFault::Kind::NoReferenceLayer: break;  // a file always names one of its layers
+        default: problem.place = messages_.At(line, {}, fault.layer); break;
         }
-        const std::vector<Implausible>& culprits = fault.culprits;
-        if (culprits.size() == 1) {
-            const Implausible& culprit = culprits.front();
-            return messages_.Field(LineOfValue(culprit), culprit.field,
-                                   Quoted(TextOf(culprit.field, culprit.layer)) + " est " + Outside(*culprit.range) +
-                                       " ; à la couche " + std::to_string(fault.layer) + ", " + what);
+        for (const Implausible& culprit : fault.culprits)
+            problem.culpritTexts.emplace_back(TextOf(culprit.field, culprit.layer));
+        if (fault.culprits.size() == 1) {
+            const Implausible& culprit = fault.culprits.front();
+            problem.culpritPlace = messages_.At(LineOfValue(culprit), culprit.field, culprit.layer);
         }
-        if (!culprits.empty())
-            return messages_.Layer(line, fault.layer, what + " ; en cause, " + CulpritsText(culprits));
-        return messages_.Layer(line, fault.layer, what + " ; " + ReadText(fault.read, profile_.referenceLayer));
-    }
-
-    static std::string Expected(ProfileRange range)
-    {
-        switch (range) {
-        case ProfileRange::Positive: return "un nombre plus grand que 0 est attendu";
-        case ProfileRange::Fraction: return "un nombre de 0 à 1 est attendu";
-        case ProfileRange::NonNegative: return "un nombre positif ou nul est attendu";
-        }
-        return {};
+        problem.check = fault;
+        problem.profile = profile_;
+        return messages_.Error(std::move(problem));
     }
 
     // What a column of the file holds: an input (its index in
@@ -595,25 +448,18 @@ Profile ReadProfile(std::string_view bytes, std::string_view fileName, char deci
 
 Profile ReadProfileFile(const std::string& path, char decimalSeparator, ProfileWarnings* warnings)
 {
-    const Messages messages(path);
+    const Messages messages(path, decimalSeparator);
     const auto reason = [] { return platform::SystemReason(errno); };
     errno = 0;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
-        throw messages.File("le fichier ne peut pas être ouvert (" + reason() + ")");
+        throw messages.Error(Kind::CannotOpen, reason(), 0);
     std::string bytes(kMaxProfileBytes + 1, '\0');
     errno = 0;
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     if (std::ferror(file.get()))
-        throw messages.File("le fichier ne peut pas être lu (" + reason() + ")");
+        throw messages.Error(Kind::CannotRead, reason(), 0);
     return ReadProfile(bytes, path, decimalSeparator, warnings);
-}
-
-std::string PlausibleRangeText(const PlausibleRange& range, char decimalSeparator)
-{
-    return numeric::FloatToStr(range.low, decimalSeparator) + " … " +
-           numeric::FloatToStr(range.high, decimalSeparator) + (range.unit.empty() ? "" : " ") +
-           std::string(range.unit);
 }
 
 std::string ProfileCsv(const Profile& profile, const ProfileSource& source, char decimalSeparator)

@@ -12,12 +12,14 @@
 #pragma once
 
 #include "atmosphere/model/profile.h"
+#include "atmosphere/model/profile_problem.h"
 #include "atmosphere/model/profile_source.h"
 #include "numeric/errors.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace atmosphere::report {
@@ -27,7 +29,15 @@ namespace atmosphere::report {
 // shows.
 class ProfileError : public numeric::Exception {
 public:
-    using Exception::Exception;
+    ProfileError(ProfileProblem problem, char decimalSeparator)
+        : Exception(ProfileProblemText(problem, decimalSeparator)), problem_(std::move(problem))
+    {
+    }
+    // What is wrong, and where, as a value.
+    const ProfileProblem& Problem() const { return problem_; }
+
+private:
+    ProfileProblem problem_;
 };
 
 // The largest profile file read: a profile takes about 2 kB.
@@ -58,9 +68,6 @@ Profile ReadProfile(std::string_view bytes, std::string_view fileName, char deci
 // Reads the profile file at `path` (UTF-8), as ReadProfile does; a file that
 // cannot be read raises ProfileError with the system's reason.
 Profile ReadProfileFile(const std::string& path, char decimalSeparator = '.', ProfileWarnings* warnings = nullptr);
-
-// A plausible range as messages and the README write it: "150 … 350 K".
-std::string PlausibleRangeText(const PlausibleRange& range, char decimalSeparator);
 
 // The profile as a file, each number a shortest text that reads back as the
 // same double, so that reading it gives the same profile bit for bit; with

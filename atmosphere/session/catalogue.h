@@ -108,7 +108,7 @@ const Field& WaterField();
 // ("couche": 1 to 20, or "total" on the totals' row).
 inline constexpr Field kSizeField{"taille", "mm", Holds::Unstored};
 inline constexpr Field kDropletField{"tgoutte", "m", Holds::Stored};
-inline constexpr Field kLayerField{"couche", "", Holds::Integer};
+inline constexpr Field kLayerField{kLayerName, "", Holds::Integer};
 
 // Where a report's column came from: the keys of the variant's number and of
 // the profile file's name, one of which a report gives.

@@ -7,9 +7,10 @@
 namespace atmosphere::session {
 namespace {
 
-// The model's number type, whatever numeric reads a number into: the sweep's
-// sizes FROM + k * STEP are formed in it.
-using Number = decltype(numeric::StrToFloat(std::string_view{}, '.'));
+// The model's number type, numeric::Extended (the 80-bit extended format),
+// as numeric reads a number into it: the sweep's sizes FROM + k * STEP are
+// formed in it, never in double.
+using Number = numeric::Extended;
 
 std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 

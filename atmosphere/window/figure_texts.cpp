@@ -2,6 +2,7 @@
 
 #include "atmosphere/session/catalogue.h"
 #include "numeric/numtext.h"
+#include "numeric/trimmed.h"
 
 #include <functional>
 #include <optional>
@@ -14,14 +15,7 @@ constexpr const char* kViewColumns[] = {"altitude (1000 m)", "pression (bar)", "
 
 std::string Number(const Figure& f, char sep) { return numeric::FloatToStr(f.value, sep); }
 
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
+using numeric::Trimmed;
 
 const Field& Info(Estimate estimate, int panel) { return PanelField(estimate, panel); }
 

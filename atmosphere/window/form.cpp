@@ -120,18 +120,6 @@ void TForm1::Button3Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate
 void TForm1::Button4Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Radio, Button4); }
 void TForm1::Button5Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::Sound, Button5); }
 
-std::unique_ptr<FigureSink> MakePainter(Estimate estimate, platform::TCanvas& canvas, char decimalSeparator,
-                                        Places places)
-{
-    switch (estimate) {
-    case Estimate::View: return MakeViewPainter(canvas, decimalSeparator, std::move(places));
-    case Estimate::Light: return MakeLightPainter(canvas, decimalSeparator, std::move(places));
-    case Estimate::Radio: return MakeRadioPainter(canvas, decimalSeparator, std::move(places));
-    case Estimate::Sound: return MakeSoundPainter(canvas, decimalSeparator, std::move(places));
-    }
-    return nullptr;
-}
-
 void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
 {
     auto figures = std::make_shared<FigureTable>(estimate);

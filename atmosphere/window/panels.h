@@ -24,10 +24,10 @@ inline constexpr int kTotalTop = 448;
 inline constexpr char kPanelFont[] = "Arial Bold";
 inline constexpr int kPanelFontSize = 6;
 
-inline constexpr platform::TColor kPaleYellow = platform::RGB(255, 255, 125);
+inline constexpr platform::TColor kPaleYellow = platform::Rgb(255, 255, 125);
 
 // The model's colour as the canvas takes it.
-constexpr platform::TColor CanvasColour(Colour c) { return platform::RGB(c.red, c.green, c.blue); }
+constexpr platform::TColor CanvasColour(Colour c) { return platform::Rgb(c.red, c.green, c.blue); }
 
 constexpr int RowTop(int i) { return 420 - 20 * i; }
 constexpr int RowBottom(int i) { return 439 - 20 * i; }

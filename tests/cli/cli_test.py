@@ -3,6 +3,7 @@
 
     cli_test.py --skycalc PATH --trace PATH [--emulator A|B...] [--version V]
                 [--manual PAGE] GROUP
+    cli_test.py --list-groups
 
 The programs are started through the emulator when one is given (a cross
 build). GROUP is one of the functions named in GROUPS below.
@@ -934,6 +935,10 @@ def report():
 
 def main():
     global ARGS
+    # The groups, in order, as CMake's list of tests (one test a group).
+    if sys.argv[1:] == ["--list-groups"]:
+        print(";".join(GROUPS), end="")
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("--skycalc", required=True)
     parser.add_argument("--trace")

@@ -123,6 +123,15 @@ def skycalc_rows(profile):
     ]
 
 
+def free_display():
+    """A display number no X server of this machine holds (no lock file, no
+    socket), so that a display given on the command line does not answer."""
+    for n in range(97, 200):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return f":{n}"
+    raise SystemExit("no free display number")
+
+
 def window_rows(program):
     version = f"{program} {ARGS.version}\n"
 
@@ -131,6 +140,9 @@ def window_rows(program):
 
     no_display = (f"{program} : aucun affichage disponible (DISPLAY et WAYLAND_DISPLAY sont vides) ; "
                   "la fenêtre a besoin d'un affichage X11 ou Wayland, ou de l'option -platform.\n")
+    no_answer = (f"{program} : impossible d'ouvrir l'affichage ; la fenêtre a besoin d'un affichage X11 ou Wayland qui "
+                 "réponde, ou de l'option -platform.\n")
+    display = free_display()
     unknown_platform = re.compile(
         re.escape(f"{program} : plateforme « nulle » inconnue ; plateformes disponibles : ") + r"[^\n]*offscreen[^\n]*\.\n")
     return [
@@ -161,13 +173,30 @@ def window_rows(program):
         (["--style"], 2, "", refused("l'option « --style » demande une valeur")),
         (["--reverse=oui"], 2, "", refused("l'option « -reverse » ne prend pas de valeur")),
         (["-nograb=1"], 2, "", refused("l'option « -nograb » ne prend pas de valeur")),
+        # Qt's options in each form: the value after a blank or an "=" is taken
+        # as the option's, not as a profile (a second file would be refused).
+        (["-platform", "offscreen", "un.csv", "deux.csv"], 2, "",
+         refused("un seul fichier de profil, « un.csv » est déjà donné avant « deux.csv »")),
+        (["--platform=offscreen", "un.csv", "deux.csv"], 2, "",
+         refused("un seul fichier de profil, « un.csv » est déjà donné avant « deux.csv »")),
+        (["-platform=offscreen", "--platform", "offscreen", "--bogus"], 2, "", refused("option inconnue « --bogus »")),
+        (["-platform", "offscreen", "--reverse=1"], 2, "", refused("l'option « -reverse » ne prend pas de valeur")),
+        (["--platform"], 2, "", refused("l'option « --platform » demande une valeur")),
+        (["-platform", "offscreen", "-display"], 2, "", refused("l'option « -display » demande une valeur")),
+        (["-platform="], 1, "", no_display),
+        # The program's own options only as its help writes them.
+        (["-help"], 2, "", refused("option inconnue « -help »")),
+        (["--v"], 2, "", refused("option inconnue « --v »")),
+        (["-h=1"], 2, "", refused("option inconnue « -h=1 »")),
+        # The first fault in the order given is the one said.
+        (["--bogus", "--help"], 2, "", refused("option inconnue « --bogus »")),
+        (["--help", "--bogus"], 0, HELP, ""),
+        (["-style", "--help"], 1, "", no_display),
         # A platform Qt has no plugin for, or a display that does not answer.
         (["-platform", "nulle"], 1, "", unknown_platform),
         (["--platform=nulle"], 1, "", unknown_platform),
-        (["-display", ":97"], 1, "",
-         f"{program} : impossible d'ouvrir l'affichage ; la fenêtre a besoin d'un affichage X11 ou Wayland qui "
-         "réponde, ou de l'option -platform.\n"),
-    ]
+    ] + [(args, 1, "", no_answer) for args in (["-display", display], [f"--display={display}"],
+                                                 ["brouillard.csv", "--display", display])]
 
 
 def run(program, args):

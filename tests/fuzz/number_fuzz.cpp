@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t mantissa = 0;
     std::memcpy(&mantissa, data, 8);
     // Encodings no arithmetic produces (unnormals, pseudo-denormals) are left out.
-    if (((signExponent & 0x7FFF) != 0) != ((mantissa >> 63) != 0))
+    if (((signExponent & numeric::kExtendedMaxBiased) != 0) != ((mantissa >> 63) != 0))
         return 0;
     if (!std::isfinite(value))
         return 0;

@@ -166,7 +166,7 @@ Digits Window(const ExtendedBits& b)
 {
     MPFR_DECL_INIT(x, 64);
     mpfr_set_uj(x, b.significand, MPFR_RNDN);
-    mpfr_mul_2si(x, x, static_cast<long>(b.biasedExponent == 0 ? 1 : b.biasedExponent) - 16383 - 63, MPFR_RNDN);
+    mpfr_mul_2si(x, x, static_cast<long>(b.biasedExponent == 0 ? 1 : b.biasedExponent) - kExtendedBias - 63, MPFR_RNDN);
     return Mpfr15(x);
 }
 
@@ -226,7 +226,7 @@ TEST(ExactText, ExtendedValuesReadBackAndRoundAsTheWindow)
 {
     Random r(32);
     for (int k = 0; k < 3000; ++k) {
-        const ExtendedBits b{r.Below(2) == 1, 16383 - 150 + r.Below(300), r.Next() | kTop};
+        const ExtendedBits b{r.Below(2) == 1, kExtendedBias - 150 + r.Below(300), r.Next() | kTop};
         const Extended v = numeric::ExtendedFromBits(b);
         const std::string text = ExactText(v);
         ASSERT_EQ(numeric::BitsOf(numeric::StrToFloat(text, '.')), b) << text;

@@ -50,7 +50,7 @@ Random Seeded(std::uint64_t stream)
 // A value with a random 64-bit significand in [2^e, 2^(e+1)).
 ExtendedBits InBinade(Random& r, int e, bool negative)
 {
-    return {negative, static_cast<unsigned>(16383 + e), kTop | r.Next()};
+    return {negative, static_cast<unsigned>(kExtendedBias + e), kTop | r.Next()};
 }
 
 // Around a threshold: its nearest extended value, or that value moved by a
@@ -95,7 +95,7 @@ TEST(ExpLnApproximation, ErrorBelowItsBound)
         if (!exp) {
             x.negative = false;
             if (r.Below(4) == 0)
-                x = {false, 16383u - r.Below(2), kTop | (r.Next() >> r.Below(64))};
+                x = {false, kExtendedBias - r.Below(2), kTop | (r.Next() >> r.Below(64))};
         }
         const std::optional<Approximation> a =
             exp ? numeric::detail::ExpApproximation(x) : numeric::detail::LnApproximation(x);
@@ -128,7 +128,7 @@ TEST(ExpLnRandom, ExpOverItsWholeRange)
             break;
         case 1:  // any value, subnormals included
             x = Operand(r);
-            if (x.biasedExponent == 0x7FFF)
+            if (x.biasedExponent == kExtendedMaxBiased)
                 continue;
             break;
         default:  // uniform between the underflow to zero and the overflow
@@ -166,7 +166,7 @@ TEST(ExpLnRandom, LnOverItsWholeRange)
     Random r = Seeded(4);
     for (std::uint64_t k = RandomArguments(); k > 0; --k) {
         ExtendedBits x = Operand(r);  // every binade, subnormals, zeros, infinities
-        if (x.biasedExponent == 0x7FFF && (x.significand << 1) != 0)
+        if (x.biasedExponent == kExtendedMaxBiased && (x.significand << 1) != 0)
             continue;  // NaNs: SpecialArgumentsAndFaults
         if (r.Below(8) != 0)
             x.negative = false;
@@ -181,8 +181,8 @@ TEST(ExpLnRandom, LnAroundOneAndTheTableEdges)
         ExtendedBits x;
         switch (r.Below(3)) {
         case 0:  // 1 plus or minus anything down to its last place
-            x = {false, 16383u - r.Below(2), 0};
-            x.significand = x.biasedExponent == 16383 ? kTop | (r.Next() >> r.Below(64)) : ~(r.Next() >> (1 + r.Below(63)));
+            x = {false, kExtendedBias - r.Below(2), 0};
+            x.significand = x.biasedExponent == kExtendedBias ? kTop | (r.Next() >> r.Below(64)) : ~(r.Next() >> (1 + r.Below(63)));
             break;
         case 1:  // next to a power of two, where k changes
             x = {false, 1 + r.Below(0x7FFE), r.Below(2) == 0 ? kTop + r.Below(1024) : ~std::uint64_t{0} - r.Below(1024)};

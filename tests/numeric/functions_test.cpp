@@ -42,12 +42,12 @@ TEST(ExpLn, KnownValues)
 // from MPFR (where no short exact form exists) is marked kFromMpfr.
 TEST(ExpLn, SpecialArgumentsAndFaults)
 {
-    const ExtendedBits plusInf{false, 0x7FFF, kTop};
-    const ExtendedBits minusInf{true, 0x7FFF, kTop};
-    const ExtendedBits defaultNaN{true, 0x7FFF, 0xC000000000000000u};
-    const ExtendedBits quietNaN{false, 0x7FFF, 0xC000000000000042u};
-    const ExtendedBits signallingNaN{true, 0x7FFF, 0x8000000000000042u};
-    const ExtendedBits kFromMpfr{false, 0x7FFF, 1};
+    const ExtendedBits plusInf{false, kExtendedMaxBiased, kTop};
+    const ExtendedBits minusInf{true, kExtendedMaxBiased, kTop};
+    const ExtendedBits defaultNaN{true, kExtendedMaxBiased, 0xC000000000000000u};
+    const ExtendedBits quietNaN{false, kExtendedMaxBiased, 0xC000000000000042u};
+    const ExtendedBits signallingNaN{true, kExtendedMaxBiased, 0x8000000000000042u};
+    const ExtendedBits kFromMpfr{false, kExtendedMaxBiased, 1};
     const auto exp = numeric::ElementaryFunction::Exp;
     const auto ln = numeric::ElementaryFunction::Ln;
     const struct {
@@ -60,23 +60,23 @@ TEST(ExpLn, SpecialArgumentsAndFaults)
         {"exp +inf", exp, plusInf, plusInf, 0},
         {"exp -inf", exp, minusInf, {false, 0, 0}, 0},
         {"exp NaN", exp, quietNaN, quietNaN, 0},
-        {"exp signalling NaN: quiet, invalid", exp, signallingNaN, {true, 0x7FFF, 0xC000000000000042u}, kFaultInvalid},
+        {"exp signalling NaN: quiet, invalid", exp, signallingNaN, {true, kExtendedMaxBiased, 0xC000000000000042u}, kFaultInvalid},
         {"exp 11357: overflow", exp, BitsOf(SoftExtended(11357)), plusInf, kFaultOverflow},
         {"exp 11356: finite", exp, BitsOf(SoftExtended(11356)), kFromMpfr, 0},
         {"exp -11399: subnormal, silent", exp, BitsOf(SoftExtended(-11399)), kFromMpfr, 0},
         {"exp -12000: zero, silent", exp, BitsOf(SoftExtended(-12000)), {false, 0, 0}, 0},
         {"exp of the smallest subnormal", exp, numeric::kSmallestSubnormalBits, BitsOf(SoftExtended(1)), 0},
-        {"exp of an unnormal: read as the x87 unit reads it", exp, {false, 16383, 0x4000000000000000u},
+        {"exp of an unnormal: read as the x87 unit reads it", exp, {false, kExtendedBias, 0x4000000000000000u},
          kFromMpfr, 0},
-        {"exp of a pseudo-infinity", exp, {false, 0x7FFF, 0}, plusInf, kFaultOverflow},
+        {"exp of a pseudo-infinity", exp, {false, kExtendedMaxBiased, 0}, plusInf, kFaultOverflow},
         {"ln 0", ln, {false, 0, 0}, minusInf, kFaultZeroDivide},
         {"ln -0", ln, {true, 0, 0}, minusInf, kFaultZeroDivide},
         {"ln -1", ln, BitsOf(SoftExtended(-1)), defaultNaN, kFaultInvalid},
         {"ln -inf", ln, minusInf, defaultNaN, kFaultInvalid},
         {"ln +inf", ln, plusInf, plusInf, 0},
         {"ln NaN", ln, quietNaN, quietNaN, 0},
-        {"ln signalling NaN: quiet, invalid", ln, signallingNaN, {true, 0x7FFF, 0xC000000000000042u}, kFaultInvalid},
-        {"ln of an unnormal: invalid", ln, {false, 16383, 0x4000000000000000u}, defaultNaN, kFaultInvalid},
+        {"ln signalling NaN: quiet, invalid", ln, signallingNaN, {true, kExtendedMaxBiased, 0xC000000000000042u}, kFaultInvalid},
+        {"ln of an unnormal: invalid", ln, {false, kExtendedBias, 0x4000000000000000u}, defaultNaN, kFaultInvalid},
         {"ln of the smallest subnormal", ln, numeric::kSmallestSubnormalBits, kFromMpfr, 0},
         {"ln of the largest value", ln, numeric::kLargestBits, kFromMpfr, 0},
     };

@@ -13,6 +13,8 @@
 namespace numeric_test {
 
 using numeric::ExtendedBits;
+using numeric::kExtendedBias;
+using numeric::kExtendedMaxBiased;
 
 // xorshift64*: the same sequence on every processor.
 class Random {
@@ -61,9 +63,9 @@ inline unsigned Exponent(Random& r)
     case 2:
         return 1 + r.Below(0x7FFE);  // anywhere
     case 3:  // where doubles become subnormal or overflow
-        return r.Below(2) ? 16383 - 1022 - r.Below(70) : 16383 + 1020 + r.Below(8);
+        return r.Below(2) ? kExtendedBias - 1022 - r.Below(70) : kExtendedBias + 1020 + r.Below(8);
     default:
-        return 16383 - 40 + r.Below(80);
+        return kExtendedBias - 40 + r.Below(80);
     }
 }
 
@@ -74,11 +76,11 @@ inline ExtendedBits Operand(Random& r)
     case 0:
         return {negative, 0, 0};
     case 1:
-        return {negative, 0x7FFF, kTop};
+        return {negative, kExtendedMaxBiased, kTop};
     case 2:  // a quiet NaN with a payload
-        return {negative, 0x7FFF, kTop | (std::uint64_t{1} << 62) | (r.Next() >> (r.Below(3) * 30 + 2))};
+        return {negative, kExtendedMaxBiased, kTop | (std::uint64_t{1} << 62) | (r.Next() >> (r.Below(3) * 30 + 2))};
     case 3:  // a signalling NaN
-        return {negative, 0x7FFF, kTop | (r.Next() >> 2) | 1};
+        return {negative, kExtendedMaxBiased, kTop | (r.Next() >> 2) | 1};
     case 4:
     case 5:
     case 6:  // subnormals
@@ -93,8 +95,8 @@ inline ExtendedBits Operand(Random& r)
 inline ExtendedBits Partner(Random& r, const ExtendedBits& first)
 {
     ExtendedBits b = Operand(r);
-    if (r.Below(2) == 0 && first.biasedExponent > 70 && first.biasedExponent < 0x7FFF - 70 &&
-        b.biasedExponent != 0 && b.biasedExponent != 0x7FFF) {
+    if (r.Below(2) == 0 && first.biasedExponent > 70 && first.biasedExponent < kExtendedMaxBiased - 70 &&
+        b.biasedExponent != 0 && b.biasedExponent != kExtendedMaxBiased) {
         b.biasedExponent = first.biasedExponent - 66 + r.Below(133);
         if (r.Below(4) == 0)
             b.significand = first.significand ^ (std::uint64_t{1} << r.Below(64)) ^ r.Below(2);

@@ -5,6 +5,7 @@
 #include "numeric/extended.h"
 #include "numeric/mpfr_glue.h"
 
+#include <bit>
 #include <cfenv>
 #include <cfloat>
 #include <cstdint>
@@ -23,6 +24,8 @@ namespace numeric_test {
 
 using numeric::BitsOf;
 using numeric::ExtendedBits;
+using numeric::kExtendedBias;
+using numeric::kExtendedMaxBiased;
 using numeric::kFaultInvalid;
 using numeric::kFaultOverflow;
 using numeric::kFaultZeroDivide;
@@ -79,11 +82,8 @@ Outcome Soft(F f)
 #if SKYCALC_TEST_X87
 inline ExtendedBits X87Bits(long double x)
 {
-    std::uint64_t significand = 0;
-    std::uint16_t signExponent = 0;
-    std::memcpy(&significand, &x, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return {(signExponent & 0x8000u) != 0, signExponent & 0x7FFFu, significand};
+    const auto v = std::bit_cast<numeric::X87Layout>(x);
+    return {(v.signExponent & numeric::kExtendedSignBit) != 0, v.signExponent & kExtendedMaxBiased, v.significand};
 }
 
 inline long double X87(const ExtendedBits& b) { return static_cast<long double>(SoftFromBits(b)); }

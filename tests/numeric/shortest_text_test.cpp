@@ -61,8 +61,8 @@ TEST(ShortestText, ExtendedValues)
     EXPECT_EQ(soft(numeric::kLargestBits), "1.189731495357231765e+4932");
     EXPECT_EQ(soft(numeric::kSmallestSubnormalBits), "4e-4951");
     EXPECT_EQ(soft(numeric::kSmallestNormalBits), "3.3621031431120935063e-4932");
-    EXPECT_EQ(soft({true, 0x7FFF, kTop}), "-inf");
-    EXPECT_EQ(soft({false, 0x7FFF, 0xC000000000000000u}), "nan");
+    EXPECT_EQ(soft({true, kExtendedMaxBiased, kTop}), "-inf");
+    EXPECT_EQ(soft({false, kExtendedMaxBiased, 0xC000000000000000u}), "nan");
     // The active type's overload.
     EXPECT_EQ(ShortestText(numeric::Extended(1) / 3), "0.33333333333333333334");
     EXPECT_EQ(ShortestText(0.1L), "0.1");
@@ -114,7 +114,7 @@ TEST(ShortestText, ReadsBackExactlyAndNoShorterTextDoes)
     Random r(21);
     for (int k = 0; k < 5000; ++k) {
         const ExtendedBits a = Operand(r);
-        if (a.biasedExponent == 0x7FFF || a.biasedExponent == 0 || a.significand == 0)
+        if (a.biasedExponent == kExtendedMaxBiased || a.biasedExponent == 0 || a.significand == 0)
             continue;  // below the normal range a text reads back as zero
         const std::string text = ShortestText(SoftFromBits(a));
         const auto read = [](const std::string& t) { return BitsOf(SoftExtended(numeric::StrToFloat(t, '.'))); };
@@ -196,7 +196,7 @@ TEST(ShortestText, AgreesWithTheStandardLibrary)
     Random r(22);
     for (int k = 0; k < 20000; ++k) {
         const ExtendedBits a = Operand(r);
-        if (a.biasedExponent == 0x7FFF)
+        if (a.biasedExponent == kExtendedMaxBiased)
             continue;
         const long double v = X87(a);
         char buf[64];

@@ -46,7 +46,7 @@ const BinaryOp kBinaryOps[] = {
     {"/=", [](SoftExtended a, SoftExtended b) { return a /= b; }, mpfr_div NATIVE(a / b)},
 };
 
-bool Finite(const ExtendedBits& b) { return b.biasedExponent != 0x7FFF; }
+bool Finite(const ExtendedBits& b) { return b.biasedExponent != kExtendedMaxBiased; }
 
 TEST(SoftExtended, ArithmeticIsCorrectlyRoundedAsMpfrRoundsIt)
 {
@@ -221,7 +221,7 @@ TEST(SoftExtended, Binary128RoundsAsTheCompilersConversion)
         const Outcome expected = Native([&] { return static_cast<long double>(vq); });
         const Outcome got = Soft([&] { return SoftExtended::FromBinary128(high, low); });
         // The compiler's conversion of a signalling NaN is quiet.
-        if ((high & 0x7FFF000000000000u) == 0x7FFF000000000000u && ((high << 16) | low) != 0)
+        if (((high >> 48) & kExtendedMaxBiased) == kExtendedMaxBiased && ((high << 16) | low) != 0)
             continue;
         ASSERT_EQ(got, expected) << std::hex << high << ' ' << low;
     }
@@ -239,33 +239,33 @@ struct Case {
 };
 
 constexpr std::uint64_t kOne = kTop;
-constexpr ExtendedBits kDefaultNaN{true, 0x7FFF, 0xC000000000000000u};
-constexpr ExtendedBits kPlusInf{false, 0x7FFF, kTop};
-constexpr ExtendedBits kMinusInf{true, 0x7FFF, kTop};
+constexpr ExtendedBits kDefaultNaN{true, kExtendedMaxBiased, 0xC000000000000000u};
+constexpr ExtendedBits kPlusInf{false, kExtendedMaxBiased, kTop};
+constexpr ExtendedBits kMinusInf{true, kExtendedMaxBiased, kTop};
 constexpr ExtendedBits kLargest = numeric::kLargestBits;
 SoftExtended Bits(bool n, unsigned e, std::uint64_t s) { return SoftExtended::FromBits(n, e, s); }
-SoftExtended One() { return Bits(false, 16383, kOne); }
+SoftExtended One() { return Bits(false, kExtendedBias, kOne); }
 
 const Case kCases[] = {
     // Halves of the last place: to even.
-    {"1 + half ulp", [] { return One() + Bits(false, 16383 - 64, kOne); }, {false, 16383, kOne}, 0},
-    {"1+ulp + half ulp", [] { return Bits(false, 16383, kOne | 1) + Bits(false, 16383 - 64, kOne); },
-     {false, 16383, kOne | 2}, 0},
-    {"1 + half ulp + a hair", [] { return One() + Bits(false, 16383 - 64, kOne | 1); }, {false, 16383, kOne | 1}, 0},
-    {"1 - quarter ulp", [] { return One() - Bits(false, 16383 - 66, kOne); }, {false, 16383, kOne}, 0},
-    {"1 - half ulp below", [] { return One() - Bits(false, 16383 - 65, kOne); }, {false, 16383, kOne}, 0},
-    {"1 - 3/4 ulp below", [] { return One() - Bits(false, 16383 - 65, kOne | (kOne >> 1)); },
+    {"1 + half ulp", [] { return One() + Bits(false, kExtendedBias - 64, kOne); }, {false, kExtendedBias, kOne}, 0},
+    {"1+ulp + half ulp", [] { return Bits(false, kExtendedBias, kOne | 1) + Bits(false, kExtendedBias - 64, kOne); },
+     {false, kExtendedBias, kOne | 2}, 0},
+    {"1 + half ulp + a hair", [] { return One() + Bits(false, kExtendedBias - 64, kOne | 1); }, {false, kExtendedBias, kOne | 1}, 0},
+    {"1 - quarter ulp", [] { return One() - Bits(false, kExtendedBias - 66, kOne); }, {false, kExtendedBias, kOne}, 0},
+    {"1 - half ulp below", [] { return One() - Bits(false, kExtendedBias - 65, kOne); }, {false, kExtendedBias, kOne}, 0},
+    {"1 - 3/4 ulp below", [] { return One() - Bits(false, kExtendedBias - 65, kOne | (kOne >> 1)); },
      {false, 16382, ~std::uint64_t{0}}, 0},
     // Carries out of the significand.
-    {"all ones + half ulp", [] { return Bits(false, 16383, ~std::uint64_t{0}) + Bits(false, 16383 - 64, kOne); },
+    {"all ones + half ulp", [] { return Bits(false, kExtendedBias, ~std::uint64_t{0}) + Bits(false, kExtendedBias - 64, kOne); },
      {false, 16384, kOne}, 0},
     {"(2^32+1)^2, a tie", [] { return SoftExtended(4294967297ull) * SoftExtended(4294967297ull); },
-     {false, 16383 + 64, 0x8000000100000000u}, 0},
+     {false, kExtendedBias + 64, 0x8000000100000000u}, 0},
     {"(2^64-1)^2", [] { return SoftExtended(~std::uint64_t{0}) * SoftExtended(~std::uint64_t{0}); },
-     {false, 16383 + 127, ~std::uint64_t{0} - 1}, 0},
+     {false, kExtendedBias + 127, ~std::uint64_t{0} - 1}, 0},
     {"1/3", [] { return One() / SoftExtended(3); }, {false, 16381, 0xAAAAAAAAAAAAAAABu}, 0},
     {"2/3", [] { return SoftExtended(2) / SoftExtended(3); }, {false, 16382, 0xAAAAAAAAAAAAAAABu}, 0},
-    {"sqrt 2", [] { return Sqrt(SoftExtended(2)); }, {false, 16383, 0xB504F333F9DE6484u}, 0},
+    {"sqrt 2", [] { return Sqrt(SoftExtended(2)); }, {false, kExtendedBias, 0xB504F333F9DE6484u}, 0},
     {"sqrt 1/4", [] { return Sqrt(SoftExtended(0.25)); }, {false, 16382, kOne}, 0},
     // The overflow threshold.
     {"largest + half ulp", [] { return S(kLargest) + Bits(false, 0x7FFE - 64, kOne); }, kPlusInf, kFaultOverflow},
@@ -301,7 +301,7 @@ const Case kCases[] = {
     {"nearbyint -0.5", [] { return NearbyInt(SoftExtended(-0.5)); }, {true, 0, 0}, 0},
     {"nearbyint 2.5", [] { return NearbyInt(SoftExtended(2.5)); }, {false, 16384, kOne}, 0},
     {"nearbyint 3.5", [] { return NearbyInt(SoftExtended(3.5)); }, {false, 16385, kOne}, 0},
-    {"nearbyint -0.75", [] { return NearbyInt(SoftExtended(-0.75)); }, {true, 16383, kOne}, 0},
+    {"nearbyint -0.75", [] { return NearbyInt(SoftExtended(-0.75)); }, {true, kExtendedBias, kOne}, 0},
     // The three faults, and the NaN of an invalid operation.
     {"1 / 0", [] { return One() / SoftExtended(0); }, kPlusInf, kFaultZeroDivide},
     {"1 / -0", [] { return One() / SoftExtended(-0.0); }, kMinusInf, kFaultZeroDivide},
@@ -313,22 +313,22 @@ const Case kCases[] = {
     {"inf + 1", [] { return S(kPlusInf) + One(); }, kPlusInf, 0},
     {"1 / inf", [] { return One() / S(kMinusInf); }, {true, 0, 0}, 0},
     // NaNs pass through quiet; a signalling one is invalid.
-    {"quiet NaN + 1", [] { return Bits(false, 0x7FFF, 0xC000000000000123u) + One(); },
-     {false, 0x7FFF, 0xC000000000000123u}, 0},
-    {"signalling NaN * 1", [] { return Bits(false, 0x7FFF, 0x8000000000000123u) * One(); },
-     {false, 0x7FFF, 0xC000000000000123u}, kFaultInvalid},
-    {"the larger NaN", [] { return Bits(true, 0x7FFF, 0xC000000000000001u) / Bits(false, 0x7FFF, 0xC000000000000002u); },
-     {false, 0x7FFF, 0xC000000000000002u}, 0},
-    {"equal NaNs: the positive one", [] { return Bits(true, 0x7FFF, 0xC000000000000123u) - Bits(false, 0x7FFF, 0xC000000000000123u); },
-     {false, 0x7FFF, 0xC000000000000123u}, 0},
-    {"a quiet NaN before a signalling one", [] { return Bits(false, 0x7FFF, 0xA000000000000000u) + Bits(true, 0x7FFF, 0xC000000000000001u); },
-     {true, 0x7FFF, 0xC000000000000001u}, kFaultInvalid},
+    {"quiet NaN + 1", [] { return Bits(false, kExtendedMaxBiased, 0xC000000000000123u) + One(); },
+     {false, kExtendedMaxBiased, 0xC000000000000123u}, 0},
+    {"signalling NaN * 1", [] { return Bits(false, kExtendedMaxBiased, 0x8000000000000123u) * One(); },
+     {false, kExtendedMaxBiased, 0xC000000000000123u}, kFaultInvalid},
+    {"the larger NaN", [] { return Bits(true, kExtendedMaxBiased, 0xC000000000000001u) / Bits(false, kExtendedMaxBiased, 0xC000000000000002u); },
+     {false, kExtendedMaxBiased, 0xC000000000000002u}, 0},
+    {"equal NaNs: the positive one", [] { return Bits(true, kExtendedMaxBiased, 0xC000000000000123u) - Bits(false, kExtendedMaxBiased, 0xC000000000000123u); },
+     {false, kExtendedMaxBiased, 0xC000000000000123u}, 0},
+    {"a quiet NaN before a signalling one", [] { return Bits(false, kExtendedMaxBiased, 0xA000000000000000u) + Bits(true, kExtendedMaxBiased, 0xC000000000000001u); },
+     {true, kExtendedMaxBiased, 0xC000000000000001u}, kFaultInvalid},
     // Conversions from double: exact, subnormal doubles normalised.
     {"smallest double", [] { return SoftExtended(std::numeric_limits<double>::denorm_min()); },
-     {false, 16383 - 1074, kOne}, 0},
+     {false, kExtendedBias - 1074, kOne}, 0},
     {"0.1 as a double", [] { return SoftExtended(0.1); }, {false, 16379, 0xCCCCCCCCCCCCD000u}, 0},
-    {"-2^63", [] { return SoftExtended(std::numeric_limits<long long>::min()); }, {true, 16383 + 63, kOne}, 0},
-    {"2^64 - 1", [] { return SoftExtended(~std::uint64_t{0}); }, {false, 16383 + 63, ~std::uint64_t{0}}, 0},
+    {"-2^63", [] { return SoftExtended(std::numeric_limits<long long>::min()); }, {true, kExtendedBias + 63, kOne}, 0},
+    {"2^64 - 1", [] { return SoftExtended(~std::uint64_t{0}); }, {false, kExtendedBias + 63, ~std::uint64_t{0}}, 0},
 };
 
 TEST(SoftExtended, TheCasesThatBreakIntegerFloatingPoint)
@@ -346,25 +346,25 @@ struct DoubleCase {
 };
 
 const DoubleCase kDoubleCases[] = {
-    {"1 + half a double ulp", {false, 16383, kOne | 0x400}, 0x3FF0000000000000u, 0},
-    {"1 + 3 halves of a double ulp", {false, 16383, kOne | 0xC00}, 0x3FF0000000000002u, 0},
-    {"1 + half a double ulp + a hair", {false, 16383, kOne | 0x401}, 0x3FF0000000000001u, 0},
-    {"all ones: carry to 2", {false, 16383, ~std::uint64_t{0}}, 0x4000000000000000u, 0},
-    {"largest double", {false, 16383 + 1023, 0xFFFFFFFFFFFFF800u}, 0x7FEFFFFFFFFFFFFFu, 0},
-    {"largest double + less than half", {false, 16383 + 1023, 0xFFFFFFFFFFFFFBFFu}, 0x7FEFFFFFFFFFFFFFu, 0},
-    {"largest double + half: overflow", {false, 16383 + 1023, 0xFFFFFFFFFFFFFC00u}, 0x7FF0000000000000u,
+    {"1 + half a double ulp", {false, kExtendedBias, kOne | 0x400}, 0x3FF0000000000000u, 0},
+    {"1 + 3 halves of a double ulp", {false, kExtendedBias, kOne | 0xC00}, 0x3FF0000000000002u, 0},
+    {"1 + half a double ulp + a hair", {false, kExtendedBias, kOne | 0x401}, 0x3FF0000000000001u, 0},
+    {"all ones: carry to 2", {false, kExtendedBias, ~std::uint64_t{0}}, 0x4000000000000000u, 0},
+    {"largest double", {false, kExtendedBias + 1023, 0xFFFFFFFFFFFFF800u}, 0x7FEFFFFFFFFFFFFFu, 0},
+    {"largest double + less than half", {false, kExtendedBias + 1023, 0xFFFFFFFFFFFFFBFFu}, 0x7FEFFFFFFFFFFFFFu, 0},
+    {"largest double + half: overflow", {false, kExtendedBias + 1023, 0xFFFFFFFFFFFFFC00u}, 0x7FF0000000000000u,
      kFaultOverflow},
-    {"2^1024: overflow", {true, 16383 + 1024, kOne}, 0xFFF0000000000000u, kFaultOverflow},
+    {"2^1024: overflow", {true, kExtendedBias + 1024, kOne}, 0xFFF0000000000000u, kFaultOverflow},
     {"extended largest: overflow", kLargest, 0x7FF0000000000000u, kFaultOverflow},
-    {"smallest normal double", {false, 16383 - 1022, kOne}, 0x0010000000000000u, 0},
-    {"just below it: rounds up to it", {false, 16383 - 1023, ~std::uint64_t{0}}, 0x0010000000000000u, 0},
-    {"half the smallest subnormal: to even zero", {false, 16383 - 1075, kOne}, 0, 0},
-    {"a hair above: the smallest subnormal", {false, 16383 - 1075, kOne | 1}, 1, 0},
-    {"3 halves of it: to even 2", {false, 16383 - 1074, kOne | (kOne >> 1)}, 2, 0},
+    {"smallest normal double", {false, kExtendedBias - 1022, kOne}, 0x0010000000000000u, 0},
+    {"just below it: rounds up to it", {false, kExtendedBias - 1023, ~std::uint64_t{0}}, 0x0010000000000000u, 0},
+    {"half the smallest subnormal: to even zero", {false, kExtendedBias - 1075, kOne}, 0, 0},
+    {"a hair above: the smallest subnormal", {false, kExtendedBias - 1075, kOne | 1}, 1, 0},
+    {"3 halves of it: to even 2", {false, kExtendedBias - 1074, kOne | (kOne >> 1)}, 2, 0},
     {"far below: zero, silently", {true, 100, kOne}, 0x8000000000000000u, 0},
     {"infinity", kMinusInf, 0xFFF0000000000000u, 0},
-    {"a quiet NaN keeps its top payload", {false, 0x7FFF, 0xC000000000000800u}, 0x7FF8000000000001u, 0},
-    {"a signalling NaN is invalid", {true, 0x7FFF, 0x8000000000001000u}, 0xFFF8000000000002u, kFaultInvalid},
+    {"a quiet NaN keeps its top payload", {false, kExtendedMaxBiased, 0xC000000000000800u}, 0x7FF8000000000001u, 0},
+    {"a signalling NaN is invalid", {true, kExtendedMaxBiased, 0x8000000000001000u}, 0xFFF8000000000002u, kFaultInvalid},
 };
 
 TEST(SoftExtended, RoundsToDoubleAtItsHalfwayAndOverflowPoints)
@@ -422,7 +422,7 @@ TEST(SoftExtended, MixedOperandsAreExtendedOperations)
 TEST(SoftExtended, IsUsableInConstantExpressions)
 {
     constexpr SoftExtended volume = SoftExtended(3.107e-10L) * 3.107e-10L * 3.107e-10L;
-    constexpr SoftExtended halfway = SoftExtended(1) + SoftExtended::FromBits(false, 16383 - 64, kOne);
+    constexpr SoftExtended halfway = SoftExtended(1) + SoftExtended::FromBits(false, kExtendedBias - 64, kOne);
     static_assert(halfway.Significand() == kOne);
     static_assert(Sqrt(SoftExtended(4)) == 2);
     EXPECT_EQ(BitsOf(volume), BitsOf(SoftExtended(3.107e-10L) * SoftExtended(3.107e-10L) * SoftExtended(3.107e-10L)));
@@ -435,7 +435,7 @@ TEST(SoftExtended, LongDoubleHoldsEveryValueExactly)
     Random r(8);
     for (int k = 0; k < kRandomPairs / 4; ++k) {
         const ExtendedBits a = Operand(r);
-        if (a.biasedExponent == 0x7FFF && (a.significand & (std::uint64_t{1} << 62)) == 0)
+        if (a.biasedExponent == kExtendedMaxBiased && (a.significand & (std::uint64_t{1} << 62)) == 0)
             continue;  // a signalling NaN becomes quiet on the way
         const SoftExtended back(static_cast<long double>(S(a)));
         ASSERT_EQ(BitsOf(back), a) << Show(a);

@@ -366,6 +366,47 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
     EXPECT_NO_THROW(ReadProfile(Text(GoodLines()), "essai.csv"));
 }
 
+// A refused file's fault as a value: its kind and its place (the line, the
+// field, the layer), what an editor of the layers finds too.
+TEST(ProfileFile, AFaultIsAValueWithItsPlace)
+{
+    using Kind = ProfileProblem::Kind;
+    const struct {
+        const char* what;
+        std::function<void(Lines&)> change;
+        Kind kind;
+        int line;
+        std::string field;
+        int layer;
+    } cases[] = {
+        {"a field missing", [](Lines& l) { DropColumn(l, "saturation"); }, Kind::FieldMissing, 1, "", 0},
+        {"not a number", [](Lines& l) { Cell(l, 3, "tempi") = "abc"; }, Kind::NotANumber, 4, "tempi", 3},
+        {"a layer twice", [](Lines& l) { Cell(l, 8, "couche") = "7"; }, Kind::LayerTwice, 9, "couche", 7},
+        {"a layer missing", [](Lines& l) { l.erase(l.begin() + 7); }, Kind::LayerMissing, 0, "", 7},
+        {"a fraction above 1", [](Lines& l) { Cell(l, 14, "zetaco2") = "1.5"; }, Kind::Check, 15, "zetaco2", 14},
+        {"no nitrogen left", [](Lines& l) { Cell(l, 12, "zetao2") = "1"; }, Kind::Check, 13, "", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines lines = GoodLines();
+        c.change(lines);
+        try {
+            ReadProfile(Text(lines), "/un/dossier/essai.csv");
+            ADD_FAILURE() << "read";
+        } catch (const ProfileError& e) {
+            const ProfileProblem& problem = e.Problem();
+            EXPECT_EQ(problem.kind, c.kind);
+            EXPECT_EQ(problem.place.file, "/un/dossier/essai.csv");
+            EXPECT_EQ(problem.place.line, c.line);
+            EXPECT_EQ(problem.place.field, c.field);
+            if (c.layer != 0) {
+                EXPECT_EQ(problem.place.layer, c.layer);
+            }
+            EXPECT_EQ(e.Message(), ProfileProblemText(problem, '.'));
+        }
+    }
+}
+
 // The numbers a message computes take the decimal separator in force where it
 // is shown; the file's own texts stay as written.
 TEST(ProfileFile, ComputedNumbersTakeTheSeparatorInForce)

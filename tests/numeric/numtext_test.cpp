@@ -15,6 +15,8 @@
 
 using numeric::Extended;
 using numeric::ExtendedFromBits;
+using numeric::kExtendedBias;
+using numeric::kExtendedMaxBiased;
 using numeric::FloatToStr;
 using numeric::FormatGeneral;
 using numeric::StrToFloat;
@@ -92,10 +94,10 @@ TEST(NumberText, LowerPrecisionMovesTheExponentThreshold)
 
 TEST(NumberText, NonFiniteValues)
 {
-    const Extended infinity = ExtendedFromBits({false, 0x7FFF, std::uint64_t{1} << 63});
+    const Extended infinity = ExtendedFromBits({false, kExtendedMaxBiased, std::uint64_t{1} << 63});
     EXPECT_EQ(FloatToStr(infinity, '.'), "INF");
     EXPECT_EQ(FloatToStr(-infinity, '.'), "-INF");
-    EXPECT_EQ(FloatToStr(ExtendedFromBits({false, 0x7FFF, std::uint64_t{3} << 62}), '.'), "NAN");
+    EXPECT_EQ(FloatToStr(ExtendedFromBits({false, kExtendedMaxBiased, std::uint64_t{3} << 62}), '.'), "NAN");
 }
 
 TEST(NumberText, IntegersInPlainDecimal)
@@ -241,7 +243,7 @@ TEST(NumberText, AgreesWithTheExactConversionEverywhere)
     };
     std::vector<Extended> values;
     for (int k = 0; k < 20000; ++k) {
-        const auto biased = static_cast<unsigned>(16383 + static_cast<int>(next() % 400) - 200);
+        const auto biased = static_cast<unsigned>(kExtendedBias + static_cast<int>(next() % 400) - 200);
         values.push_back(ExtendedFromBits({(next() & 1) != 0, biased, next() | (std::uint64_t{1} << 63)}));
     }
     for (int e = -40; e <= 40; ++e) {
