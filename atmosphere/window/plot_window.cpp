@@ -107,6 +107,10 @@ PlotWindow::PlotWindow(PlotRequest request, QWidget* parent)
         sources_.push_back({atmosphere::SourceName(request_.fileSource), kColours[4], column, false});
     }
 
+    // The sweeps start now: the window is built while they compute.
+    progress_ = new QProgressBar(this);
+    ComputeMissing();
+
     auto* layout = new QVBoxLayout(this);
     auto* choices = new QHBoxLayout;
     auto* figureLabel = new QLabel(QStringLiteral("&Figure :"), this);
@@ -133,11 +137,10 @@ PlotWindow::PlotWindow(PlotRequest request, QWidget* parent)
         overlay->addWidget(box);
     }
     overlay->addStretch(1);
-    progress_ = new QProgressBar(this);
     progress_->setAccessibleName(QStringLiteral("calcul des courbes"));
     progress_->setFormat(QStringLiteral("calcul… %p %"));
     progress_->setMaximumWidth(180);
-    progress_->hide();
+    progress_->setVisible(!Ready());
     overlay->addWidget(progress_);
     layout->addLayout(overlay);
 
@@ -193,7 +196,6 @@ PlotWindow::PlotWindow(PlotRequest request, QWidget* parent)
     if (Placer())
         Placer()(*this);
     Update();
-    ComputeMissing();
 }
 
 PlotWindow::~PlotWindow()
@@ -447,7 +449,8 @@ void PlotWindow::ComputeMissing()
         settings = numeric::ArithmeticSettings::ForWorkers();
     } catch (const std::exception& e) {
         error_ = e.what();
-        Update();
+        if (view_ != nullptr)
+            Update();
         return;
     }
     worker_ = std::thread([this, missing = std::move(missing), settings = *settings, sizes = sizes_] {

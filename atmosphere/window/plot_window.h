@@ -118,13 +118,13 @@ private:
     std::thread worker_;
     std::atomic<bool> cancel_{false};
 
-    QComboBox* figureBox_;
-    QComboBox* layerBox_;
-    QCheckBox* logBox_;
+    QComboBox* figureBox_ = nullptr;
+    QComboBox* layerBox_ = nullptr;
+    QCheckBox* logBox_ = nullptr;
     std::vector<QCheckBox*> sourceBoxes_;
-    QProgressBar* progress_;
-    QLabel* status_;
-    View* view_;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    View* view_ = nullptr;
 };
 
 }  // namespace atmosphere
