@@ -286,7 +286,9 @@ platform::PlotData PlotWindow::Data() const
     const std::string unit = ChoiceUnit(choice_);
     data.title = request_.estimateCaptions[EstimateIndex(choice_.estimate)] + " — " + ChoiceName(choice_);
     data.xLabel = "taille goutte (mm)";
-    data.yLabel = unit.empty() ? ChoiceName(choice_) : ChoiceName(choice_) + " (" + unit + ")";
+    // The title names the figure; the ordinate, where it lies and its unit.
+    const std::string where = choice_.layer == 0 ? "total" : "couche " + numeric::IntToStr(choice_.layer);
+    data.yLabel = unit.empty() ? where : where + " (" + unit + ")";
     data.decimalSeparator = request_.separator;
     data.markX = request_.markMillimetres;
     for (const DropletReading& size : sizes_)
