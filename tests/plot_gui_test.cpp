@@ -10,6 +10,7 @@
 #include "platform/plot.h"
 #include "platform/transfer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -229,6 +230,23 @@ TEST(Plot, CopyGivesTheFigureTheSourcesAndOneLinePerSize)
             std::replace(shown.begin(), shown.end(), ',', '.');
             const double exact = Read(column[k]);
             EXPECT_LE(std::abs(Read(shown) - exact), std::abs(exact) * 1e-14) << k;
+        }
+        // The accessible table holds the same points.
+        QAccessibleInterface* table = nullptr;
+        if (QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window))
+            for (int k = 0; k < top->childCount() && table == nullptr; ++k)
+                if (top->child(k) != nullptr && top->child(k)->role() == QAccessible::Table)
+                    table = top->child(k);
+        ASSERT_NE(table, nullptr);
+        QAccessibleTableInterface* cells = table->tableInterface();
+        ASSERT_EQ(cells->rowCount(), 191);
+        ASSERT_EQ(cells->columnCount(), 2);
+        EXPECT_EQ(cells->columnDescription(1).toStdString(), "variante 2");
+        for (const int row : {0, 57, 190}) {
+            const std::vector<std::string> fields = Fields(lines[2 + static_cast<std::size_t>(row)]);
+            EXPECT_EQ(cells->rowDescription(row).toStdString(), fields[0] + " mm");
+            EXPECT_EQ(cells->cellAt(row, 0)->text(QAccessible::Name).toStdString(), fields[1]);
+            EXPECT_EQ(cells->cellAt(row, 1)->text(QAccessible::Name).toStdString(), fields[2]);
         }
         // Escape closes the window.
         QPointer<PlotWindow> open(&window);

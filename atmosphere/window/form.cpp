@@ -253,6 +253,9 @@ QWidget* TForm1::Plot()
             session::ReadSize(Edit1->Text(), session::MarkPolicy::Separator, decimalSeparator_).millimetres);
     } catch (const numeric::Exception&) {
     }
+    // The window's widgets are the toolkit's arithmetic, not the model's; its
+    // columns are filled in computations of their own.
+    const session::ForeignArithmetic toolkit;
     auto* window = new PlotWindow(std::move(request), this);
     window->show();
     return window;
