@@ -7,7 +7,9 @@
 # named on the command line and another opened through the menu; then the
 # figures within reach: a tooltip on hovering a box, Ctrl+C read back from the
 # clipboard with xclip, Ctrl+S through the file dialog (its buttons in French,
-# read over AT-SPI) and the saved PNG's text fields. The programs keep their
+# read over AT-SPI) and the saved PNG's text fields; the plot window opened
+# with Ctrl+T, its copied points against skycalc's sweep, Escape closing it.
+# The programs keep their
 # settings in a fresh XDG_CONFIG_HOME, BUILD/e2e/config. Leaves a PNG of each
 # program's window (and of the tooltip) in BUILD/e2e.
 #   x11_session.sh BUILD_DIR
