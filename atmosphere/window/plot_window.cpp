@@ -434,9 +434,10 @@ void PlotWindow::ComputeMissing()
 {
     if (worker_.joinable())
         return;  // the running sweep looks again when it ends
+    // The column in use is computed even when hidden: the values file is its.
     std::vector<std::pair<Key, LayerColumn>> missing;
     for (std::size_t s = 0; s < sources_.size(); ++s)
-        if (sources_[s].shown && !computed_.count({s, choice_.estimate}))
+        if ((s == 0 || sources_[s].shown) && !computed_.count({s, choice_.estimate}))
             missing.push_back({{s, choice_.estimate}, sources_[s].column});
     if (missing.empty()) {
         progress_->hide();
