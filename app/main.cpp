@@ -4,6 +4,7 @@
 // main form at the place it was last closed (which opens the profile file once
 // it shows), and the event loop until the window is closed.
 #include "atmosphere/window/form.h"
+#include "atmosphere/window/plot_window.h"
 #include "platform/forms.h"
 #include "platform/locale.h"
 #include "platform/platform_plugins.h"
@@ -362,6 +363,8 @@ int main(int argc, char* argv[])
     atmosphere::TForm1 form(SKYCALC_VARIANT, platform::SystemDecimalSeparator());
     atmosphere::Form1 = &form;
     platform::RememberPlace(form, kProgram);
+    atmosphere::SetPlotWindowPlacer(
+        [](QWidget& window) { platform::RememberPlace(window, std::string(kProgram) + "-courbe"); });
     form.show();
     // Opened once the window shows: a bad file's error box comes over it.
     if (line.profile)

@@ -28,6 +28,14 @@
 //                         wall_ratio and cpu_ratio are the two threads' wall
 //                         and CPU time (of the whole process) over the one
 //                         thread's, summed over the runs
+//   plot/first-paint/1    "Tracer la courbe…" after "tr. ondes sonores" until
+//                         the plot window has painted its one curve of 191
+//                         sizes (real time: the sweep runs off the window's
+//                         thread, on every core); plot/first-paint/4 the same
+//                         with the three variants overlaid at once;
+//                         floor/sweep191-sound: the command line's same sweep,
+//                         `skycalc --variant 3 --droplet 0.1:2:0.01 sound
+//                         --format csv`, into memory
 //   numeric/Exp/model     one correctly rounded Exp, over the arguments the
 //                         three estimates of each variant give it at droplets
 //                         of 0.1, 0.5, 1 and 2 mm, in the order they come;
@@ -41,11 +49,14 @@
 #include "atmosphere/session/computation.h"
 #include "cli/cli.h"
 #include "atmosphere/window/form.h"
+#include "atmosphere/window/plot_window.h"
 #include "platform/canvas.h"
 #include "numeric/exp_ln.h"
 #include "numeric/numtext.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -266,10 +277,18 @@ void JobsSweep(benchmark::State& state, std::string_view format, std::vector<std
 // The command line's sweep of 191 droplet sizes, as CSV into memory: no
 // painting, so a size costs a fraction of the three estimates' clicks. On
 // the default threads (every core), or with `extra` options.
+void CliSweepOf(benchmark::State& state, std::vector<std::string_view> args);
+
 void CliSweep(benchmark::State& state, std::vector<std::string_view> extra)
 {
     std::vector<std::string_view> args = {"--droplet", "0.1:2:0.01", "light", "radio", "sound", "--format", "csv"};
     args.insert(args.end(), extra.begin(), extra.end());
+    CliSweepOf(state, std::move(args));
+}
+
+// The command line `args`, run into memory.
+void CliSweepOf(benchmark::State& state, std::vector<std::string_view> args)
+{
     std::string out;
     std::size_t sizes = 0;
     unsigned jobs = 0;
@@ -286,6 +305,37 @@ void CliSweep(benchmark::State& state, std::vector<std::string_view> extra)
     state.counters["per_size"] = benchmark::Counter(static_cast<double>(sizes),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
+}
+
+// From the menu command to the plot window's first paint with every curve
+// ready: the column in use alone, or with the three variants overlaid.
+void PlotFirstPaint(benchmark::State& state, bool overlay)
+{
+    atmosphere::TForm1 form(3, '.');
+    form.Button1->Click();
+    form.Edit1->SetText("0.5");
+    form.Button5->Click();
+    form.show();
+    for (auto _ : state) {
+        auto* window = static_cast<atmosphere::PlotWindow*>(form.Plot());
+        bool painted = false;
+        window->onReadyPainted = [&painted] { painted = true; };
+        if (overlay)
+            for (std::size_t source = 1; source <= 3; ++source)
+                window->ShowSource(source, true);
+        // Sleeps between events, leaving the cores to the sweep; the timer
+        // wakes it to look at the deadline.
+        const QDeadlineTimer deadline(60000);
+        QTimer wake;
+        wake.start(100);
+        while (!painted && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!painted)
+            state.SkipWithError("the plot window never painted its curves");
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
 }
 
 // The arguments of Exp and Ln, each as the model's type and as the C
@@ -428,6 +478,12 @@ void Register()
             benchmark::RegisterBenchmark(title.c_str(), JobsSweep, format, what)->UseRealTime();
         }
     }
+    benchmark::RegisterBenchmark("plot/first-paint/1", PlotFirstPaint, false)->UseRealTime();
+    benchmark::RegisterBenchmark("plot/first-paint/4", PlotFirstPaint, true)->UseRealTime();
+    benchmark::RegisterBenchmark("floor/sweep191-sound", CliSweepOf,
+                                 std::vector<std::string_view>{"--variant", "3", "--droplet", "0.1:2:0.01", "sound",
+                                                               "--format", "csv"})
+        ->UseRealTime();
     benchmark::RegisterBenchmark("profile/read", ProfileRead);
     benchmark::RegisterBenchmark("floor/profile-read", ProfileReadFloor);
 }

@@ -191,6 +191,12 @@ std::optional<std::string> AskFileToOpen(QWidget* parent, const OpenRequest& req
 
 bool SaveWithDialog(QWidget* parent, const SaveRequest& request, const std::function<QByteArray()>& bytes)
 {
+    return SaveWithDialog(parent, request, [&bytes](const std::string&) { return bytes(); });
+}
+
+bool SaveWithDialog(QWidget* parent, const SaveRequest& request,
+                    const std::function<QByteArray(const std::string& path)>& bytes)
+{
     std::optional<std::string> path;
     {
         // Asked inside a menu command: the dialog's arithmetic is the toolkit's.
@@ -199,7 +205,7 @@ bool SaveWithDialog(QWidget* parent, const SaveRequest& request, const std::func
     }
     if (!path || path->empty())
         return false;
-    if (const std::optional<std::string> reason = WriteFileAtomically(*path, bytes())) {
+    if (const std::optional<std::string> reason = WriteFileAtomically(*path, bytes(*path))) {
         ShowException("Impossible d'enregistrer « " + *path + " » : " + *reason + ".");
         return false;
     }

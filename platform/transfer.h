@@ -50,6 +50,10 @@ void SetSaveFileChooser(SaveFileChooser chooser);
 // Asks where, then writes the bytes made by `bytes`; a failure shows the error
 // box and leaves everything else as it was. Returns whether a file was written.
 bool SaveWithDialog(QWidget* parent, const SaveRequest& request, const std::function<QByteArray()>& bytes);
+// The same, the bytes made for the path chosen (its suffix may choose the
+// format, where the filter offers several).
+bool SaveWithDialog(QWidget* parent, const SaveRequest& request,
+                    const std::function<QByteArray(const std::string& path)>& bytes);
 
 // Asks which existing file to open: the dialog's title and a name filter
 // such as "Profils CSV (*.csv)". Empty: the person cancelled.

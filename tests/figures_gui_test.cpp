@@ -306,7 +306,7 @@ TEST_F(Figures, CommandsAreGreyedOutUntilAClickPaints)
     for (QAction* action : form.Commands())
         captions.push_back(action->text().toStdString());
     EXPECT_EQ(captions, (std::vector<std::string>{"Copier les valeurs", "Copier l'image", "Enregistrer l'image…",
-                                                  "Enregistrer les valeurs…", "Ouvrir un profil…",
+                                                  "Enregistrer les valeurs…", "Tracer la courbe…", "Ouvrir un profil…",
                                                   "Enregistrer le profil…", "Profil intégré"}));
     EXPECT_EQ(form.CopyValuesAction->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(form.SaveImageAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -327,7 +327,9 @@ TEST_F(Figures, CommandsAreGreyedOutUntilAClickPaints)
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(enabled(), 3);
     form.Button2->Click();
-    EXPECT_EQ(enabled(), 7);
+    EXPECT_EQ(enabled(), 7) << "all but the plot, which draws an estimate";
+    form.Button3->Click();
+    EXPECT_EQ(enabled(), 8);
 }
 
 // The texts of the context menu a right click at (x, y) opens, greyed ones
@@ -355,13 +357,14 @@ TEST_F(Figures, ARightClickOutsideTheControlsOpensTheMenu)
     form.show();
     // A line (shown here as "") parts the figures' commands from the profile's.
     const std::vector<std::string> greyed = {"-Copier les valeurs", "-Copier l'image", "-Enregistrer l'image…",
-                                             "-Enregistrer les valeurs…", "", "Ouvrir un profil…",
+                                             "-Enregistrer les valeurs…", "-Tracer la courbe…", "", "Ouvrir un profil…",
                                              "Enregistrer le profil…", "Profil intégré"};
     EXPECT_EQ(ContextMenuAt(form, {600, 300}), greyed);
     form.Button4->Click();
     EXPECT_EQ(ContextMenuAt(form, {600, 300}),
               (std::vector<std::string>{"Copier les valeurs", "Copier l'image", "Enregistrer l'image…",
-                                        "Enregistrer les valeurs…", "", "Ouvrir un profil…", "Enregistrer le profil…",
+                                        "Enregistrer les valeurs…", "Tracer la courbe…", "", "Ouvrir un profil…",
+                                        "Enregistrer le profil…",
                                         "Profil intégré"}));
     EXPECT_EQ(ContextMenuAt(form, {76, 40}), std::vector<std::string>{}) << "over a button";
 }

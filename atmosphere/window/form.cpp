@@ -9,6 +9,8 @@
 #include "atmosphere/session/droplet_sizes.h"
 #include "atmosphere/window/figure_texts.h"
 #include "atmosphere/window/painters.h"
+#include "atmosphere/window/plot_window.h"
+#include "numeric/errors.h"
 #include "platform/accessible_table.h"
 #include "platform/transfer.h"
 
@@ -86,6 +88,7 @@ TForm1::TForm1(int variant, char decimalSeparator)
     CopyImageAction = AddCommand("Copier l'image", {}, [this] { CopyImage(); });
     SaveImageAction = AddCommand("Enregistrer l'image…", QKeySequence::Save, [this] { SaveImage(); });
     SaveValuesAction = AddCommand("Enregistrer les valeurs…", {}, [this] { SaveValues(); });
+    PlotAction = AddCommand("Tracer la courbe…", QKeySequence(Qt::CTRL | Qt::Key_T), [this] { Plot(); });
     AddCommandSeparator();
     OpenProfileAction = AddCommand("Ouvrir un profil…", QKeySequence::Open, [this] { ChooseProfile(); }, true);
     SaveProfileAction = AddCommand("Enregistrer le profil…", {}, [this] { SaveProfile(); }, true);
@@ -154,6 +157,7 @@ void TForm1::KeepFigures(std::shared_ptr<const FigureTable> figures, ClickAbout 
     lastTips_ = std::move(tips);
     for (QAction* action : Commands())
         action->setEnabled(true);
+    PlotAction->setEnabled(lastFigures_->estimate() != Estimate::View);
     platform::AccessibleTableChanged(this);
 }
 
@@ -216,6 +220,34 @@ void TForm1::SaveValues()
         const std::string csv = ValuesCsv();
         return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
     });
+}
+
+QWidget* TForm1::Plot()
+{
+    if (!lastFigures_ || lastFigures_->estimate() == Estimate::View)
+        return nullptr;
+    PlotRequest request;
+    request.estimate = lastFigures_->estimate();
+    request.estimateCaptions = {Button3->Caption(), Button4->Caption(), Button5->Caption()};
+    request.column = column_;
+    request.columnSource = columnSource_;
+    if (fileProfile_) {
+        request.file = fileProfile_;
+        request.fileSource = source_;
+    }
+    request.separator = decimalSeparator_;
+    // The size in the edit box now, marked on the curves when it reads.
+    try {
+        request.markMillimetres = static_cast<double>(
+            session::ReadSize(Edit1->Text(), session::MarkPolicy::Separator, decimalSeparator_).millimetres);
+    } catch (const numeric::Exception&) {
+    }
+    // The window's widgets are the toolkit's arithmetic, not the model's; its
+    // columns are filled in computations of their own.
+    const session::ForeignArithmetic toolkit;
+    auto* window = new PlotWindow(std::move(request), this);
+    window->show();
+    return window;
 }
 
 Profile TForm1::ProfileInUse() const

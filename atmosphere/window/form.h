@@ -62,6 +62,9 @@ public:
     QAction* CopyImageAction;   // "Copier l'image"
     QAction* SaveImageAction;   // "Enregistrer l'image…", Ctrl+S
     QAction* SaveValuesAction;  // "Enregistrer les valeurs…"
+    // The figures of the last estimate painted against the droplet size, in
+    // a window of their own; greyed out after "vue atmosphere".
+    QAction* PlotAction;        // "Tracer la courbe…", Ctrl+T
     // The profile's commands, never greyed out: a file to fill the column
     // from, the profile in use written to a file, the variant's own again.
     QAction* OpenProfileAction;     // "Ouvrir un profil…", Ctrl+O
@@ -72,6 +75,9 @@ public:
     void CopyImage();
     void SaveImage();
     void SaveValues();
+    // Opens the plot window of the last estimate painted; it is returned, and
+    // lives until it is closed.
+    QWidget* Plot();
     // Asks for a profile file, then opens it.
     void ChooseProfile();
     // Reads and checks the profile file at `path` and makes it the profile in

@@ -7,7 +7,9 @@
 # named on the command line and another opened through the menu; then the
 # figures within reach: a tooltip on hovering a box, Ctrl+C read back from the
 # clipboard with xclip, Ctrl+S through the file dialog (its buttons in French,
-# read over AT-SPI) and the saved PNG's text fields. The programs keep their
+# read over AT-SPI) and the saved PNG's text fields; the plot window opened
+# with Ctrl+T, its copied points against skycalc's sweep, Escape closing it.
+# The programs keep their
 # settings in a fresh XDG_CONFIG_HOME, BUILD/e2e/config. Leaves a PNG of each
 # program's window (and of the tooltip) in BUILD/e2e.
 #   x11_session.sh BUILD_DIR
@@ -627,6 +629,40 @@ png_text() { identify -format "%[$1]" "$out/saved.png" | iconv -f latin1 -t utf-
 step "the window still answers; Ctrl+C in the edit box copies its text"
 button "$win" 5
 expect_pixel "$win" 445 405 "$RED" "figures run: sound band after saving"
+
+step "Ctrl+T after tr. ondes sonores: the plot window, its copy the command line's sweep, Escape closes it"
+activate "$win"
+xdotool key ctrl+t
+found=""
+wait_until "the plot window" has_other_window "$pid" "Courbe — tr\. ondes sonores — .*" "$win"
+plot="$found"
+activate "$plot"
+take_clipboard
+# The curve is ready once every size has its value: Ctrl+C until it has.
+plot_copy_complete() {
+  xdotool key ctrl+c
+  clipboard_text > "$out/plot-copied.txt" 2>/dev/null || true
+  seen="$(awk -F'\t' 'NR > 2 && $2 != "" { n++ } END { print NR " lines, " n + 0 " sizes with a value" }' \
+    "$out/plot-copied.txt")"
+  [ "$seen" = "193 lines, 191 sizes with a value" ]
+}
+wait_until "the plot window's copy of its 191 points" plot_copy_complete
+[ "$(sed -n 2p "$out/plot-copied.txt")" = "$(printf 'taille\tcolonne en usage (variante 3)')" ] ||
+  fail "the plot's copied header: $(sed -n 2p "$out/plot-copied.txt")"
+# The first panel's total, size by size, as the command line computes it (the
+# copy writes 15 significant digits of its exact figure).
+"$build/skycalc" --variant 3 --droplet 0.1:2:0.01 sound --format csv |
+  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i } $at["couche"] == "total" { print $at["taille"] "\t" $at["son100hz"] }' \
+  > "$out/plot-cli.tsv"
+tail -n +3 "$out/plot-copied.txt" | awk -F'\t' -v cli="$out/plot-cli.tsv" '
+  BEGIN { while ((getline line < cli) > 0) { split(line, f, "\t"); n++; size[n] = f[1]; value[n] = f[2] } }
+  { k++; d = $2 - value[k]; a = value[k] < 0 ? -value[k] : value[k]; if (d < 0) d = -d
+    if ($1 != size[k] || d > a * 1e-14) { print "size " k ": " $0 " against " size[k] " " value[k]; bad = 1 } }
+  END { if (k != 191 || n != 191) { print k " copied, " n " from the command line"; bad = 1 } exit bad }
+' > "$out/plot-diff.txt" || fail "the plot's points differ from skycalc --droplet 0.1:2:0.01 (see $out/plot-diff.txt)"
+activate "$plot"
+xdotool key Escape
+wait_until "Escape to close the plot window" no_other_window "$pid" "Courbe — .*" "$win"
 take_clipboard
 activate "$win"
 click "$win" 324 34

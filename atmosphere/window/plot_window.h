@@ -1,0 +1,130 @@
+// The plot window: an estimate's figure against the droplet size, 0.1 to
+// 2 mm, for the column in use and, on demand, the three variants' built-in
+// profiles and the profile file opened. The sweeps are computed off the
+// window's thread, on every core; the window draws what is ready.
+#pragma once
+
+#include "atmosphere/model/column.h"
+#include "atmosphere/model/droplets.h"
+#include "atmosphere/model/figures.h"
+#include "atmosphere/model/profile.h"
+#include "atmosphere/model/profile_source.h"
+#include "atmosphere/window/plot_figures.h"
+#include "platform/plot.h"
+
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+
+namespace atmosphere {
+
+// What the main window hands the plot window when it opens it.
+struct PlotRequest {
+    Estimate estimate = Estimate::Light;        // the estimate the click painted
+    std::array<std::string, 3> estimateCaptions;  // the buttons' captions: light, radio, sound
+    LayerColumn column;                         // the column in use
+    ProfileSource columnSource;                 // where it was filled from
+    std::optional<Profile> file;                // the profile file opened, if any
+    ProfileSource fileSource;
+    char separator = '.';
+    std::optional<double> markMillimetres;      // the size read in the edit box, if it reads
+};
+
+// Where the plot window's size and place are kept: set by the window
+// programs' start (the tests keep none).
+void SetPlotWindowPlacer(std::function<void(QWidget& window)> placer);
+
+class PlotWindow : public QWidget {
+public:
+    explicit PlotWindow(PlotRequest request, QWidget* parent = nullptr);
+    ~PlotWindow() override;
+
+    // The curves' sources: the column in use first, then variants 1 to 3,
+    // then the profile file opened (where there is one).
+    std::size_t SourceCount() const { return sources_.size(); }
+    const std::string& SourceName(std::size_t source) const { return sources_[source].name; }
+
+    PlotChoice Choice() const { return choice_; }
+    void Choose(const PlotChoice& choice);
+    void ShowSource(std::size_t source, bool shown);
+    void SetLogarithmic(bool log);
+
+    // Whether every curve shown is computed; the error of a sweep that
+    // failed, if one did.
+    bool Ready() const;
+    const std::string& Error() const { return error_; }
+
+    // What is drawn, and its texts.
+    platform::PlotData Data() const;
+    std::string CopiedText() const;
+    std::string ValuesCsv() const;
+    QImage Picture() const;
+    QByteArray Svg() const;
+    // The hover's text of the point nearest to `at` (the plot's pixels).
+    std::string HoverText(QPointF at) const;
+
+    void CopyValues();
+    void SaveImage();
+    void SaveValues();
+
+    // Told each time the plot is drawn with every curve shown ready (the
+    // benchmark waits for it).
+    std::function<void()> onReadyPainted;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class View;
+    struct Source {
+        std::string name;
+        QColor colour;
+        LayerColumn column;
+        bool shown = false;
+    };
+    using Key = std::pair<std::size_t, Estimate>;
+    struct Curve {
+        std::size_t source;
+        std::vector<std::optional<Figure>> figures;  // one per size; none where not computed
+    };
+
+    std::vector<Curve> Curves() const;
+    std::vector<std::pair<std::string, std::string>> PngTexts() const;
+    void ComputeMissing();
+    void Update();
+    void FillChoices();
+
+    PlotRequest request_;
+    std::vector<DropletReading> sizes_;
+    std::vector<Source> sources_;
+    PlotChoice choice_;
+    bool log_ = false;
+    std::map<Key, std::vector<FigureTable>> computed_;
+    std::string error_;
+
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+
+    QComboBox* figureBox_ = nullptr;
+    QComboBox* layerBox_ = nullptr;
+    QCheckBox* logBox_ = nullptr;
+    std::vector<QCheckBox*> sourceBoxes_;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    View* view_ = nullptr;
+};
+
+}  // namespace atmosphere
