@@ -6,6 +6,7 @@
 #include "atmosphere/report/rfc4180.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
+#include "numeric/double_text.h"
 #include "numeric/numtext.h"
 #include "platform/system_reason.h"
 
@@ -389,11 +390,10 @@ private:
             if (c == decimalMark_)
                 c = '.';
         }
-        double value = 0;
-        const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-        if (error != std::errc() || end != plain.data() + plain.size())
+        const std::optional<double> value = numeric::ReadDecimal(plain);
+        if (!value)
             throw messages_.Field(line, field, Quoted(text) + " sort des nombres en double précision");
-        return value;
+        return *value;
     }
 
     // A number a message computed, with the decimal separator in force.
