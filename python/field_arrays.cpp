@@ -3,6 +3,7 @@
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/figures.h"
 #include "atmosphere/report/cells.h"
+#include "atmosphere/report/field_shapes.h"
 
 #include <pybind11/numpy.h>
 
@@ -57,17 +58,11 @@ py::object TextArray(const std::vector<std::string>& texts, const std::vector<py
     return array;
 }
 
-bool FieldArrays::HasLayers(const report::Field& field) { return field.from != report::From::Water; }
+bool FieldArrays::HasLayers(const report::Field& field) { return report::HasLayers(field); }
 
 bool FieldArrays::HasTotal(report::Section section, const report::Field& field)
 {
-    const std::optional<atmosphere::Estimate> estimate = report::EstimateOf(section);
-    if (!estimate)
-        return false;
-    if (field.from == report::From::Water)
-        return true;
-    return field.from == report::From::Panel &&
-           !atmosphere::Panels(*estimate)[static_cast<std::size_t>(field.index - 1)].totalUnit.empty();
+    return report::HasTotal(section, field);
 }
 
 FieldArrays::Values::Kind FieldArrays::KindOf(const report::Field& field, Numbers numbers)
