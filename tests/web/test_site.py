@@ -161,7 +161,7 @@ def test_errors_are_the_command_lines_french_messages(page, tmp_path, worker):
 
 def test_no_request_leaves_the_site(page):
     driver, address = page
-    web.open_page(driver, address + "index.html?variante=2")
+    web.open_page(driver, address, "index.html?variante=2")
     web.call(driver, "sound", {"variant": 2, "droplet": [0.5, 1]}, worker=True)
     site = urlsplit(address)
     requested = []
@@ -177,7 +177,7 @@ def test_no_request_leaves_the_site(page):
 
 def test_the_page_shows_the_variant_of_its_address(page):
     driver, address = page
-    web.open_page(driver, address + "index.html?variante=3")
+    web.open_page(driver, address, "index.html?variante=3")
     caption = driver.execute_script("return document.querySelector('#figures table caption').textContent")
     assert caption.startswith("Son, variante 3, goutte de 0,5 mm")
     rows = driver.execute_script("return document.querySelectorAll('#figures tbody tr').length")
