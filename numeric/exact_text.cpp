@@ -1,5 +1,6 @@
 #include "numeric/exact_text.h"
 
+#include "numeric/double_text.h"
 #include "numeric/numtext.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <string_view>
 #include <cmath>
+#include <optional>
 
 namespace numeric {
 namespace {
@@ -51,9 +53,8 @@ bool ReadsBackAs(const DecimalDigits& d, double value)
     text += d.digits;
     text += 'e';
     text += std::to_string(d.exponent - (static_cast<int>(d.digits.size()) - 1));
-    double read = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), read);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && read == value;
+    const std::optional<double> read = ReadDecimal(text);
+    return read && *read == value;
 }
 
 // The value in the general format with as few digits, from `fromDigits` on,
@@ -119,9 +120,13 @@ void ExactText(double value, std::string& text)
 {
     if (std::isfinite(value) && value != 0) {
         // The shortest text is the exact text unless it stands on a tie.
+#if SKYCALC_FLOAT_CHARCONV
         std::array<char, 32> buffer;
         const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
         const std::string_view shortest(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+#else
+        const std::string shortest = ShortestText(value);
+#endif
         if (!MayStandOnTie(shortest)) {
             text.assign(shortest);
             return;

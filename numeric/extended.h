@@ -13,9 +13,9 @@
 // a long double product, which is not the x87 format on arm64.
 #pragma once
 
+#include "numeric/bit_cast.h"
 #include "numeric/soft_extended.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -71,7 +71,7 @@ constexpr ExtendedBits BitsOf(long double x)
 {
     X87Layout v{};
     if (std::is_constant_evaluated()) {
-        v = std::bit_cast<X87Layout>(x);
+        v = BitCast<X87Layout>(x);
     } else {
         // The two fields read apart: each load lies within the 10-byte store
         // of the value, which the processor forwards; one 16-byte load of the
@@ -99,7 +99,7 @@ constexpr Extended ExtendedFromBits(ExtendedBits b)
     X87Layout v{};
     v.significand = b.significand;
     v.signExponent = static_cast<std::uint16_t>((b.negative ? kExtendedSignBit : 0u) | (b.biasedExponent & kExtendedMaxBiased));
-    return std::bit_cast<long double>(v);
+    return BitCast<long double>(v);
 #else
     return SoftFromBits(b);
 #endif

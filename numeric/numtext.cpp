@@ -1,5 +1,7 @@
 #include "numeric/numtext.h"
 
+#include "numeric/double_text.h"
+
 #include "numeric/errors.h"
 #include "numeric/faults.h"
 #include "numeric/mpfr_glue.h"
@@ -517,10 +519,28 @@ std::string ShortestText(double value)
 {
     if (std::isnan(value))
         return "nan";
+#if SKYCALC_FLOAT_CHARCONV
     std::array<char, 32> buf;
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value);
     return std::string(buf.data(), r.ptr);
+#else
+    return detail::ShortestTextOfDigits(value);
+#endif
 }
+
+namespace detail {
+
+std::string ShortestTextOfDigits(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    const ShortestDecimal shortest = ShortestDigits(value);
+    return WriteDecimal(shortest.decimal, shortest.scientific);
+}
+
+}  // namespace detail
 
 ShortestDecimal ShortestDigits(double value)
 {
@@ -528,21 +548,9 @@ ShortestDecimal ShortestDigits(double value)
     d.negative = std::signbit(value);
     if (value == 0)
         return {d, false};
-    // The standard library's shortest digits, in its scientific form
-    // "-d.ddde-XX".
-    std::array<char, 32> buf;
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
-    const char* p = buf.data() + (d.negative ? 1 : 0);
-    std::array<char, 32> digits;
-    std::size_t count = 0;
-    for (; p < r.ptr && *p != 'e'; ++p) {
-        if (IsDigit(*p))
-            digits[count++] = *p;
-    }
-    while (count > 0 && digits[count - 1] == '0')
-        --count;
-    d.digits.assign(digits.data(), count);
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, d.exponent);
+    ScientificDigits shortest = ShortestScientific(value);
+    d.digits = std::move(shortest.digits);
+    d.exponent = shortest.exponent;
     return ChooseForm(std::move(d), [value](int count) { return RoundedDigits(value, count); });
 }
 

@@ -58,6 +58,11 @@ DecimalDigits RoundedDigits(Extended value, int precision);
 // Both are JSON and CSV numbers. A negative zero reads "-0"; infinities and
 // NaNs, which have no number text, read "inf", "-inf" and "nan".
 std::string ShortestText(double value);
+namespace detail {
+// The same text made from ShortestDigits: ShortestText where the standard
+// library has no floating-point std::to_chars.
+std::string ShortestTextOfDigits(double value);
+}  // namespace detail
 std::string ShortestText(SoftExtended value);
 std::string ShortestText(long double value);  // the value as an Extended
 

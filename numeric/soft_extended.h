@@ -10,6 +10,7 @@
 // silently. A fault inside a constant expression stops the compilation.
 #pragma once
 
+#include "numeric/bit_cast.h"
 #include "numeric/extended_layout.h"
 
 #include <bit>
@@ -303,7 +304,7 @@ constexpr SoftExtended SoftExtended::Round(bool negative, int e, soft::u128 s, b
 
 constexpr SoftExtended SoftExtended::FromDouble(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -356,13 +357,13 @@ constexpr SoftExtended SoftExtended::FromBinary128(std::uint64_t high, std::uint
 constexpr SoftExtended SoftExtended::FromLongDouble(long double value)
 {
     if constexpr (LDBL_MANT_DIG == 64) {
-        const auto x = std::bit_cast<X87Layout>(value);
+        const auto x = BitCast<X87Layout>(value);
         return FromBits((x.signExponent & kExtendedSignBit) != 0, x.signExponent & kExtendedMaxBiased, x.significand);
     } else if constexpr (LDBL_MANT_DIG == 113) {
         struct Quad {
             std::uint64_t word[2];
         };
-        const auto q = std::bit_cast<Quad>(value);
+        const auto q = BitCast<Quad>(value);
         if constexpr (std::endian::native == std::endian::little)
             return FromBinary128(q.word[1], q.word[0]);
         else
@@ -503,19 +504,19 @@ constexpr SoftExtended::operator double() const
         if (IsUnsupported() || IsSignalling())
             soft::Raise(kFaultInvalid);
         if (IsUnsupported())
-            return std::bit_cast<double>(0xFFF8000000000000u);
-        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
+            return BitCast<double>(0xFFF8000000000000u);
+        return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
                                      ((significand_ >> 11) & ((std::uint64_t{1} << 52) - 1)));
     }
     if (IsInf())
-        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+        return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
     if (IsZero())
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     const Unpacked x = Normalised();
     const int leading = x.unit + 63;
     if (leading > 1023) {
         soft::Raise(kFaultOverflow);
-        return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+        return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
     }
     // Bits of the significand below the double's last place.
     const int drop = leading >= -1022 ? 11 : 11 + (-1022 - leading);
@@ -538,12 +539,12 @@ constexpr SoftExtended::operator double() const
         bits = (biased << 52) + (kept - (std::uint64_t{1} << 52));
         if ((bits >> 52) >= 0x7FF) {
             soft::Raise(kFaultOverflow);
-            return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+            return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
         }
     } else {
         bits = kept;
     }
-    return std::bit_cast<double>(sign | bits);
+    return BitCast<double>(sign | bits);
 }
 
 constexpr SoftExtended::operator long double() const
@@ -552,7 +553,7 @@ constexpr SoftExtended::operator long double() const
         X87Layout x{};
         x.significand = significand_;
         x.signExponent = signExponent_;
-        return std::bit_cast<long double>(x);
+        return BitCast<long double>(x);
     } else if constexpr (LDBL_MANT_DIG == 113) {
         // Every extended value is a binary128 value: same exponent range,
         // a longer fraction.
@@ -589,7 +590,7 @@ constexpr SoftExtended::operator long double() const
             q.word[0] = high;
             q.word[1] = low;
         }
-        return std::bit_cast<long double>(q);
+        return BitCast<long double>(q);
     } else {
         return static_cast<long double>(static_cast<double>(*this));
     }

@@ -57,7 +57,7 @@ py::object TextArray(const std::vector<std::string>& texts, const std::vector<py
     return array;
 }
 
-bool FieldArrays::HasLayers(const atmosphere::Field& field) { return field.from != atmosphere::From::Water; }
+bool FieldArrays::HasLayers(const atmosphere::Field& field) { return atmosphere::HasLayers(field); }
 
 bool FieldArrays::HasTotal(const atmosphere::Field& field) { return field.hasTotal; }
 

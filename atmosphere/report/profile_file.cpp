@@ -7,6 +7,7 @@
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
 #include "atmosphere/session/catalogue.h"
+#include "numeric/double_text.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
 #include "platform/system_reason.h"
@@ -362,14 +363,13 @@ private:
             if (c == decimalMark_)
                 c = '.';
         }
-        double value = 0;
-        const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-        if (error != std::errc() || end != plain.data() + plain.size()) {
+        const std::optional<double> value = numeric::ReadDecimal(plain);
+        if (!value) {
             ProfileProblem problem = messages_.Problem(Kind::BeyondDouble, line, field, layer);
             problem.text = std::string(text);
             throw messages_.Error(std::move(problem));
         }
-        return value;
+        return *value;
     }
 
     // A number a message computed, with the decimal separator in force.

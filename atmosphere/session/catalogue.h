@@ -98,6 +98,11 @@ struct Field {
 
 // The fields of a section, in the order they are written.
 std::span<const Field> FieldsOf(Section section);
+// Whether a field has a figure per layer: every one but the light estimate's
+// condensed water of the whole column, a total only. (Whether it has a total
+// is its own flag, `hasTotal`.)
+constexpr bool HasLayers(const Field& field) { return field.from != From::Water; }
+
 // The field of an estimate's panel (1 to PanelCount(estimate)).
 const Field& PanelField(Estimate estimate, int panel);
 // The light estimate's condensed water of the whole column.

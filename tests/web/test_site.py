@@ -1,0 +1,184 @@
+"""skycalc in the browser: the module skycalc.mjs of the site scripts/build-web
+makes, in headless Chromium, against the command line's CSV of the native
+build: every key, per layer and total, bit for bit (and the exact texts
+character for character), for the three variants, an example profile given
+as text and a sweep, on the page's thread and in the module's worker; the
+errors' French messages; and not one request to another origin."""
+
+import json
+import os
+import sys
+from pathlib import Path
+from urllib.parse import urlsplit
+
+import pytest
+
+SOURCE = Path(os.environ["SKYCALC_SOURCE"])
+SITE = Path(os.environ["SKYCALC_WEB_SITE"])
+sys.path.insert(0, str(SOURCE / "tests" / "python"))
+from conftest import PROFILES, cli_csv, model_double, run_cli, sweep_csv  # noqa: E402
+
+import served_site as web  # noqa: E402
+
+ESTIMATES = ["light", "radio", "sound"]
+# A size clamped below, the smallest, one inside (with a comma), the largest,
+# one clamped above; numbers and texts.
+SIZES = [0.05, "0.1", "0,5", 1.3, "2", 2.5]
+SIZE_ARGUMENTS = ["0.05", "0.1", "0.5", "1.3", "2", "2.5"]
+UNSTORED = {"pression", "temperature"}  # the view's extended values the model never stores
+
+
+@pytest.fixture(scope="module")
+def page():
+    with web.served(SITE) as address, web.browser() as driver:
+        web.open_page(driver, address)
+        yield driver, address
+
+
+def same_bits(actual, texts, read=float):
+    """The doubles' bits equal those of the CSV's texts read by `read`."""
+    assert list(actual) == [web.bits(read(text)) for text in texts]
+
+
+def check_estimates(result, rows, exact=False):
+    assert "error" not in result, result
+    assert set(result["layers"]) | set(result["total"]) == set(rows.keys)
+    for key in rows.keys:
+        layers, totals = rows.texts(key), rows.texts(key, total=True)
+        if key in result["layers"]:
+            assert len(result["layers"][key]) == len(layers)
+            for size, texts in zip(result["layers"][key], layers):
+                if exact:
+                    assert size == texts, key
+                else:
+                    same_bits(size, texts)
+        else:
+            assert all(text == "" for size in layers for text in size), key
+        if key in result["total"]:
+            if exact:
+                assert result["total"][key] == totals, key
+            else:
+                same_bits(result["total"][key], totals)
+        else:
+            assert set(totals) == {""}, key
+    if exact:
+        assert result["tgoutte"] == rows.size_texts("tgoutte")
+        assert result["taille"] == rows.size_texts("taille")
+    else:
+        same_bits(result["tgoutte"], rows.size_texts("tgoutte"))
+        same_bits(result["taille"], rows.size_texts("taille"), model_double)
+
+
+@pytest.mark.parametrize("name", ESTIMATES)
+@pytest.mark.parametrize("variant", [1, 2, 3])
+def test_estimates_equal_the_command_line(page, variant, name):
+    driver, _ = page
+    droplets = [arg for size in SIZE_ARGUMENTS for arg in ("--droplet", size)]
+    rows = sweep_csv("--variant", str(variant), *droplets, name)
+    check_estimates(web.call(driver, name, {"variant": variant, "droplet": SIZES}), rows)
+    check_estimates(web.call(driver, name, {"variant": variant, "droplet": SIZES, "exact": True}), rows, exact=True)
+
+
+@pytest.mark.parametrize("variant", [1, 2, 3])
+def test_column_and_view_equal_the_command_line(page, variant):
+    driver, _ = page
+    header, records = cli_csv("--variant", str(variant), "column", "view")
+    texts = {key: [row[at] for row in records] for at, key in enumerate(header)
+             if key not in {"couche", "variante", "profil"}}
+    arrays = {}
+    for name in ("column", "view"):
+        result = web.call(driver, name, {"variant": variant})
+        assert "error" not in result, result
+        arrays.update(result["layers"])
+    assert set(arrays) == set(texts)
+    for key, values in arrays.items():
+        if key.startswith("couleur_"):
+            assert values == texts[key], key
+        else:
+            same_bits(values, texts[key], model_double if key in UNSTORED else float)
+
+
+def test_a_profile_given_as_text_equals_skycalc_profile(page):
+    driver, _ = page
+    path = PROFILES / "nuage-chaud.csv"
+    profile = {"name": path.name, "text": path.read_text(encoding="utf-8")}
+    for name in ESTIMATES:
+        rows = sweep_csv("--profile", str(path), "--droplet", "0.5", "--droplet", "1.2", name)
+        result = web.call(driver, name, {"profile": profile, "droplet": [0.5, "1.2"]})
+        check_estimates(result, rows)
+        assert result["source"] == f"profil {path.name}"
+
+
+@pytest.mark.parametrize("worker", [False, True], ids=["page", "worker"])
+def test_a_sweep_equals_the_command_line(page, worker):
+    driver, _ = page
+    rows = sweep_csv("--variant", "3", "--droplet", "0.1:2:0.01", "light", "radio", "sound")
+    assert len(rows.blocks) == 191
+    sizes = rows.size_texts("taille")
+    results = [web.call(driver, name, {"variant": 3, "droplet": sizes}, worker=worker) for name in ESTIMATES]
+    for result in results:
+        assert "error" not in result, result
+        same_bits(result["tgoutte"], rows.size_texts("tgoutte"))
+    for key in rows.keys:
+        result = next(r for r in results if key in r["layers"] or key in r["total"])
+        if key in result["layers"]:
+            for size, texts in zip(result["layers"][key], rows.texts(key)):
+                same_bits(size, texts)
+        if key in result["total"]:
+            same_bits(result["total"][key], rows.texts(key, total=True))
+
+
+def cli_message(*args):
+    status, out, err = run_cli(*args)
+    assert status != 0 and out == ""
+    assert err.startswith("skycalc : ")
+    return err.removeprefix("skycalc : ").splitlines()[0]
+
+
+@pytest.mark.parametrize("worker", [False, True], ids=["page", "worker"])
+def test_errors_are_the_command_lines_french_messages(page, tmp_path, worker):
+    driver, _ = page
+    broken = (PROFILES / "brouillard.csv").read_text(encoding="utf-8").replace("\n", "\nx;y;z\n", 2)
+    (tmp_path / "casse.csv").write_text(broken, encoding="utf-8")
+    cases = [
+        ({"variant": 3, "droplet": "abc"}, ("--variant", "3", "--droplet", "abc", "sound")),
+        ({"variant": 3, "droplet": "1e400"}, ("--variant", "3", "--droplet", "1e400", "sound")),
+        ({"variant": 4, "droplet": 0.5}, ("--variant", "4", "--droplet", "0.5", "sound")),
+        ({"profile": {"name": "casse.csv", "text": broken}, "droplet": 0.5},
+         ("--profile", str(tmp_path / "casse.csv"), "--droplet", "0.5", "sound")),
+    ]
+    for options, arguments in cases:
+        result = web.call(driver, "sound", options, worker=worker)
+        assert result == {"error": cli_message(*arguments), "type": "Error"}, options
+    # What has no command line: the module's own French messages.
+    both = web.call(driver, "light", {"variant": 1, "profile": {"name": "p", "text": ""}, "droplet": 1})
+    assert both == {"error": "variant et profile s'excluent : la colonne vient d'une variante ou d'un profil",
+                    "type": "Error"}
+    not_a_size = web.call(driver, "radio", {"droplet": [0.5, True]})
+    assert not_a_size == {"error": "taille de goutte incorrecte : un nombre ou un texte attendu, pas « boolean »",
+                          "type": "TypeError"}
+
+
+def test_no_request_leaves_the_site(page):
+    driver, address = page
+    web.open_page(driver, address, "index.html?variante=2")
+    web.call(driver, "sound", {"variant": 2, "droplet": [0.5, 1]}, worker=True)
+    site = urlsplit(address)
+    requested = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] == "Network.requestWillBeSent":
+            requested.append(message["params"]["request"]["url"])
+    assert any(url.endswith("skycalc_core.wasm") for url in requested), requested
+    elsewhere = [url for url in requested
+                 if urlsplit(url).scheme not in {"data", "blob"} and urlsplit(url).netloc != site.netloc]
+    assert elsewhere == []
+
+
+def test_the_page_shows_the_variant_of_its_address(page):
+    driver, address = page
+    web.open_page(driver, address, "index.html?variante=3")
+    caption = driver.execute_script("return document.querySelector('#figures table caption').textContent")
+    assert caption.startswith("Son, variante 3, goutte de 0,5 mm")
+    rows = driver.execute_script("return document.querySelectorAll('#figures tbody tr').length")
+    assert rows == 21

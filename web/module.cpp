@@ -1,0 +1,235 @@
+// The compiled side of the browser's module skycalc.mjs: the column, its
+// view and the three estimates for droplet sizes, from a variant or a
+// profile given as text, through the session layer and the reports' library
+// as the command line and the Python module compute them. Each function
+// takes the page's options object and gives back {value} or {error, type}:
+// the JavaScript side throws the French message as an Error (a TypeError
+// for an option of the wrong kind).
+#include "atmosphere/model/droplets.h"
+#include "atmosphere/model/figures.h"
+#include "atmosphere/report/fields.h"
+#include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/column_source.h"
+#include "atmosphere/session/computation.h"
+#include "atmosphere/session/droplet_sizes.h"
+#include "atmosphere/session/sweep.h"
+#include "numeric/errors.h"
+#include "numeric/numtext.h"
+#include "web/field_values.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace report = atmosphere::report;
+namespace session = atmosphere::session;
+using emscripten::val;
+
+namespace skycalc_web {
+namespace {
+
+// An option of the wrong kind: a TypeError, with its French message.
+class OptionTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool Given(const val& option) { return !option.isUndefined() && !option.isNull(); }
+
+std::string TypeName(const val& value)
+{
+    if (value.isNull())
+        return "null";
+    if (val::global("Array").call<bool>("isArray", value))
+        return "Array";
+    return value.typeOf().as<std::string>();
+}
+
+// A value as the page wrote it: a text in quotes, anything else as String() writes it.
+std::string Shown(const val& value)
+{
+    if (value.isString())
+        return val::global("JSON").call<std::string>("stringify", value);
+    return val::global("String")(value).as<std::string>();
+}
+
+// The variant of an integer 1, 2 or 3; the session's message for anything else.
+int VariantOf(const val& variant)
+{
+    long long number = 0;
+    if (variant.isNumber() && val::global("Number").call<bool>("isInteger", variant)) {
+        const double value = variant.as<double>();
+        number = value < -1e9 ? -1 : value > 1e9 ? 4 : static_cast<long long>(value);
+    }
+    return session::CheckedVariant(number, Shown(variant));
+}
+
+session::SourceChoice ChoiceOf(const val& options)
+{
+    const val variant = options["variant"];
+    const val profile = options["profile"];
+    session::CheckOneSource(Given(variant), Given(profile), "variant", "profile");
+    if (!Given(profile))
+        return session::VariantSource{Given(variant) ? VariantOf(variant) : 1};
+    if (profile.typeOf().as<std::string>() != "object" || !profile["text"].isString() ||
+        !(profile["name"].isUndefined() || profile["name"].isString()))
+        throw OptionTypeError("profil incorrect : un objet { name, text } attendu (le nom et le texte d'un "
+                              "fichier de profil), pas « " + TypeName(profile) + " »");
+    return session::TextSource{profile["text"].as<std::string>(),
+                               profile["name"].isString() ? profile["name"].as<std::string>() : "profil"};
+}
+
+// The text of one size: a text as it is, a number as its shortest text.
+std::string SizeText(const val& size)
+{
+    if (size.isString())
+        return size.as<std::string>();
+    if (size.isNumber())
+        return numeric::ShortestText(size.as<double>());
+    throw OptionTypeError("taille de goutte incorrecte : un nombre ou un texte attendu, pas « " + TypeName(size) +
+                          " »");
+}
+
+std::vector<std::string> SizeTexts(const val& droplet)
+{
+    if (!Given(droplet))
+        throw OptionTypeError("taille de goutte manquante : droplet attendu (un nombre, un texte ou une liste)");
+    std::vector<std::string> texts;
+    if (val::global("Array").call<bool>("isArray", droplet) ||
+        droplet.instanceof(val::global("Float64Array"))) {
+        const unsigned count = droplet["length"].as<unsigned>();
+        for (unsigned k = 0; k < count; ++k)
+            texts.push_back(SizeText(droplet[k]));
+    } else {
+        texts.push_back(SizeText(droplet));
+    }
+    return texts;
+}
+
+Numbers NumbersOf(const val& options) { return options["exact"].as<bool>() ? Numbers::Exact : Numbers::Float; }
+
+// `compute`'s value, or its failure as {error, type}.
+template <class F>
+val Answer(F&& compute)
+{
+    val answer = val::object();
+    const auto fail = [&answer](const std::string& message, const char* type) {
+        answer.set("error", message);
+        answer.set("type", std::string(type));
+    };
+    try {
+        answer.set("value", compute());
+    } catch (const OptionTypeError& e) {
+        fail(e.what(), "TypeError");
+    } catch (const numeric::Exception& e) {
+        fail(e.Message(), "Error");
+    } catch (const std::exception& e) {
+        // The session's and the profile reader's refusals, French and ready to show.
+        fail(e.what(), "Error");
+    }
+    return answer;
+}
+
+report::Section SectionNamed(const std::string& name)
+{
+    for (const report::Section section : report::kSections) {
+        if (report::NameOf(section) == name)
+            return section;
+    }
+    throw std::invalid_argument("partie inconnue « " + name + " »");
+}
+
+val Warnings(const std::vector<std::string>& warnings) { return TextArray(warnings); }
+
+val LayersOf(const std::string& name, const val& options)
+{
+    return Answer([&] {
+        const report::Section section = SectionNamed(name);
+        const session::Computation call;
+        const Numbers numbers = NumbersOf(options);
+        const session::FilledSource filled = session::ResolveAndFill(ChoiceOf(options), '.');
+        report::Sources sources;
+        sources.SetColumn(filled.column);
+        atmosphere::FigureTable view(atmosphere::Estimate::View);
+        if (section == report::Section::View) {
+            session::Compute([&] { atmosphere::ComputeView(filled.column, view); });
+            sources.Add(view);
+        }
+        FieldValues values(section, std::nullopt, numbers);
+        values.Fill(0, sources);
+        val result = val::object();
+        result.set("layers", values.Layers());
+        result.set("source", atmosphere::SourceName(filled.resolved.source));
+        result.set("warnings", Warnings(filled.resolved.warnings));
+        return result;
+    });
+}
+
+val EstimatesOf(const std::string& name, const val& options)
+{
+    return Answer([&] {
+        const report::Section section = SectionNamed(name);
+        const session::Computation call;
+        const Numbers numbers = NumbersOf(options);
+        const std::vector<std::string> texts = SizeTexts(options["droplet"]);
+        std::vector<numeric::Extended> millimetres;
+        std::vector<double> tgouttes;
+        std::size_t clamped = 0;
+        for (const std::string& text : texts) {
+            // Python's policy: "," or "." whatever the page's language.
+            const atmosphere::DropletReading reading =
+                session::ReadSize(text, session::MarkPolicy::CommaOrPoint, '.');
+            millimetres.push_back(reading.millimetres);
+            tgouttes.push_back(reading.tgoutte);
+            if (reading.clamped)
+                ++clamped;
+        }
+        const session::FilledSource filled = session::ResolveAndFill(ChoiceOf(options), '.');
+        std::vector<std::string> warnings = filled.resolved.warnings;
+        if (const std::string warning = atmosphere::ClampedSizesText(clamped); !warning.empty())
+            warnings.push_back(warning);
+
+        FieldValues values(section, tgouttes.size(), numbers);
+        session::ComputeSizes(filled.column, report::Only(section), tgouttes, 1,
+                              [&values](std::size_t k, const session::SizeFigures& figures) {
+                                  values.Fill(k, figures.With(report::Sources()));
+                              });
+
+        val result = val::object();
+        result.set("estimate", std::string(report::NameOf(section)));
+        result.set("source", atmosphere::SourceName(filled.resolved.source));
+        result.set("layers", values.Layers());
+        result.set("totals", values.Totals());
+        result.set("warnings", Warnings(warnings));
+        if (numbers == Numbers::Exact) {
+            std::vector<std::string> taille, tgoutte;
+            for (std::size_t k = 0; k < tgouttes.size(); ++k) {
+                taille.push_back(report::NumberText(atmosphere::Figure::Unstored(millimetres[k]),
+                                                    {report::NumberStyle::Exact, '.'}));
+                tgoutte.push_back(report::NumberText(atmosphere::Figure::Stored(tgouttes[k]),
+                                                     {report::NumberStyle::Exact, '.'}));
+            }
+            result.set("taille", TextArray(taille));
+            result.set("tgoutte", TextArray(tgoutte));
+        } else {
+            std::vector<double> taille;
+            for (const numeric::Extended& mm : millimetres)
+                taille.push_back(static_cast<double>(atmosphere::Figure::Unstored(mm).value));
+            result.set("taille", FloatArray(taille));
+            result.set("tgoutte", FloatArray(tgouttes));
+        }
+        return result;
+    });
+}
+
+}  // namespace
+}  // namespace skycalc_web
+
+EMSCRIPTEN_BINDINGS(skycalc)
+{
+    emscripten::function("layers", &skycalc_web::LayersOf);
+    emscripten::function("estimates", &skycalc_web::EstimatesOf);
+}

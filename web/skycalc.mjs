@@ -1,0 +1,112 @@
+// skycalc in the browser: the column of 20 layers and its estimates of light,
+// radio waves and sound, computed by the model compiled to WebAssembly, the
+// same figures as the command line's, bit for bit.
+//
+//   import { load } from './skycalc.mjs';
+//   const sc = await load();
+//   const r = sc.sound({ variant: 3, droplet: [0.5, 1.0] });
+//   r['son10000hz'][0]          // Float64Array of 20 values, layer 1 first, size 0.5 mm
+//   r.total['son10000hz']       // Float64Array, one total per size
+//   r.taille, r.tgoutte, r.source
+//
+// Options: `variant` (1, 2 or 3; 1 when neither it nor a profile is given) or
+// `profile` ({ name, text }: the text of a profile file, read and checked as
+// `skycalc --profile` reads a file); for the estimates `droplet` (a number, a
+// text with "." or "," as its decimal mark, or an array of them, in
+// millimetres); `exact: true` for the exact texts of `skycalc --exact` in
+// place of numbers. column() and view() give {key: Float64Array of 20}.
+// Errors throw an Error (a TypeError for an option of the wrong kind) whose
+// message is the French text the command line gives; implausible values of a
+// profile, and sizes clamped, are warned of on the console.
+//
+// load({ worker: true }) computes in a Web Worker, so that a page stays
+// responsive during long sweeps: the same functions, giving Promises of the
+// same results.
+import createSkycalcCore from './skycalc_core.mjs';
+
+// The figures of an estimate for each droplet size: the per-layer keys are
+// its own enumerable properties (Object.keys(r) lists them), each an array
+// with one Float64Array of 20 per size.
+export class Estimates {
+  constructor(value) {
+    Object.assign(this, value.layers);
+    Object.defineProperties(this, {
+      total: { value: value.totals },
+      taille: { value: value.taille },
+      tgoutte: { value: value.tgoutte },
+      source: { value: value.source },
+      estimate: { value: value.estimate },
+    });
+  }
+}
+
+const layerSections = ['column', 'view'];
+const estimateSections = ['light', 'radio', 'sound'];
+
+// The value of the core's answer, or its error thrown.
+function valueOf(answer) {
+  if (answer.error !== undefined)
+    throw answer.type === 'TypeError' ? new TypeError(answer.error) : new Error(answer.error);
+  for (const warning of answer.value.warnings)
+    console.warn(`skycalc : ${warning}`);
+  return answer.value;
+}
+
+function checkedOptions(options) {
+  if (options === undefined)
+    return {};
+  if (options === null || typeof options !== 'object' || Array.isArray(options))
+    throw new TypeError('options incorrectes : un objet attendu, comme { variant: 3, droplet: 0.5 }');
+  return options;
+}
+
+// The core's answer for a section, computed on the calling thread.
+export function answerOf(core, name, options) {
+  return layerSections.includes(name) ? core.layers(name, options) : core.estimates(name, options);
+}
+
+function resultOf(name, answer) {
+  const value = valueOf(answer);
+  return layerSections.includes(name) ? value.layers : new Estimates(value);
+}
+
+function coreOptions() {
+  return { locateFile: (path) => new URL(path, import.meta.url).href };
+}
+
+export async function loadCore() {
+  return createSkycalcCore(coreOptions());
+}
+
+export async function load({ worker = false } = {}) {
+  const functions = {};
+  if (!worker) {
+    const core = await loadCore();
+    for (const name of [...layerSections, ...estimateSections])
+      functions[name] = (options) => resultOf(name, answerOf(core, name, checkedOptions(options)));
+    return functions;
+  }
+  const thread = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });
+  const pending = new Map();
+  let next = 0;
+  thread.onmessage = ({ data }) => {
+    const { resolve } = pending.get(data.id);
+    pending.delete(data.id);
+    resolve(data.answer);
+  };
+  thread.onerror = (event) => {
+    const error = new Error(`le calcul en arrière-plan a échoué : ${event.message ?? 'raison inconnue'}`);
+    for (const { reject } of pending.values())
+      reject(error);
+    pending.clear();
+  };
+  const ask = (name, options) =>
+    new Promise((resolve, reject) => {
+      const id = next++;
+      pending.set(id, { resolve, reject });
+      thread.postMessage({ id, name, options });
+    });
+  for (const name of [...layerSections, ...estimateSections])
+    functions[name] = async (options) => resultOf(name, await ask(name, checkedOptions(options)));
+  return functions;
+}
