@@ -52,14 +52,14 @@ val FieldValues::Values::Array(std::size_t first, std::size_t count) const
     return texts ? TextArrayOf(strings.data() + first, count) : FloatArrayOf(numbers.data() + first, count);
 }
 
-FieldValues::FieldValues(report::Section section, std::optional<std::size_t> sizes, Numbers numbers)
+FieldValues::FieldValues(atmosphere::Section section, std::optional<std::size_t> sizes, Numbers numbers)
     : section_(section), sizes_(sizes), numbers_(numbers)
 {
     const std::size_t rows = sizes.value_or(1);
-    for (const report::Field& field : report::FieldsOf(section)) {
-        const bool texts = field.holds == report::Holds::Colour || field.holds == report::Holds::Text ||
+    for (const atmosphere::Field& field : atmosphere::FieldsOf(section)) {
+        const bool texts = field.holds == atmosphere::Holds::Colour || field.holds == atmosphere::Holds::Text ||
                            (numbers == Numbers::Exact &&
-                            (field.holds == report::Holds::Stored || field.holds == report::Holds::Unstored));
+                            (field.holds == atmosphere::Holds::Stored || field.holds == atmosphere::Holds::Unstored));
         const auto values = [texts](std::size_t count) {
             Values v;
             v.texts = texts;

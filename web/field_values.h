@@ -7,7 +7,7 @@
 #pragma once
 
 #include "atmosphere/model/figures.h"
-#include "atmosphere/report/fields.h"
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/report/values.h"
 
 #include <emscripten/val.h>
@@ -25,7 +25,7 @@ class FieldValues {
 public:
     // For `sizes` droplet sizes, or for the column and its view without
     // sizes (one set of layers, no totals).
-    FieldValues(atmosphere::report::Section section, std::optional<std::size_t> sizes, Numbers numbers);
+    FieldValues(atmosphere::Section section, std::optional<std::size_t> sizes, Numbers numbers);
 
     // Takes the values of size k (0 without sizes) from `sources`.
     void Fill(std::size_t k, const atmosphere::report::Sources& sources);
@@ -46,12 +46,12 @@ private:
         emscripten::val Array(std::size_t first, std::size_t count) const;
     };
     struct Column {
-        const atmosphere::report::Field* field;
+        const atmosphere::Field* field;
         std::optional<Values> layers;
         std::optional<Values> total;
     };
 
-    atmosphere::report::Section section_;
+    atmosphere::Section section_;
     std::optional<std::size_t> sizes_;
     Numbers numbers_;
     std::vector<Column> columns_;

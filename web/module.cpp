@@ -7,11 +7,12 @@
 // for an option of the wrong kind).
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
-#include "atmosphere/report/fields.h"
+#include "atmosphere/session/catalogue.h"
 #include "atmosphere/report/profile_file.h"
 #include "atmosphere/session/column_source.h"
 #include "atmosphere/session/computation.h"
 #include "atmosphere/session/droplet_sizes.h"
+#include "atmosphere/report/sweep_rows.h"
 #include "atmosphere/session/sweep.h"
 #include "numeric/errors.h"
 #include "numeric/numtext.h"
@@ -133,10 +134,10 @@ val Answer(F&& compute)
     return answer;
 }
 
-report::Section SectionNamed(const std::string& name)
+atmosphere::Section SectionNamed(const std::string& name)
 {
-    for (const report::Section section : report::kSections) {
-        if (report::NameOf(section) == name)
+    for (const atmosphere::Section section : atmosphere::kSections) {
+        if (atmosphere::NameOf(section) == name)
             return section;
     }
     throw std::invalid_argument("partie inconnue « " + name + " »");
@@ -147,14 +148,14 @@ val Warnings(const std::vector<std::string>& warnings) { return TextArray(warnin
 val LayersOf(const std::string& name, const val& options)
 {
     return Answer([&] {
-        const report::Section section = SectionNamed(name);
+        const atmosphere::Section section = SectionNamed(name);
         const session::Computation call;
         const Numbers numbers = NumbersOf(options);
         const session::FilledSource filled = session::ResolveAndFill(ChoiceOf(options), '.');
         report::Sources sources;
         sources.SetColumn(filled.column);
         atmosphere::FigureTable view(atmosphere::Estimate::View);
-        if (section == report::Section::View) {
+        if (section == atmosphere::Section::View) {
             session::Compute([&] { atmosphere::ComputeView(filled.column, view); });
             sources.Add(view);
         }
@@ -171,7 +172,7 @@ val LayersOf(const std::string& name, const val& options)
 val EstimatesOf(const std::string& name, const val& options)
 {
     return Answer([&] {
-        const report::Section section = SectionNamed(name);
+        const atmosphere::Section section = SectionNamed(name);
         const session::Computation call;
         const Numbers numbers = NumbersOf(options);
         const std::vector<std::string> texts = SizeTexts(options["droplet"]);
@@ -189,17 +190,17 @@ val EstimatesOf(const std::string& name, const val& options)
         }
         const session::FilledSource filled = session::ResolveAndFill(ChoiceOf(options), '.');
         std::vector<std::string> warnings = filled.resolved.warnings;
-        if (const std::string warning = atmosphere::ClampedSizesText(clamped); !warning.empty())
+        if (const std::string warning = session::ClampedSizesText(clamped); !warning.empty())
             warnings.push_back(warning);
 
         FieldValues values(section, tgouttes.size(), numbers);
-        session::ComputeSizes(filled.column, report::Only(section), tgouttes, 1,
+        session::ComputeSizes(filled.column, report::EstimatesOf(atmosphere::Only(section)), tgouttes, 1,
                               [&values](std::size_t k, const session::SizeFigures& figures) {
-                                  values.Fill(k, figures.With(report::Sources()));
+                                  values.Fill(k, report::WithSize(report::Sources(), figures));
                               });
 
         val result = val::object();
-        result.set("estimate", std::string(report::NameOf(section)));
+        result.set("estimate", std::string(atmosphere::NameOf(section)));
         result.set("source", atmosphere::SourceName(filled.resolved.source));
         result.set("layers", values.Layers());
         result.set("totals", values.Totals());
