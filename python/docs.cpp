@@ -49,7 +49,7 @@ std::string KeyLines(atmosphere::Section section, bool totals)
 {
     std::string lines;
     for (const atmosphere::Field& field : atmosphere::FieldsOf(section)) {
-        if (totals ? FieldArrays::HasTotal(field) : FieldArrays::HasLayers(field))
+        if (totals ? field.hasTotal : atmosphere::HasLayers(field))
             lines += KeyLine(section, field, totals);
     }
     return lines;

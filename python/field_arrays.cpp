@@ -7,9 +7,6 @@
 #include <pybind11/numpy.h>
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
-#include <variant>
 
 namespace py = pybind11;
 namespace report = atmosphere::report;
@@ -17,7 +14,26 @@ namespace report = atmosphere::report;
 namespace skycalc_python {
 namespace {
 
-constexpr std::size_t kLayers = atmosphere::kLayers;
+using Values = report::FieldColumns::Values;
+
+// One column's values as an array of `shape`, of the kind they hold.
+py::object ArrayOf(const Values& values, const std::vector<py::ssize_t>& shape)
+{
+    switch (values.kind) {
+    case Values::Float: {
+        py::array_t<double> array(shape);
+        std::copy(values.floats.begin(), values.floats.end(), array.mutable_data());
+        return array;
+    }
+    case Values::Integer: {
+        py::array_t<std::int64_t> array(shape);
+        std::copy(values.integers.begin(), values.integers.end(), array.mutable_data());
+        return array;
+    }
+    case Values::Text: break;
+    }
+    return TextArray(values.texts, shape);
+}
 
 }  // namespace
 
@@ -57,119 +73,26 @@ py::object TextArray(const std::vector<std::string>& texts, const std::vector<py
     return array;
 }
 
-bool FieldArrays::HasLayers(const atmosphere::Field& field) { return atmosphere::HasLayers(field); }
-
-bool FieldArrays::HasTotal(const atmosphere::Field& field) { return field.hasTotal; }
-
-FieldArrays::Values::Kind FieldArrays::KindOf(const atmosphere::Field& field, Numbers numbers)
-{
-    switch (field.holds) {
-    case atmosphere::Holds::Stored:
-    case atmosphere::Holds::Unstored: break;
-    case atmosphere::Holds::Integer: return Values::Integer;
-    case atmosphere::Holds::Colour:
-    case atmosphere::Holds::Text: return Values::Text;
-    }
-    return numbers == Numbers::Exact ? Values::Text : Values::Float;
-}
-
-void FieldArrays::Values::Resize(std::size_t count, std::size_t places)
-{
-    lastTexts.assign(places, report::Cell());
-    switch (kind) {
-    case Float: floats.assign(count, std::numeric_limits<double>::quiet_NaN()); break;
-    case Integer: integers.assign(count, 0); break;
-    case Text: texts.assign(count, std::string()); break;
-    }
-}
-
-void FieldArrays::Values::Set(std::size_t index, std::size_t place, const report::FieldValue& value, Numbers numbers)
-{
-    if (const auto* figure = std::get_if<atmosphere::Figure>(&value)) {
-        if (numbers == Numbers::Exact) {
-            report::Cell& last = lastTexts[place];
-            last.SetFigure(*figure, {report::NumberStyle::Exact, '.'});
-            texts[index] = last.text;
-        } else {
-            floats[index] = FloatOf(*figure);
-        }
-    } else if (const auto* integer = std::get_if<long long>(&value)) {
-        integers[index] = *integer;
-    } else if (const auto* colour = std::get_if<atmosphere::Colour>(&value)) {
-        texts[index] = report::ColourText(*colour);
-    }
-}
-
-py::object FieldArrays::Values::Array(const std::vector<py::ssize_t>& shape) const
-{
-    switch (kind) {
-    case Float: {
-        py::array_t<double> array(shape);
-        std::copy(floats.begin(), floats.end(), array.mutable_data());
-        return array;
-    }
-    case Integer: {
-        py::array_t<std::int64_t> array(shape);
-        std::copy(integers.begin(), integers.end(), array.mutable_data());
-        return array;
-    }
-    case Text: break;
-    }
-    return TextArray(texts, shape);
-}
-
-FieldArrays::FieldArrays(atmosphere::Section section, std::optional<std::size_t> sizes, Numbers numbers)
-    : section_(section), sizes_(sizes), numbers_(numbers)
-{
-    const std::size_t rows = sizes.value_or(1);
-    for (const atmosphere::Field& field : atmosphere::FieldsOf(section)) {
-        Column column{&field, std::nullopt, std::nullopt};
-        const Values::Kind kind = KindOf(field, numbers);
-        if (HasLayers(field)) {
-            column.layers = Values{kind, {}, {}, {}, {}};
-            column.layers->Resize(rows * kLayers, kLayers);
-        }
-        if (sizes && HasTotal(field)) {
-            column.total = Values{kind, {}, {}, {}, {}};
-            column.total->Resize(rows, 1);
-        }
-        columns_.push_back(std::move(column));
-    }
-}
-
-void FieldArrays::Fill(std::size_t k, const report::Sources& sources)
-{
-    for (Column& column : columns_) {
-        if (column.layers) {
-            for (int i = 1; i <= atmosphere::kLayers; ++i)
-                column.layers->Set(k * kLayers + static_cast<std::size_t>(i - 1), static_cast<std::size_t>(i - 1),
-                                   report::ValueOf(section_, *column.field, sources, i), numbers_);
-        }
-        if (column.total)
-            column.total->Set(k, 0, report::ValueOf(section_, *column.field, sources, report::kTotalRow), numbers_);
-    }
-}
-
 py::dict FieldArrays::Layers() const
 {
-    std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(kLayers)};
-    if (sizes_)
-        shape.insert(shape.begin(), static_cast<py::ssize_t>(*sizes_));
+    std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(atmosphere::kLayers)};
+    if (const auto sizes = columns_.Sizes())
+        shape.insert(shape.begin(), static_cast<py::ssize_t>(*sizes));
     py::dict arrays;
-    for (const Column& column : columns_) {
+    for (const report::FieldColumns::Column& column : columns_.Columns()) {
         if (column.layers)
-            arrays[py::str(std::string(column.field->key))] = column.layers->Array(shape);
+            arrays[py::str(std::string(column.field->key))] = ArrayOf(*column.layers, shape);
     }
     return arrays;
 }
 
 py::dict FieldArrays::Totals() const
 {
-    const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(sizes_.value_or(0))};
+    const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(columns_.Sizes().value_or(0))};
     py::dict arrays;
-    for (const Column& column : columns_) {
+    for (const report::FieldColumns::Column& column : columns_.Columns()) {
         if (column.total)
-            arrays[py::str(std::string(column.field->key))] = column.total->Array(shape);
+            arrays[py::str(std::string(column.field->key))] = ArrayOf(*column.total, shape);
     }
     return arrays;
 }

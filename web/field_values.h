@@ -1,14 +1,13 @@
 // A section's figures as the browser's module gives them, under the keys of
 // the reports: per layer (20 values, layer 1 first) for each droplet size,
-// and the estimates' totals, one per size. Each value comes from
-// atmosphere::report::ValueOf; figures are the stored doubles (the extended
-// value rounded to double where the model stores none) or, asked for, the
-// exact texts the reports write; integers are numbers and colours #RRGGBB.
+// and the estimates' totals, one per size, as the reports' library gathers
+// them (atmosphere/report/field_columns.h): figures as numbers or, asked for,
+// the exact texts the reports write; integers as numbers, colours #RRGGBB.
 #pragma once
 
-#include "atmosphere/model/figures.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/report/field_columns.h"
 #include "atmosphere/report/values.h"
+#include "atmosphere/session/catalogue.h"
 
 #include <emscripten/val.h>
 
@@ -19,16 +18,19 @@
 
 namespace skycalc_web {
 
-enum class Numbers { Float, Exact };
+using Numbers = atmosphere::report::Numbers;
 
 class FieldValues {
 public:
     // For `sizes` droplet sizes, or for the column and its view without
     // sizes (one set of layers, no totals).
-    FieldValues(atmosphere::Section section, std::optional<std::size_t> sizes, Numbers numbers);
+    FieldValues(atmosphere::Section section, std::optional<std::size_t> sizes, Numbers numbers)
+        : columns_(section, sizes, numbers)
+    {
+    }
 
     // Takes the values of size k (0 without sizes) from `sources`.
-    void Fill(std::size_t k, const atmosphere::report::Sources& sources);
+    void Fill(std::size_t k, const atmosphere::report::Sources& sources) { columns_.Fill(k, sources); }
 
     // {key: [per size, an array of 20]} (without sizes {key: array of 20}),
     // and {key: one value per size}: Float64Array where the values are
@@ -37,24 +39,7 @@ public:
     emscripten::val Totals() const;
 
 private:
-    struct Values {
-        bool texts = false;
-        std::vector<double> numbers;
-        std::vector<std::string> strings;
-        void Set(std::size_t index, const atmosphere::report::FieldValue& value, Numbers numbers);
-        // The values from `first` on, `count` of them, as one JavaScript array.
-        emscripten::val Array(std::size_t first, std::size_t count) const;
-    };
-    struct Column {
-        const atmosphere::Field* field;
-        std::optional<Values> layers;
-        std::optional<Values> total;
-    };
-
-    atmosphere::Section section_;
-    std::optional<std::size_t> sizes_;
-    Numbers numbers_;
-    std::vector<Column> columns_;
+    atmosphere::report::FieldColumns columns_;
 };
 
 // Numbers already at hand (the droplet sizes) as a Float64Array, and texts as an array.
