@@ -146,7 +146,7 @@ std::vector<FloorOp> FloorOps(int n)
         } else if (line.starts_with("font.")) {
             font = QFont("Arial");
             font.setBold(true);
-            font.setPixelSize(platform::TCanvas::PointsToPixels(6));
+            font.setPixelSize(drawing::PointsToPixels(6));
         } else if (std::sscanf(line.c_str(), "rectangle %d %d %d %d", &a, &b, &c, &d) == 4) {
             ops.push_back({false, QRect(a, b, c - a - 1, d - b - 1), pen, brush, solid, {}, {}, {}});
         } else if (std::sscanf(line.c_str(), "textout %d %d %n", &a, &b, &consumed) == 2) {
@@ -161,7 +161,7 @@ std::vector<FloorOp> FloorOps(int n)
 void Floor(benchmark::State& state, int n)
 {
     const std::vector<FloorOp> ops = FloorOps(n);
-    QImage surface(platform::TCanvas::kMinWidth, platform::TCanvas::kMinHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage surface(drawing::Canvas::kMinWidth, drawing::Canvas::kMinHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         // A click starts from a clean surface.
         surface.fill(Qt::transparent);

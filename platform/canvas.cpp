@@ -5,20 +5,11 @@
 #include <QFontMetrics>
 #include <QtMath>
 
-#include <array>
-#include <charconv>
 
 namespace platform {
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-// Appends " N" to a line being built.
-char* PutInt(char* out, char* end, int value)
-{
-    *out++ = ' ';
-    return std::to_chars(out, end, value).ptr;
-}
+QColor ToQColor(drawing::TColor c) { return QColor(drawing::RedOf(c), drawing::GreenOf(c), drawing::BlueOf(c)); }
 
 constexpr std::string_view kBoldSuffix = " Bold";
 
@@ -27,41 +18,21 @@ constexpr std::string_view kBoldSuffix = " Bold";
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
-int TCanvas::PointsToPixels(int points)
-{
-    // Rounded half away from zero, as the 96 dpi design did.
-    const int scaled = points * 96;
-    return scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72);
-}
-
-void TCanvas::Trace(const char* what, int a, int b, int c) const
-{
-    std::array<char, 64> line;
-    char* out = line.data();
-    char* end = line.data() + line.size();
-    for (const char* p = what; *p; ++p)
-        *out++ = *p;
-    out = PutInt(out, end, a);
-    out = PutInt(out, end, b);
-    out = PutInt(out, end, c);
-    trace_(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
-}
-
-void TCanvas::SetPenColor(TColor color)
+void TCanvas::SetPenColor(drawing::TColor color)
 {
     Begin();
     penColor_ = color;
     if (trace_)
-        Trace("pen.color", RedOf(color), GreenOf(color), BlueOf(color));
+        drawing::trace::PenColor(trace_, color);
 }
 
-void TCanvas::SetBrushColor(TColor color)
+void TCanvas::SetBrushColor(drawing::TColor color)
 {
     Begin();
     brushColor_ = color;
     brushSolid_ = true;
     if (trace_)
-        Trace("brush.color", RedOf(color), GreenOf(color), BlueOf(color));
+        drawing::trace::BrushColor(trace_, color);
 }
 
 void TCanvas::SetBrushStyleClear()
@@ -69,7 +40,7 @@ void TCanvas::SetBrushStyleClear()
     Begin();
     brushSolid_ = false;
     if (trace_)
-        trace_("brush.style clear");
+        drawing::trace::BrushStyleClear(trace_);
 }
 
 void TCanvas::SetFontName(std::string_view name)
@@ -79,11 +50,8 @@ void TCanvas::SetFontName(std::string_view name)
         fontName_ = name;
         fontDirty_ = true;
     }
-    if (trace_) {
-        std::string line = "font.name ";
-        line += name;
-        trace_(line);
-    }
+    if (trace_)
+        drawing::trace::FontName(trace_, name);
 }
 
 void TCanvas::SetFontSize(int points)
@@ -93,21 +61,16 @@ void TCanvas::SetFontSize(int points)
         fontSize_ = points;
         fontDirty_ = true;
     }
-    if (trace_) {
-        std::array<char, 32> line;
-        constexpr std::string_view head = "font.size ";
-        char* out = std::copy(head.begin(), head.end(), line.data());
-        out = std::to_chars(out, line.data() + line.size(), points).ptr;
-        trace_(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
-    }
+    if (trace_)
+        drawing::trace::FontSize(trace_, points);
 }
 
-void TCanvas::SetFontColor(TColor color)
+void TCanvas::SetFontColor(drawing::TColor color)
 {
     Begin();
     fontColor_ = color;
     if (trace_)
-        Trace("font.color", RedOf(color), GreenOf(color), BlueOf(color));
+        drawing::trace::FontColor(trace_, color);
 }
 
 void TCanvas::SetDevicePixelRatio(qreal ratio)
@@ -160,7 +123,7 @@ void TCanvas::UpdateFont()
         font_ = QFont();
         font_.setFamilies({QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()))});
         font_.setStyleHint(QFont::SansSerif);
-        font_.setPixelSize(std::max(1, PointsToPixels(fontSize_)));
+        font_.setPixelSize(std::max(1, drawing::PointsToPixels(fontSize_)));
         font_.setBold(bold);
         const QFontMetrics metrics(font_, &surface_);
         lineHeight_ = metrics.ascent() + metrics.descent();
@@ -210,17 +173,8 @@ void TCanvas::EndPaint()
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     Begin();
-    if (trace_) {
-        std::array<char, 80> line;
-        constexpr std::string_view head = "rectangle";
-        char* out = std::copy(head.begin(), head.end(), line.data());
-        char* end = line.data() + line.size();
-        out = PutInt(out, end, x1);
-        out = PutInt(out, end, y1);
-        out = PutInt(out, end, x2);
-        out = PutInt(out, end, y2);
-        trace_(std::string_view(line.data(), static_cast<std::size_t>(out - line.data())));
-    }
+    if (trace_)
+        drawing::trace::Rectangle(trace_, x1, y1, x2, y2);
     const int w = x2 - x1;
     const int h = y2 - y1;
     if (w <= 0 || h <= 0)
@@ -244,19 +198,11 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     }
 }
 
-QRect TCanvas::TextOut(int x, int y, std::string_view text)
+drawing::Rect TCanvas::TextOut(int x, int y, std::string_view text)
 {
     Begin();
-    if (trace_) {
-        std::string line = "textout";
-        std::array<char, 32> nums;
-        char* out = PutInt(nums.data(), nums.data() + nums.size(), x);
-        out = PutInt(out, nums.data() + nums.size(), y);
-        line.append(nums.data(), out);
-        line += ' ';
-        line += text;
-        trace_(line);
-    }
+    if (trace_)
+        drawing::trace::TextOut(trace_, x, y, text);
     const atmosphere::session::ForeignArithmetic qt;
     QPainter& p = Painter();
     UpdateFont();
@@ -266,7 +212,7 @@ QRect TCanvas::TextOut(int x, int y, std::string_view text)
         p.fillRect(cell, ToQColor(brushColor_));
     p.setPen(ToQColor(fontColor_));
     p.drawStaticText(x, y, laidOut);
-    return cell;
+    return {cell.x(), cell.y(), cell.width(), cell.height()};
 }
 
 }  // namespace platform

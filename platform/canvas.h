@@ -1,10 +1,11 @@
-// The drawing surface of a form: pen, brush and font settings, rectangles and
-// text. Everything is painted into a retained off-screen image that the form
-// shows, so nothing painted is lost when the window repaints. Each call can
-// also be recorded as one line of text (the canvas trace).
+// The drawing surface of a form, over Qt: everything is painted into a
+// retained off-screen image that the form shows, so nothing painted is lost
+// when the window repaints. Each call can also be recorded as one line of
+// text (the canvas trace).
 #pragma once
 
-#include "platform/colors.h"
+#include "drawing/canvas.h"
+#include "drawing/trace.h"
 
 #include <QFont>
 #include <QImage>
@@ -20,33 +21,23 @@
 
 namespace platform {
 
-// Receives one line of the canvas trace per call, without its newline.
-using TraceSink = std::function<void(std::string_view line)>;
+using drawing::TraceSink;
 
-class TCanvas {
+class TCanvas final : public drawing::Canvas {
 public:
-    // Smallest surface: everything the handlers paint lies within it.
-    static constexpr int kMinWidth = 1050;
-    static constexpr int kMinHeight = 470;
-
     TCanvas();
-    ~TCanvas();
+    ~TCanvas() override;
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
-    void SetPenColor(TColor color);
-    void SetBrushColor(TColor color);  // also makes the brush solid
-    void SetBrushStyleClear();
-    void SetFontName(std::string_view name);
-    void SetFontSize(int points);
-    void SetFontColor(TColor color);
-
-    // Outlines x1 <= x < x2, y1 <= y < y2 with a one-pixel line in the pen
-    // colour and fills the inside with the brush, if solid.
-    void Rectangle(int x1, int y1, int x2, int y2);
-    // Writes UTF-8 text with its top-left corner at (x, y), on the brush colour
-    // while the brush is solid. Returns the text's cell: its width by one line.
-    QRect TextOut(int x, int y, std::string_view text);
+    void SetPenColor(drawing::TColor color) override;
+    void SetBrushColor(drawing::TColor color) override;
+    void SetBrushStyleClear() override;
+    void SetFontName(std::string_view name) override;
+    void SetFontSize(int points) override;
+    void SetFontColor(drawing::TColor color) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    drawing::Rect TextOut(int x, int y, std::string_view text) override;
 
     // Records every following call, or stops recording (an empty sink).
     void SetTrace(TraceSink sink) { trace_ = std::move(sink); }
@@ -66,9 +57,6 @@ public:
     // Ends the painting of a click: the surface is complete and can be shown.
     void EndPaint();
 
-    // Pixel size of a font of the given size in points, at 96 pixels per inch.
-    static int PointsToPixels(int points);
-
 private:
     // Runs the hook set by BeforeNextCall, if any, once.
     void Begin()
@@ -79,7 +67,6 @@ private:
     QPainter& Painter();
     void UpdateFont();
     const QStaticText& LaidOut(std::string_view text);
-    void Trace(const char* what, int a, int b, int c) const;
 
     QImage surface_;
     std::optional<QPainter> painter_;
@@ -87,12 +74,12 @@ private:
     TraceSink trace_;
     std::function<void()> beforeNextCall_;
 
-    TColor penColor_ = clBlack;
-    TColor brushColor_ = clWhite;
+    drawing::TColor penColor_ = drawing::clBlack;
+    drawing::TColor brushColor_ = drawing::clWhite;
     bool brushSolid_ = true;
     std::string fontName_ = "Tahoma";
     int fontSize_ = 8;
-    TColor fontColor_ = clBlack;
+    drawing::TColor fontColor_ = drawing::clBlack;
 
     bool fontDirty_ = true;        // the font settings changed since font_ was made
     bool painterFontSet_ = false;  // the painter holds font_

@@ -147,11 +147,11 @@ void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
         ShowException(*error);
 }
 
-Tip TForm::TipAt(QPoint point) const
+drawing::Tip TForm::TipAt(QPoint point) const
 {
     if (childAt(point) != nullptr)
         return {};
-    return hits_.At(point);
+    return hits_.At(point.x(), point.y());
 }
 
 QAction* TForm::AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run,
@@ -223,12 +223,13 @@ bool TForm::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const Tip tip = TipAt(help->pos());
+        const drawing::Tip tip = TipAt(help->pos());
         if (tip.text.empty()) {
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), ToQString(tip.text), this, tip.place);
+            QToolTip::showText(help->globalPos(), ToQString(tip.text), this,
+                               QRect(tip.place.x, tip.place.y, tip.place.width, tip.place.height));
         }
         return true;
     }

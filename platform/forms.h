@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/canvas.h"
-#include "platform/hits.h"
+#include "drawing/hits.h"
 
 #include <QKeySequence>
 #include <QWidget>
@@ -112,9 +112,9 @@ public:
 
     // The painted places and their tooltips, shown when the pointer rests on
     // the surface outside the controls.
-    HitMap& Hits() { return hits_; }
+    drawing::HitMap& Hits() { return hits_; }
     // The tooltip the form shows at a point of its own (none over a control).
-    Tip TipAt(QPoint point) const;
+    drawing::Tip TipAt(QPoint point) const;
 
     // A command of the form's context menu (a right click outside the
     // controls), also run by its shortcut anywhere in the window unless the
@@ -146,7 +146,7 @@ protected:
 
 private:
     TCanvas canvas_;
-    HitMap hits_;
+    drawing::HitMap hits_;
     bool clickHasPainted_ = false;
     std::vector<QAction*> commands_;
     std::vector<QAction*> menu_;  // the commands and the separators between them

@@ -1,6 +1,7 @@
 #include "platform/transfer.h"
 
 #include "atmosphere/session/computation.h"
+#include "drawing/png_text.h"
 #include "platform/forms.h"
 #include "platform/qt_text.h"
 #include "platform/system_reason.h"
@@ -14,7 +15,6 @@
 #include <QMimeData>
 #include <QSaveFile>
 
-#include <array>
 #include <cerrno>
 
 namespace platform {
@@ -58,60 +58,6 @@ int RefusedByQt(const QString& path)
     return 0;
 }
 
-// Where a PNG file's header chunk ends: the 8-byte signature, then IHDR
-// (length, type, 13 bytes of data, CRC).
-constexpr qsizetype kPngHeaderEnd = 8 + 4 + 4 + 13 + 4;
-
-// The CRC-32 of PNG chunks (ISO 3309), over the chunk's type and data.
-quint32 Crc32(const QByteArray& data)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : data)
-        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void AppendBigEndian(QByteArray& out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
-}
-
-// A tEXt chunk when the text is Latin-1 (as QString::toLatin1 gives it back
-// unchanged), else an uncompressed iTXt chunk in UTF-8.
-QByteArray TextChunk(const std::string& keyword, const std::string& text)
-{
-    const QString unicode = ToQString(text);
-    const QByteArray latin1 = unicode.toLatin1();
-    const bool isLatin1 = QString::fromLatin1(latin1) == unicode;
-    QByteArray body = QByteArray::fromStdString(keyword);
-    body += '\0';
-    if (isLatin1) {
-        body.prepend("tEXt");
-        body += latin1;
-    } else {
-        body.prepend("iTXt");
-        body += QByteArray("\0\0", 2);  // not compressed
-        body += QByteArray("fr\0\0", 4);  // its language; no translated keyword
-        body += QByteArray::fromStdString(text);
-    }
-    QByteArray chunk;
-    AppendBigEndian(chunk, static_cast<quint32>(body.size() - 4));
-    chunk += body;
-    AppendBigEndian(chunk, Crc32(body));
-    return chunk;
-}
-
 std::optional<std::string> AskWithDialog(QWidget* parent, const SaveRequest& request)
 {
     QFileDialog dialog(parent, ToQString(request.title), QDir::homePath(), ToQString(request.filter));
@@ -132,13 +78,10 @@ QByteArray PngBytes(const QImage& image, std::span<const PngText> texts)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    if (texts.empty() || bytes.size() < kPngHeaderEnd)
+    if (texts.empty())
         return bytes;
-    QByteArray chunks;
-    for (const auto& [keyword, text] : texts)
-        chunks += TextChunk(keyword, text);
-    bytes.insert(kPngHeaderEnd, chunks);
-    return bytes;
+    return QByteArray::fromStdString(
+        drawing::WithTextChunks(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), texts));
 }
 
 void CopyToClipboard(const std::string& text, const QImage& image)

@@ -3,6 +3,8 @@
 // box when the system refuses.
 #pragma once
 
+#include "drawing/png_text.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -16,12 +18,10 @@ class QWidget;
 
 namespace platform {
 
-// A text field of a PNG file: its keyword (ASCII) and its text (UTF-8).
-using PngText = std::pair<std::string, std::string>;
+using drawing::PngText;
 
-// The picture as a PNG file's bytes; its pixel ratio is kept. Each text
-// field is a chunk of its own after the header: tEXt, in Latin-1, which every
-// PNG reader reads, when the text can be written so; else iTXt, in UTF-8.
+// The picture as a PNG file's bytes; its pixel ratio is kept; the text
+// fields as drawing::WithTextChunks writes them.
 QByteArray PngBytes(const QImage& image, std::span<const PngText> texts = {});
 
 // Puts one entry on the clipboard holding the text (when not empty) and the

@@ -205,8 +205,8 @@ std::unique_ptr<TForm1> Session(const std::string& typed, const std::vector<int>
 // pixels); the first place where they do, if any.
 std::string FirstDifferentTip(const TForm1& a, const TForm1& b)
 {
-    for (int y = 0; y < platform::TCanvas::kMinHeight; y += 5)
-        for (int x = 0; x < platform::TCanvas::kMinWidth; x += 5)
+    for (int y = 0; y < drawing::Canvas::kMinHeight; y += 5)
+        for (int x = 0; x < drawing::Canvas::kMinWidth; x += 5)
             if (a.TipAt({x, y}).text != b.TipAt({x, y}).text)
                 return std::to_string(x) + ", " + std::to_string(y) + ": " + a.TipAt({x, y}).text + " / " +
                        b.TipAt({x, y}).text;

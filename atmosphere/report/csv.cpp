@@ -56,4 +56,15 @@ void CsvWriter::WriteFields()
     out_.Append(line_);
 }
 
+std::string ClickCsv(const FigureTable& figures, const std::optional<Size>& size, const ProfileSource& source,
+                     char formSeparator)
+{
+    std::string csv;
+    Output out([&csv](std::string_view piece) { csv += piece; });
+    CsvWriter writer(out, source, formSeparator == ',' ? ',' : '.');
+    WriteClick(figures, size, writer);
+    out.Flush();
+    return csv;
+}
+
 }  // namespace atmosphere::report

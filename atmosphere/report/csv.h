@@ -17,6 +17,12 @@
 
 namespace atmosphere::report {
 
+// One click's figures as `skycalc` writes them in CSV for the same click
+// (WriteClick), with a decimal comma and ";" between fields where the form's
+// decimal separator is a comma.
+std::string ClickCsv(const FigureTable& figures, const std::optional<Size>& size, const ProfileSource& source,
+                     char formSeparator);
+
 class CsvWriter : public RowWriter {
 public:
     CsvWriter(Output& out, const ProfileSource& source, char decimalMark = '.');

@@ -1,14 +1,13 @@
 #include "atmosphere/window/form.h"
 
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/model/tee_sink.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_file.h"
 #include "atmosphere/session/column_source.h"
 #include "atmosphere/session/computation.h"
 #include "atmosphere/session/droplet_sizes.h"
-#include "atmosphere/window/figure_texts.h"
-#include "atmosphere/window/painters.h"
+#include "atmosphere/painting/click.h"
+#include "atmosphere/painting/figure_texts.h"
 #include "atmosphere/window/plot_window.h"
 #include "numeric/errors.h"
 #include "platform/accessible_table.h"
@@ -42,24 +41,10 @@ constexpr ButtonLayout kButtons[] = {
     {&TForm1::Button5, &TForm1::Button5Click, 24, 288, 105, 41, "tr. ondes sonores"},
 };
 
-// The tooltips of one click's painted places, read from its figures.
-class ClickTips : public platform::TipSource {
-public:
-    ClickTips(std::shared_ptr<const FigureTable> figures, char sep) : figures_(std::move(figures)), sep_(sep) {}
-    std::string Tip(int key) const override { return TipText(*figures_, FigureRef::FromKey(key), sep_); }
-
-private:
-    std::shared_ptr<const FigureTable> figures_;
-    const char sep_;
-};
-
 }  // namespace
 
 TForm1::TForm1(int variant, char decimalSeparator)
-    : variant_(variant),
-      decimalSeparator_(decimalSeparator),
-      source_(session::Resolve(session::VariantSource{variant}, decimalSeparator).source),
-      columnSource_(source_)
+    : decimalSeparator_(decimalSeparator), column_(variant, decimalSeparator)
 {
     SetCaption("Form1");
     SetClientSize(662, 439);
@@ -98,24 +83,29 @@ TForm1::TForm1(int variant, char decimalSeparator)
     platform::SetAccessibleTable(this, [this] {
         if (!lastFigures_)
             return platform::TableTexts{};
+        ReaderSheet sheet = ReaderTexts(*lastFigures_, lastClick_.caption, decimalSeparator_);
+        platform::TableTexts texts{std::move(sheet.name), std::move(sheet.columnHeaders), std::move(sheet.rowHeaders),
+                                   std::move(sheet.cells), std::move(sheet.descriptions), {}};
         // Each cell lies where the click painted its figure.
-        return AccessibleTexts(*lastFigures_, lastClick_.caption, decimalSeparator_, [this](FigureRef ref) {
-            return Hits().PlaceOf(lastTips_.get(), ref.Key());
-        });
+        for (std::size_t r = 0; r < sheet.refs.size(); ++r) {
+            std::vector<QRect>& row = texts.places.emplace_back();
+            for (std::size_t c = 0; c < sheet.refs[r].size(); ++c) {
+                const drawing::Rect place = texts.descriptions[r][c].empty()
+                                                ? drawing::Rect{}
+                                                : Hits().PlaceOf(lastTips_.get(), sheet.refs[r][c].Key());
+                row.emplace_back(place.x, place.y, place.width, place.height);
+            }
+        }
+        return texts;
     });
 }
 
 void TForm1::Button1Click(platform::TObject* /*Sender*/)
 {
-    if (fileProfile_)
-        FillColumn(column_, *fileProfile_);
-    else
-        FillColumn(column_, variant_);
-    columnSource_ = source_;
-    if (profilePending_) {
-        profilePending_ = false;
-        ShowProfileInTitle();
-    }
+    const bool pending = column_.Pending();
+    column_.Enter();
+    if (pending)
+        SetCaption(column_.Title());
 }
 
 void TForm1::Button2Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate::View, Button2); }
@@ -125,43 +115,33 @@ void TForm1::Button5Click(platform::TObject* /*Sender*/) { PaintFigures(Estimate
 
 void TForm1::PaintFigures(Estimate estimate, const platform::TButton* button)
 {
-    auto figures = std::make_shared<FigureTable>(estimate);
-    auto tips = std::make_shared<ClickTips>(figures, decimalSeparator_);
-    Places places(&Hits(), tips);
-    const std::unique_ptr<FigureSink> painter = MakePainter(estimate, *Canvas(), decimalSeparator_, places);
-    TeeSink sink(*figures, *painter);
-    ClickAbout about{button->Caption(), columnSource_, estimate, Edit1->Text(), std::nullopt};
-    const DropletReader readDroplet = [this, &about] {
-        about.droplet = session::ReadSize(about.typed, session::MarkPolicy::Separator, decimalSeparator_);
-        return about.droplet->tgoutte;
-    };
+    Click click = StartClick(estimate, button->Caption(), column_.ColumnSource(), Edit1->Text(), decimalSeparator_);
     try {
-        Compute(estimate, column_, readDroplet, sink);
+        PaintClick(click, column_.Column(), decimalSeparator_, *Canvas(), &Hits());
     } catch (...) {
         // What was painted before the error stays, and so do its figures.
-        KeepFigures(figures, std::move(about), tips);
+        KeepFigures(std::move(click));
         throw;
     }
-    KeepFigures(figures, std::move(about), tips);
+    KeepFigures(std::move(click));
 }
 
-void TForm1::KeepFigures(std::shared_ptr<const FigureTable> figures, ClickAbout about,
-                         std::shared_ptr<const platform::TipSource> tips)
+void TForm1::KeepFigures(Click click)
 {
     // A click that painted nothing leaves the picture, and so what is said of
     // it, as they were.
     if (!ClickHasPainted())
         return;
-    lastFigures_ = std::move(figures);
-    lastClick_ = std::move(about);
-    lastTips_ = std::move(tips);
+    lastFigures_ = std::move(click.figures);
+    lastClick_ = std::move(click.about);
+    lastTips_ = std::move(click.tips);
     for (QAction* action : Commands())
         action->setEnabled(true);
     PlotAction->setEnabled(lastFigures_->estimate() != Estimate::View);
     platform::AccessibleTableChanged(this);
 }
 
-platform::SheetLines TForm1::ValueLines() const
+drawing::SheetLines TForm1::ValueLines() const
 {
     if (!lastFigures_)
         return {};
@@ -172,19 +152,14 @@ std::string TForm1::CopiedText() const
 {
     if (!lastFigures_)
         return {};
-    return ClickLine(lastClick_, decimalSeparator_) + "\n" + platform::TabSeparated(ValueLines());
+    return atmosphere::CopiedText(*lastFigures_, lastClick_, decimalSeparator_);
 }
 
 std::string TForm1::ValuesCsv() const
 {
     if (!lastFigures_)
         return {};
-    std::string csv;
-    report::Output out([&csv](std::string_view piece) { csv += piece; });
-    report::CsvWriter writer(out, lastClick_.source, decimalSeparator_ == ',' ? ',' : '.');
-    report::WriteClick(*lastFigures_, lastClick_.droplet, writer);
-    out.Flush();
-    return csv;
+    return report::ClickCsv(*lastFigures_, lastClick_.droplet, lastClick_.source, decimalSeparator_);
 }
 
 void TForm1::CopyValues()
@@ -229,11 +204,11 @@ QWidget* TForm1::Plot()
     PlotRequest request;
     request.estimate = lastFigures_->estimate();
     request.estimateCaptions = {Button3->Caption(), Button4->Caption(), Button5->Caption()};
-    request.column = column_;
-    request.columnSource = columnSource_;
-    if (fileProfile_) {
-        request.file = fileProfile_;
-        request.fileSource = source_;
+    request.column = column_.Column();
+    request.columnSource = column_.ColumnSource();
+    if (column_.FileProfile()) {
+        request.file = column_.FileProfile();
+        request.fileSource = column_.Source();
     }
     request.separator = decimalSeparator_;
     // The size in the edit box now, marked on the curves when it reads.
@@ -250,10 +225,7 @@ QWidget* TForm1::Plot()
     return window;
 }
 
-Profile TForm1::ProfileInUse() const
-{
-    return fileProfile_ ? *fileProfile_ : session::Resolve(session::VariantSource{variant_}, decimalSeparator_).profile;
-}
+Profile TForm1::ProfileInUse() const { return column_.ProfileInUse(); }
 
 void TForm1::ChooseProfile()
 {
@@ -287,45 +259,22 @@ bool TForm1::OpenProfile(const std::string& path)
     return true;
 }
 
-// As the original, opening a profile changes neither the column nor the
-// picture: the next "Entrée données" fills the column from it, and the title
-// says so until then.
 void TForm1::UseProfile(const Profile& profile, const ProfileSource& source)
 {
-    fileProfile_ = profile;
-    source_ = source;
-    // A file is read anew each time it is opened: even one of the same name
-    // as the column's may hold other values.
-    profilePending_ = true;
-    ShowProfileInTitle();
+    column_.UseProfile(profile, source);
+    SetCaption(column_.Title());
 }
 
 void TForm1::UseBuiltInProfile()
 {
-    fileProfile_.reset();
-    source_ = session::Resolve(session::VariantSource{variant_}, decimalSeparator_).source;
-    // The column is the variant's own unless a file filled it (an empty
-    // column, before the first "Entrée données", counts as the variant's).
-    profilePending_ = !columnSource_.IsBuiltIn();
-    ShowProfileInTitle();
-}
-
-void TForm1::ShowProfileInTitle()
-{
-    std::string title = "Form1";
-    if (!source_.IsBuiltIn())
-        title += " — " + source_.file;
-    if (profilePending_)
-        title += " (Entrée données pour l'appliquer)";
-    SetCaption(title);
+    column_.UseBuiltIn();
+    SetCaption(column_.Title());
 }
 
 void TForm1::SaveProfile()
 {
-    const std::string suggested =
-        source_.IsBuiltIn() ? "profil-variante-" + std::to_string(variant_) + ".csv" : source_.file;
-    platform::SaveWithDialog(this, {"Enregistrer le profil", "Profils CSV (*.csv)", suggested, "csv"}, [this] {
-        const std::string csv = report::ProfileCsv(ProfileInUse(), source_, decimalSeparator_);
+    platform::SaveWithDialog(this, {"Enregistrer le profil", "Profils CSV (*.csv)", column_.SuggestedProfileName(), "csv"}, [this] {
+        const std::string csv = column_.ProfileFile();
         return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
     });
 }

@@ -7,9 +7,10 @@
 #include "atmosphere/model/figure_table.h"
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_source.h"
-#include "atmosphere/window/click_texts.h"
-#include "platform/hits.h"
-#include "platform/sheet.h"
+#include "atmosphere/painting/click.h"
+#include "atmosphere/session/column_in_use.h"
+#include "drawing/hits.h"
+#include "drawing/sheet.h"
 #include "platform/forms.h"
 
 #include <memory>
@@ -40,7 +41,7 @@ public:
     void Button4Click(platform::TObject* Sender);  // electromagnetic-wave estimate
     void Button5Click(platform::TObject* Sender);  // sound-wave estimate
 
-    const LayerColumn& Column() const { return column_; }
+    const LayerColumn& Column() const { return column_.Column(); }
     // The figures of the last click that painted any, up to its error if it
     // had one; none before the first. The tooltips of its painted places
     // read the same table.
@@ -54,7 +55,7 @@ public:
     // where the column it read came from: the profile in use at the last
     // "Entrée données".
     Profile ProfileInUse() const;
-    const ProfileSource& Source() const { return source_; }
+    const ProfileSource& Source() const { return column_.Source(); }
 
     // The context menu's commands: the figures of the last click that painted
     // as tab-separated text with the picture, the picture alone, and files.
@@ -95,7 +96,7 @@ public:
     // Whether the profile in use is still to be applied: the column was not
     // filled from it (a file opened since the last "Entrée données", or the
     // built-in profile chosen again while the column came from a file).
-    bool ProfilePending() const { return profilePending_; }
+    bool ProfilePending() const { return column_.Pending(); }
     // Asks where, then writes the profile in use as a profile file, in the
     // spreadsheet convention of the window's decimal separator.
     void SaveProfile();
@@ -105,7 +106,7 @@ public:
     // says what the click was; and as the CSV that `skycalc` writes for the
     // same click, with a decimal comma and ";" between fields where the
     // window's decimal separator is a comma.
-    platform::SheetLines ValueLines() const;
+    drawing::SheetLines ValueLines() const;
     std::string CopiedText() const;
     std::string ValuesCsv() const;
 
@@ -114,22 +115,12 @@ private:
     void PaintFigures(Estimate estimate, const platform::TButton* button);
     // Keeps a click's figures, if it painted any, for the commands and the
     // accessible table, which follow it.
-    void KeepFigures(std::shared_ptr<const FigureTable> figures, ClickAbout about,
-                     std::shared_ptr<const platform::TipSource> tips);
-    // The title: "Form1", the file of the profile in use after " — ", and
-    // while that profile is pending, " (Entrée données pour l'appliquer)".
-    void ShowProfileInTitle();
-
-    const int variant_;
+    void KeepFigures(Click click);
     const char decimalSeparator_;
-    std::optional<Profile> fileProfile_;  // none: the variant's own
-    ProfileSource source_;
-    LayerColumn column_;          // all zero until "Entrée données"
-    ProfileSource columnSource_;  // the profile in use when it was filled
-    bool profilePending_ = false;  // the profile in use is not the column's
+    session::ColumnInUse column_;
     std::shared_ptr<const FigureTable> lastFigures_;
     ClickAbout lastClick_;
-    std::shared_ptr<const platform::TipSource> lastTips_;  // the places of that click's figures
+    std::shared_ptr<const drawing::TipSource> lastTips_;  // the places of that click's figures
 };
 
 // The one global reference to the main form: start-up sets it to the form it

@@ -3,7 +3,7 @@
 #include "atmosphere/session/catalogue.h"
 #include "atmosphere/session/droplet_sizes.h"
 #include "atmosphere/session/sweep.h"
-#include "atmosphere/window/figure_texts.h"
+#include "atmosphere/painting/figure_texts.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
 

@@ -12,7 +12,7 @@
 #include "platform/accessible_table.h"
 #include "platform/forms.h"
 #include "platform/qt_text.h"
-#include "platform/sheet.h"
+#include "drawing/sheet.h"
 #include "platform/transfer.h"
 
 #include <QAction>
@@ -310,7 +310,7 @@ std::string PlotWindow::CopiedText() const
     const std::string unit = ChoiceUnit(choice_);
     std::string first = "Courbe — " + request_.estimateCaptions[EstimateIndex(choice_.estimate)] + " — " +
                         ChoiceName(choice_) + (unit.empty() ? "" : " (" + unit + ")");
-    platform::SheetLines lines;
+    drawing::SheetLines lines;
     std::vector<std::string> header{"taille"};
     for (const Curve& curve : curves) {
         first += " ; " + sources_[curve.source].name;
@@ -323,7 +323,7 @@ std::string PlotWindow::CopiedText() const
             line.push_back(Text(curve.figures[k], request_.separator));
         lines.push_back(std::move(line));
     }
-    return first + "\n" + platform::TabSeparated(lines);
+    return first + "\n" + drawing::TabSeparated(lines);
 }
 
 std::string PlotWindow::ValuesCsv() const

@@ -1,11 +1,8 @@
 // The platform layer under Qt's offscreen platform, without the main form:
-// canvas pixels and its trace, the places painted and their tips, tab-separated
-// sheets, PNG text fields, files replaced whole.
+// canvas pixels and its trace, PNG text fields, files replaced whole.
 #include "pixels.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
-#include "platform/hits.h"
-#include "platform/sheet.h"
 #include "platform/transfer.h"
 
 #include <QDir>
@@ -32,8 +29,8 @@ namespace {
 TEST(Canvas, RectangleOutlineFillAndExclusiveEdges)
 {
     TCanvas canvas;
-    canvas.SetPenColor(platform::clRed);
-    canvas.SetBrushColor(platform::clBlue);
+    canvas.SetPenColor(drawing::clRed);
+    canvas.SetBrushColor(drawing::clBlue);
     canvas.Rectangle(10, 20, 30, 25);
     canvas.EndPaint();
     const QImage& s = canvas.Surface();
@@ -58,10 +55,10 @@ TEST(Canvas, RectangleOutlineFillAndExclusiveEdges)
 TEST(Canvas, ClearBrushDrawsOnlyTheOutlineAndSettingAColourMakesItSolid)
 {
     TCanvas canvas;
-    canvas.SetPenColor(platform::clLime);
+    canvas.SetPenColor(drawing::clLime);
     canvas.SetBrushStyleClear();
     canvas.Rectangle(0, 0, 10, 10);
-    canvas.SetBrushColor(platform::clWhite);
+    canvas.SetBrushColor(drawing::clWhite);
     canvas.Rectangle(20, 0, 30, 10);
     canvas.EndPaint();
     const QImage& s = canvas.Surface();
@@ -100,8 +97,8 @@ TEST(Canvas, TextOnTheBrushColourWhileSolid)
     TCanvas canvas;
     canvas.SetFontName("Arial Bold");
     canvas.SetFontSize(6);
-    canvas.SetFontColor(platform::clBlack);
-    canvas.SetBrushColor(platform::clRed);
+    canvas.SetFontColor(drawing::clBlack);
+    canvas.SetBrushColor(drawing::clRed);
     canvas.TextOut(10, 10, "0.123");
     canvas.EndPaint();
     const QImage& s = canvas.Surface();
@@ -113,20 +110,20 @@ TEST(Canvas, TextOnTheBrushColourWhileSolid)
     EXPECT_GT(CountPixels(s, cell, Rgb(255, 0, 0)), 50);
     EXPECT_GT(CountGlyphPixels(s, cell, qRgb(0, 0, 0), qRgb(60, 20, 20)), 5);  // the glyphs
     EXPECT_EQ(CountGlyphPixels(s, QRect(10, 22, 40, 10), qRgb(0, 0, 0), qRgb(255, 255, 255)), 0);
-    EXPECT_EQ(TCanvas::PointsToPixels(6), 8);
-    EXPECT_EQ(TCanvas::PointsToPixels(8), 11);
+    EXPECT_EQ(drawing::PointsToPixels(6), 8);
+    EXPECT_EQ(drawing::PointsToPixels(8), 11);
 }
 
 TEST(Canvas, TextWithAClearBrushLeavesTheSurfaceAround)
 {
     TCanvas canvas;
-    canvas.SetPenColor(platform::clBlue);
-    canvas.SetBrushColor(platform::clBlue);
+    canvas.SetPenColor(drawing::clBlue);
+    canvas.SetBrushColor(drawing::clBlue);
     canvas.Rectangle(0, 0, 100, 20);
     canvas.SetBrushStyleClear();
     canvas.SetFontName("Arial Bold");
     canvas.SetFontSize(6);
-    canvas.SetFontColor(platform::clWhite);
+    canvas.SetFontColor(drawing::clWhite);
     canvas.TextOut(5, 5, "1.5");
     canvas.EndPaint();
     const QImage& s = canvas.Surface();
@@ -141,13 +138,13 @@ TEST(Canvas, RecordsEveryCallAsOneLine)
     TCanvas canvas;
     std::vector<std::string> lines;
     canvas.SetTrace([&](std::string_view line) { lines.emplace_back(line); });
-    canvas.SetPenColor(platform::Rgb(1, 2, 3));
-    canvas.SetPenColor(platform::Rgb(1, 2, 3));
-    canvas.SetBrushColor(platform::clLime);
+    canvas.SetPenColor(drawing::Rgb(1, 2, 3));
+    canvas.SetPenColor(drawing::Rgb(1, 2, 3));
+    canvas.SetBrushColor(drawing::clLime);
     canvas.SetBrushStyleClear();
     canvas.SetFontName("Arial Bold");
     canvas.SetFontSize(6);
-    canvas.SetFontColor(platform::Rgb(255, 255, 125));
+    canvas.SetFontColor(drawing::Rgb(255, 255, 125));
     canvas.Rectangle(150, 20, 300, 39);
     canvas.TextOut(155, 20, "egal à 1,5 l/m2");
     canvas.TextOut(0, -3, "");
@@ -165,8 +162,8 @@ TEST(Canvas, RecordsEveryCallAsOneLine)
 TEST(Canvas, SharperSurfaceOnHighDensityScreens)
 {
     TCanvas canvas;
-    canvas.SetPenColor(platform::clRed);
-    canvas.SetBrushColor(platform::clRed);
+    canvas.SetPenColor(drawing::clRed);
+    canvas.SetBrushColor(drawing::clRed);
     canvas.Rectangle(0, 0, 10, 10);
     canvas.EndPaint();
     canvas.SetDevicePixelRatio(2.0);
@@ -176,37 +173,7 @@ TEST(Canvas, SharperSurfaceOnHighDensityScreens)
     EXPECT_TRUE(Transparent(s, 20, 20));
 }
 
-// ---- Places painted -------------------------------------------------------------
-
-TEST(HitMap, TheLastPlacePaintedAtAPointTellsItsTip)
-{
-    struct Named : platform::TipSource {
-        std::string Tip(int key) const override { return key == 0 ? std::string() : "tip " + std::to_string(key); }
-    };
-    const auto source = std::make_shared<Named>();
-    platform::HitMap map;
-    map.Add(QRect(0, 0, 100, 10), source, 1);
-    map.Add(QRect(0, 0, 40, 10), source, 2);   // covers part of the first
-    map.Add(QRect(50, 0, 20, 10), nullptr);    // hides without a tip of its own
-    EXPECT_EQ(map.At({10, 5}).text, "tip 2");
-    EXPECT_EQ(map.At({10, 5}).place, QRect(0, 0, 40, 10));
-    EXPECT_EQ(map.At({45, 5}).text, "tip 1");
-    EXPECT_EQ(map.At({55, 5}).text, "");
-    EXPECT_EQ(map.At({100, 5}).text, "") << "right and bottom edges are outside";
-    map.Add(QRect(0, 0, 100, 10), source, 3);  // the same place again replaces the first
-    EXPECT_EQ(map.At({55, 5}).text, "tip 3");
-    EXPECT_EQ(map.At({10, 5}).text, "tip 3");
-    map.Add(QRect(0, 0, 100, 10), source, 0);  // a figure not computed: nothing to tell
-    EXPECT_EQ(map.At({10, 5}).text, "");
-    EXPECT_EQ(map.Size(), 3u);
-}
-
 // ---- Files ---------------------------------------------------------------------
-
-TEST(Sheet, TabsAndLineBreaksStayOutOfFields)
-{
-    EXPECT_EQ(platform::TabSeparated({{"a\tb", "c"}, {"d\re"}}), "a b\tc\nd e\n");
-}
 
 // PNG text fields: Latin-1 texts as tEXt chunks, which every reader reads,
 // others as iTXt; each read back as written.

@@ -5,9 +5,9 @@
 
 #include "atmosphere/model/colour.h"
 #include "atmosphere/model/column.h"
-#include "atmosphere/window/figure_texts.h"
-#include "platform/canvas.h"
-#include "platform/hits.h"
+#include "atmosphere/painting/figure_texts.h"
+#include "drawing/canvas.h"
+#include "drawing/hits.h"
 
 #include <memory>
 #include <span>
@@ -24,17 +24,17 @@ inline constexpr int kTotalTop = 448;
 inline constexpr char kPanelFont[] = "Arial Bold";
 inline constexpr int kPanelFontSize = 6;
 
-inline constexpr platform::TColor kPaleYellow = platform::Rgb(255, 255, 125);
+inline constexpr drawing::TColor kPaleYellow = drawing::Rgb(255, 255, 125);
 
 // The model's colour as the canvas takes it.
-constexpr platform::TColor CanvasColour(Colour c) { return platform::Rgb(c.red, c.green, c.blue); }
+constexpr drawing::TColor CanvasColour(Colour c) { return drawing::Rgb(c.red, c.green, c.blue); }
 
 constexpr int RowTop(int i) { return 420 - 20 * i; }
 constexpr int RowBottom(int i) { return 439 - 20 * i; }
 constexpr int PanelLeft(int panel) { return kColumnWidth * panel; }
 
 // The place of the box of layer i in the column starting at x0.
-inline QRect BoxPlace(int x0, int i) { return QRect(x0, RowTop(i), kColumnWidth, RowBottom(i) - RowTop(i)); }
+inline drawing::Rect BoxPlace(int x0, int i) { return {x0, RowTop(i), kColumnWidth, RowBottom(i) - RowTop(i)}; }
 
 // Where a click painted what: each figure's place, with the click's source of
 // tooltips, and the places of strips and titles that hide what lay under them.
@@ -42,24 +42,24 @@ inline QRect BoxPlace(int x0, int i) { return QRect(x0, RowTop(i), kColumnWidth,
 class Places {
 public:
     Places() = default;
-    Places(platform::HitMap* map, std::shared_ptr<const platform::TipSource> tips)
+    Places(drawing::HitMap* map, std::shared_ptr<const drawing::TipSource> tips)
         : map_(map), tips_(std::move(tips))
     {
     }
-    void Figure(const QRect& place, FigureRef ref) const
+    void Figure(const drawing::Rect& place, FigureRef ref) const
     {
         if (map_)
             map_->Add(place, tips_, ref.Key());
     }
-    void Cover(const QRect& place) const
+    void Cover(const drawing::Rect& place) const
     {
         if (map_)
             map_->Add(place, nullptr);
     }
 
 private:
-    platform::HitMap* map_ = nullptr;
-    std::shared_ptr<const platform::TipSource> tips_;
+    drawing::HitMap* map_ = nullptr;
+    std::shared_ptr<const drawing::TipSource> tips_;
 };
 
 // Where a panel's caption goes: a white strip under its rows, and its lines
@@ -71,13 +71,13 @@ struct CaptionPlace {
 };
 
 // The box of layer i in the column starting at x0, with its figure.
-void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColour, platform::TColor textColour,
+void PaintBox(drawing::Canvas& canvas, int x0, int i, drawing::TColor boxColour, drawing::TColor textColour,
               std::string_view text);
 
-void PaintCaption(platform::TCanvas& canvas, const CaptionPlace& place, std::span<const std::string_view> lines,
-                  platform::TColor textColour, const Places& places);
+void PaintCaption(drawing::Canvas& canvas, const CaptionPlace& place, std::span<const std::string_view> lines,
+                  drawing::TColor textColour, const Places& places);
 
 // Black on white text under the panels (totals and titles); returns its cell.
-QRect PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text);
+drawing::Rect PaintTotal(drawing::Canvas& canvas, int x, int y, std::string_view text);
 
 }  // namespace atmosphere

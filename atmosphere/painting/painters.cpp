@@ -1,10 +1,10 @@
-#include "atmosphere/window/painters.h"
+#include "atmosphere/painting/painters.h"
 
 #include <utility>
 
 namespace atmosphere {
 
-std::unique_ptr<FigureSink> MakePainter(Estimate estimate, platform::TCanvas& canvas, char decimalSeparator,
+std::unique_ptr<FigureSink> MakePainter(Estimate estimate, drawing::Canvas& canvas, char decimalSeparator,
                                         Places places)
 {
     switch (estimate) {

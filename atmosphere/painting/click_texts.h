@@ -37,7 +37,7 @@ std::string ClickLine(const ClickAbout& about, char decimalSeparator);
 // Description (the click's line), Software and Creation Time (as given), then
 // "colonne" (the source's name) and, for an estimate that read its size,
 // "taille goutte (mm)" and "tgoutte (m)".
-using TextFields = std::vector<std::pair<std::string, std::string>>;  // as platform::PngText
+using TextFields = std::vector<std::pair<std::string, std::string>>;  // as drawing::PngText
 TextFields PictureTexts(const ClickAbout& about, char decimalSeparator, std::string_view software,
                         std::string_view creationTime);
 

@@ -3,8 +3,8 @@
 // scattering by droplets and the carbon dioxide and monoxide of each layer.
 #include "atmosphere/session/box_text.h"
 #include "atmosphere/session/catalogue.h"
-#include "atmosphere/window/painters.h"
-#include "atmosphere/window/panels.h"
+#include "atmosphere/painting/painters.h"
+#include "atmosphere/painting/panels.h"
 #include "numeric/numtext.h"
 
 namespace atmosphere {
@@ -17,25 +17,25 @@ constexpr CaptionPlace kCaptionPlaces[] = {
 
 class LightPainter : public FigureSink {
 public:
-    LightPainter(platform::TCanvas& canvas, char sep, Places places)
+    LightPainter(drawing::Canvas& canvas, char sep, Places places)
         : canvas_(canvas), sep_(sep), places_(std::move(places))
     {
     }
 
     void PanelBegin(int panel) override
     {
-        PaintCaption(canvas_, Place(panel), Info(panel).caption, platform::clBlue, places_);
+        PaintCaption(canvas_, Place(panel), Info(panel).caption, drawing::clBlue, places_);
     }
 
     void Layer(int panel, int i, Figure f) override
     {
-        PaintBox(canvas_, PanelLeft(panel), i, platform::clBlue, kPaleYellow, BoxText(Info(panel), f.value, sep_));
+        PaintBox(canvas_, PanelLeft(panel), i, drawing::clBlue, kPaleYellow, BoxText(Info(panel), f.value, sep_));
         places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
     void Total(int panel, Figure f) override
     {
-        const QRect cell =
+        const drawing::Rect cell =
             PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
                        numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
@@ -43,7 +43,7 @@ public:
 
     void CondensedWater(Figure lm2) override
     {
-        const QRect cell = canvas_.TextOut(305, 458, "egal à " + numeric::FloatToStr(lm2.value, sep_) + std::string(WaterField().totalText));
+        const drawing::Rect cell = canvas_.TextOut(305, 458, "egal à " + numeric::FloatToStr(lm2.value, sep_) + std::string(WaterField().totalText));
         places_.Figure(cell, {FigureRef::Water, 0, 0});
     }
 
@@ -52,14 +52,14 @@ private:
     static const CaptionPlace& Place(int panel) { return kCaptionPlaces[Index(panel)]; }
     static const Field& Info(int panel) { return PanelField(Estimate::Light, panel); }
 
-    platform::TCanvas& canvas_;
+    drawing::Canvas& canvas_;
     const char sep_;
     const Places places_;
 };
 
 }  // namespace
 
-std::unique_ptr<FigureSink> MakeLightPainter(platform::TCanvas& canvas, char decimalSeparator, Places places)
+std::unique_ptr<FigureSink> MakeLightPainter(drawing::Canvas& canvas, char decimalSeparator, Places places)
 {
     return std::make_unique<LightPainter>(canvas, decimalSeparator, std::move(places));
 }

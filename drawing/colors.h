@@ -1,14 +1,14 @@
-// Colours as the canvas takes them: three 8-bit components packed into one
+// Colours as a canvas takes them: three 8-bit components packed into one
 // integer as 0x00BBGGRR, the form the window's painters and the canvas trace
 // pass around. The model has its own colour (atmosphere::Colour, three
 // components by name): it depends on no front end, and a front end maps it to
-// its own type (atmosphere/window/panels.h's CanvasColour for this one). The
+// its own type (atmosphere/painting/panels.h's CanvasColour for the window and the page). The
 // names are plain C++ names, not the macro names some systems' headers define.
 #pragma once
 
 #include <cstdint>
 
-namespace platform {
+namespace drawing {
 
 using TColor = std::uint32_t;
 
@@ -26,4 +26,4 @@ inline constexpr TColor clRed = Rgb(255, 0, 0);
 inline constexpr TColor clBlue = Rgb(0, 0, 255);
 inline constexpr TColor clLime = Rgb(0, 255, 0);
 
-}  // namespace platform
+}  // namespace drawing

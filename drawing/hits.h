@@ -3,15 +3,14 @@
 // covers; places it leaves uncovered keep their text.
 #pragma once
 
-#include <QPoint>
-#include <QRect>
+#include "drawing/canvas.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
-namespace platform {
+namespace drawing {
 
 // Gives the tooltip text of a place by the key it was recorded with. The text
 // is made only when the pointer rests on the place.
@@ -24,20 +23,20 @@ public:
 // The tooltip of a place: its text and the place itself.
 struct Tip {
     std::string text;
-    QRect place;
+    Rect place;
 };
 
 class HitMap {
 public:
     // Records a painted place, in the form's pixels. A null source records
     // paint that shows no tooltip but hides what lay under it.
-    void Add(const QRect& place, std::shared_ptr<const TipSource> source, int key = 0);
-    // The tooltip at a point: that of the place painted last there; empty
+    void Add(const Rect& place, std::shared_ptr<const TipSource> source, int key = 0);
+    // The tooltip at a point (x, y): that of the place painted last there; empty
     // text where nothing with a tooltip shows.
-    Tip At(QPoint point) const;
+    Tip At(int x, int y) const;
     // Where the place recorded with this source and key lies, if it is still
     // recorded (null when none is).
-    QRect PlaceOf(const TipSource* source, int key) const;
+    Rect PlaceOf(const TipSource* source, int key) const;
     void Clear() { places_.clear(); }
     std::size_t Size() const { return places_.size(); }
 
@@ -48,16 +47,16 @@ private:
         std::uint64_t order = 0;
     };
     struct RectHash {
-        std::size_t operator()(const QRect& r) const
+        std::size_t operator()(const Rect& r) const
         {
             const auto word = [](int v) { return static_cast<std::size_t>(static_cast<std::uint32_t>(v)); };
-            return (word(r.x()) * 1000003u) ^ (word(r.y()) * 7919u) ^ (word(r.width()) << 20) ^ word(r.height());
+            return (word(r.x) * 1000003u) ^ (word(r.y) * 7919u) ^ (word(r.width) << 20) ^ word(r.height);
         }
     };
     // Paint at exactly the place of earlier paint replaces it; other earlier
     // places stay and lose only where a later place covers them.
-    std::unordered_map<QRect, Entry, RectHash> places_;
+    std::unordered_map<Rect, Entry, RectHash> places_;
     std::uint64_t order_ = 0;
 };
 
-}  // namespace platform
+}  // namespace drawing

@@ -1,4 +1,4 @@
-#include "atmosphere/window/click_texts.h"
+#include "atmosphere/painting/click_texts.h"
 
 #include "numeric/numtext.h"
 

@@ -1,6 +1,6 @@
-#include "platform/sheet.h"
+#include "drawing/sheet.h"
 
-namespace platform {
+namespace drawing {
 
 std::string TabSeparated(const SheetLines& lines)
 {
@@ -17,4 +17,4 @@ std::string TabSeparated(const SheetLines& lines)
     return out;
 }
 
-}  // namespace platform
+}  // namespace drawing

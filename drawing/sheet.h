@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace drawing {
 
 // Lines of fields, the first line usually the header.
 using SheetLines = std::vector<std::vector<std::string>>;
@@ -14,4 +14,4 @@ using SheetLines = std::vector<std::vector<std::string>>;
 // break inside a field would split it: it becomes a space.
 std::string TabSeparated(const SheetLines& lines);
 
-}  // namespace platform
+}  // namespace drawing

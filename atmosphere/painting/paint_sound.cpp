@@ -3,8 +3,8 @@
 // and the speed of sound of each layer.
 #include "atmosphere/session/box_text.h"
 #include "atmosphere/session/catalogue.h"
-#include "atmosphere/window/painters.h"
-#include "atmosphere/window/panels.h"
+#include "atmosphere/painting/painters.h"
+#include "atmosphere/painting/panels.h"
 #include "numeric/numtext.h"
 
 namespace atmosphere {
@@ -14,20 +14,20 @@ constexpr int kTitleTop = 434;
 
 class SoundPainter : public FigureSink {
 public:
-    SoundPainter(platform::TCanvas& canvas, char sep, Places places)
+    SoundPainter(drawing::Canvas& canvas, char sep, Places places)
         : canvas_(canvas), sep_(sep), places_(std::move(places))
     {
     }
 
     void Layer(int panel, int i, Figure f) override
     {
-        PaintBox(canvas_, PanelLeft(panel), i, platform::clRed, platform::clWhite, BoxText(Info(panel), f.value, sep_));
+        PaintBox(canvas_, PanelLeft(panel), i, drawing::clRed, drawing::clWhite, BoxText(Info(panel), f.value, sep_));
         places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
     void Total(int panel, Figure f) override
     {
-        const QRect cell = PaintTotal(canvas_, TextLeft(panel), kTotalTop,
+        const drawing::Rect cell = PaintTotal(canvas_, TextLeft(panel), kTotalTop,
                                       numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
@@ -46,14 +46,14 @@ private:
     static const Field& Info(int panel) { return PanelField(Estimate::Sound, panel); }
     static int TextLeft(int panel) { return PanelLeft(panel) + kTextInset; }
 
-    platform::TCanvas& canvas_;
+    drawing::Canvas& canvas_;
     const char sep_;
     const Places places_;
 };
 
 }  // namespace
 
-std::unique_ptr<FigureSink> MakeSoundPainter(platform::TCanvas& canvas, char decimalSeparator, Places places)
+std::unique_ptr<FigureSink> MakeSoundPainter(drawing::Canvas& canvas, char decimalSeparator, Places places)
 {
     return std::make_unique<SoundPainter>(canvas, decimalSeparator, std::move(places));
 }

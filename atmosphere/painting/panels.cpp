@@ -1,8 +1,8 @@
-#include "atmosphere/window/panels.h"
+#include "atmosphere/painting/panels.h"
 
 namespace atmosphere {
 
-void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColour, platform::TColor textColour,
+void PaintBox(drawing::Canvas& canvas, int x0, int i, drawing::TColor boxColour, drawing::TColor textColour,
               std::string_view text)
 {
     canvas.SetPenColor(boxColour);
@@ -14,13 +14,13 @@ void PaintBox(platform::TCanvas& canvas, int x0, int i, platform::TColor boxColo
     canvas.TextOut(x0 + kTextInset, RowTop(i), text);
 }
 
-void PaintCaption(platform::TCanvas& canvas, const CaptionPlace& place, std::span<const std::string_view> lines,
-                  platform::TColor textColour, const Places& places)
+void PaintCaption(drawing::Canvas& canvas, const CaptionPlace& place, std::span<const std::string_view> lines,
+                  drawing::TColor textColour, const Places& places)
 {
-    canvas.SetPenColor(platform::clWhite);
-    canvas.SetBrushColor(platform::clWhite);
+    canvas.SetPenColor(drawing::clWhite);
+    canvas.SetBrushColor(drawing::clWhite);
     canvas.Rectangle(place.stripLeft, kCaptionTop, place.stripRight, kCaptionBottom);
-    places.Cover(QRect(place.stripLeft, kCaptionTop, place.stripRight - place.stripLeft, kCaptionBottom - kCaptionTop));
+    places.Cover({place.stripLeft, kCaptionTop, place.stripRight - place.stripLeft, kCaptionBottom - kCaptionTop});
     canvas.SetFontName(kPanelFont);
     canvas.SetFontSize(kPanelFontSize);
     canvas.SetFontColor(textColour);
@@ -31,10 +31,10 @@ void PaintCaption(platform::TCanvas& canvas, const CaptionPlace& place, std::spa
     }
 }
 
-QRect PaintTotal(platform::TCanvas& canvas, int x, int y, std::string_view text)
+drawing::Rect PaintTotal(drawing::Canvas& canvas, int x, int y, std::string_view text)
 {
-    canvas.SetBrushColor(platform::clWhite);
-    canvas.SetFontColor(platform::clBlack);
+    canvas.SetBrushColor(drawing::clWhite);
+    canvas.SetFontColor(drawing::clBlack);
     return canvas.TextOut(x, y, text);
 }
 

@@ -1,4 +1,4 @@
-#include "atmosphere/window/figure_texts.h"
+#include "atmosphere/painting/figure_texts.h"
 
 #include "atmosphere/session/catalogue.h"
 #include "numeric/numtext.h"
@@ -189,9 +189,9 @@ FigureSheet MakeSheet(const FigureTable& figures, char sep)
     return sheet;
 }
 
-platform::SheetLines SheetLines(const FigureSheet& sheet)
+drawing::SheetLines SheetLines(const FigureSheet& sheet)
 {
-    platform::SheetLines lines;
+    drawing::SheetLines lines;
     std::vector<std::string> header{std::string(kLayerField.key)};
     header.insert(header.end(), sheet.columns.begin(), sheet.columns.end());
     lines.push_back(std::move(header));
@@ -203,27 +203,29 @@ platform::SheetLines SheetLines(const FigureSheet& sheet)
     return lines;
 }
 
-platform::TableTexts AccessibleTexts(const FigureTable& figures, const std::string& name, char sep,
-                                     const std::function<QRect(FigureRef)>& placeOf)
+std::string CopiedText(const FigureTable& figures, const ClickAbout& about, char sep)
+{
+    return ClickLine(about, sep) + "\n" + drawing::TabSeparated(SheetLines(MakeSheet(figures, sep)));
+}
+
+ReaderSheet ReaderTexts(const FigureTable& figures, const std::string& name, char sep)
 {
     FigureSheet sheet = MakeSheet(figures, sep);
-    platform::TableTexts texts;
+    ReaderSheet texts;
     texts.name = name;
     texts.columnHeaders = std::move(sheet.columns);
     for (std::size_t r = 0; r < sheet.layers.size(); ++r) {
         const bool total = sheet.layers[r] == kTotal;
         texts.rowHeaders.push_back(total ? sheet.layers[r] : "couche " + sheet.layers[r]);
         std::vector<std::string> descriptions;
-        std::vector<QRect> places;
         for (std::size_t c = 0; c < sheet.cells[r].size(); ++c) {
             const bool shown = !sheet.cells[r][c].empty();
             descriptions.push_back(shown ? TipText(figures, sheet.refs[r][c], sep) : std::string());
-            places.push_back(shown ? placeOf(sheet.refs[r][c]) : QRect());
         }
         texts.descriptions.push_back(std::move(descriptions));
-        texts.places.push_back(std::move(places));
     }
     texts.cells = std::move(sheet.cells);
+    texts.refs = std::move(sheet.refs);
     return texts;
 }
 

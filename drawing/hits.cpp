@@ -1,20 +1,20 @@
-#include "platform/hits.h"
+#include "drawing/hits.h"
 
-namespace platform {
+namespace drawing {
 
-void HitMap::Add(const QRect& place, std::shared_ptr<const TipSource> source, int key)
+void HitMap::Add(const Rect& place, std::shared_ptr<const TipSource> source, int key)
 {
-    if (place.isEmpty())
+    if (place.IsEmpty())
         return;
     places_.insert_or_assign(place, Entry{std::move(source), key, ++order_});
 }
 
-Tip HitMap::At(QPoint point) const
+Tip HitMap::At(int x, int y) const
 {
     const Entry* top = nullptr;
-    QRect topPlace;
+    Rect topPlace;
     for (const auto& [place, entry] : places_) {
-        if (place.contains(point) && (top == nullptr || entry.order > top->order)) {
+        if (place.Contains(x, y) && (top == nullptr || entry.order > top->order)) {
             top = &entry;
             topPlace = place;
         }
@@ -23,11 +23,11 @@ Tip HitMap::At(QPoint point) const
         return {};
     Tip tip{top->source->Tip(top->key), topPlace};
     if (tip.text.empty())
-        tip.place = QRect();
+        tip.place = Rect();
     return tip;
 }
 
-QRect HitMap::PlaceOf(const TipSource* source, int key) const
+Rect HitMap::PlaceOf(const TipSource* source, int key) const
 {
     for (const auto& [place, entry] : places_)
         if (entry.source.get() == source && entry.key == key)
@@ -35,4 +35,4 @@ QRect HitMap::PlaceOf(const TipSource* source, int key) const
     return {};
 }
 
-}  // namespace platform
+}  // namespace drawing

@@ -3,8 +3,8 @@
 // speed, dielectric constant, permeability and field ratio of each layer.
 #include "atmosphere/session/box_text.h"
 #include "atmosphere/session/catalogue.h"
-#include "atmosphere/window/painters.h"
-#include "atmosphere/window/panels.h"
+#include "atmosphere/painting/painters.h"
+#include "atmosphere/painting/panels.h"
 #include "numeric/numtext.h"
 
 namespace atmosphere {
@@ -14,20 +14,20 @@ constexpr CaptionPlace Place(int panel) { return {PanelLeft(panel), PanelLeft(pa
 
 class RadioPainter : public FigureSink {
 public:
-    RadioPainter(platform::TCanvas& canvas, char sep, Places places)
+    RadioPainter(drawing::Canvas& canvas, char sep, Places places)
         : canvas_(canvas), sep_(sep), places_(std::move(places))
     {
     }
 
     void Layer(int panel, int i, Figure f) override
     {
-        PaintBox(canvas_, PanelLeft(panel), i, platform::clLime, kPaleYellow, BoxText(Info(panel), f.value, sep_));
+        PaintBox(canvas_, PanelLeft(panel), i, drawing::clLime, kPaleYellow, BoxText(Info(panel), f.value, sep_));
         places_.Figure(BoxPlace(PanelLeft(panel), i), {FigureRef::LayerFigure, panel, i});
     }
 
     void Total(int panel, Figure f) override
     {
-        const QRect cell = PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
+        const drawing::Rect cell = PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
                                       numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
@@ -39,24 +39,24 @@ public:
         if (panel == 1)
             return;
         if (panel == 2) {
-            PaintCaption(canvas_, Place(1), Info(1).caption, platform::clBlue, places_);
-            PaintCaption(canvas_, Place(2), Info(2).caption, platform::clBlue, places_);
+            PaintCaption(canvas_, Place(1), Info(1).caption, drawing::clBlue, places_);
+            PaintCaption(canvas_, Place(2), Info(2).caption, drawing::clBlue, places_);
             return;
         }
-        PaintCaption(canvas_, Place(panel), Info(panel).caption, platform::clLime, places_);
+        PaintCaption(canvas_, Place(panel), Info(panel).caption, drawing::clLime, places_);
     }
 
 private:
     static const Field& Info(int panel) { return PanelField(Estimate::Radio, panel); }
 
-    platform::TCanvas& canvas_;
+    drawing::Canvas& canvas_;
     const char sep_;
     const Places places_;
 };
 
 }  // namespace
 
-std::unique_ptr<FigureSink> MakeRadioPainter(platform::TCanvas& canvas, char decimalSeparator, Places places)
+std::unique_ptr<FigureSink> MakeRadioPainter(drawing::Canvas& canvas, char decimalSeparator, Places places)
 {
     return std::make_unique<RadioPainter>(canvas, decimalSeparator, std::move(places));
 }

@@ -1,14 +1,14 @@
 // "vue atmosphere": each layer as three shaded bands with its altitude,
 // pressure, temperature and cloud-water labels, from layer 20 down to layer 1.
-#include "atmosphere/window/painters.h"
-#include "atmosphere/window/panels.h"
+#include "atmosphere/painting/painters.h"
+#include "atmosphere/painting/panels.h"
 
 namespace atmosphere {
 namespace {
 
 class ViewPainter : public FigureSink {
 public:
-    ViewPainter(platform::TCanvas& canvas, char sep, Places places)
+    ViewPainter(drawing::Canvas& canvas, char sep, Places places)
         : canvas_(canvas), sep_(sep), places_(std::move(places))
     {
     }
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    platform::TCanvas& canvas_;
+    drawing::Canvas& canvas_;
     const char sep_;
     const Places places_;
     ViewRow row_;
@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FigureSink> MakeViewPainter(platform::TCanvas& canvas, char decimalSeparator, Places places)
+std::unique_ptr<FigureSink> MakeViewPainter(drawing::Canvas& canvas, char decimalSeparator, Places places)
 {
     return std::make_unique<ViewPainter>(canvas, decimalSeparator, std::move(places));
 }

@@ -5,14 +5,12 @@
 #pragma once
 
 #include "atmosphere/model/figure_table.h"
-#include "platform/accessible_table.h"
-#include "platform/sheet.h"
-
-#include <QRect>
+#include "atmosphere/painting/click_texts.h"
+#include "drawing/sheet.h"
 
 #include <array>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace atmosphere {
 
@@ -51,12 +49,23 @@ FigureSheet MakeSheet(const FigureTable& figures, char decimalSeparator);
 
 // The sheet as lines: a header ("couche", then the panels' names), then each
 // row led by its layer number or "total".
-platform::SheetLines SheetLines(const FigureSheet& sheet);
+drawing::SheetLines SheetLines(const FigureSheet& sheet);
+
+// What the copy of a click's values holds: the click's line, then the sheet's
+// lines, tab-separated.
+std::string CopiedText(const FigureTable& figures, const ClickAbout& about, char decimalSeparator);
 
 // The sheet for screen readers: named after the button clicked, rows headed
 // "couche 20" .. "couche 1" and "total", each cell described by its tooltip
-// and placed where its figure is painted (`placeOf`, null where unknown).
-platform::TableTexts AccessibleTexts(const FigureTable& figures, const std::string& name, char decimalSeparator,
-                                     const std::function<QRect(FigureRef)>& placeOf);
+// (empty where nothing was computed).
+struct ReaderSheet {
+    std::string name;
+    std::vector<std::string> columnHeaders;
+    std::vector<std::string> rowHeaders;
+    std::vector<std::vector<std::string>> cells;         // [row][column]
+    std::vector<std::vector<std::string>> descriptions;  // [row][column]
+    std::vector<std::vector<FigureRef>> refs;            // [row][column]: where each figure is painted
+};
+ReaderSheet ReaderTexts(const FigureTable& figures, const std::string& name, char decimalSeparator);
 
 }  // namespace atmosphere

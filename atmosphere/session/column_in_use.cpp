@@ -1,0 +1,69 @@
+#include "atmosphere/session/column_in_use.h"
+
+#include "atmosphere/report/profile_file.h"
+#include "atmosphere/session/column_source.h"
+
+namespace atmosphere::session {
+
+ColumnInUse::ColumnInUse(int variant, char decimalSeparator)
+    : variant_(variant),
+      decimalSeparator_(decimalSeparator),
+      source_(Resolve(VariantSource{variant}, decimalSeparator).source),
+      columnSource_(source_)
+{
+}
+
+void ColumnInUse::Enter()
+{
+    if (fileProfile_)
+        FillColumn(column_, *fileProfile_);
+    else
+        FillColumn(column_, variant_);
+    columnSource_ = source_;
+    pending_ = false;
+}
+
+void ColumnInUse::UseProfile(const Profile& profile, const ProfileSource& source)
+{
+    fileProfile_ = profile;
+    source_ = source;
+    // A file is read anew each time it is opened: even one of the same name
+    // as the column's may hold other values.
+    pending_ = true;
+}
+
+void ColumnInUse::UseBuiltIn()
+{
+    fileProfile_.reset();
+    source_ = Resolve(VariantSource{variant_}, decimalSeparator_).source;
+    // The column is the variant's own unless a file filled it (an empty
+    // column, before the first "Entrée données", counts as the variant's).
+    pending_ = !columnSource_.IsBuiltIn();
+}
+
+Profile ColumnInUse::ProfileInUse() const
+{
+    return fileProfile_ ? *fileProfile_ : Resolve(VariantSource{variant_}, decimalSeparator_).profile;
+}
+
+std::string ColumnInUse::Title() const
+{
+    std::string title = "Form1";
+    if (!source_.IsBuiltIn())
+        title += " — " + source_.file;
+    if (pending_)
+        title += " (Entrée données pour l'appliquer)";
+    return title;
+}
+
+std::string ColumnInUse::SuggestedProfileName() const
+{
+    return source_.IsBuiltIn() ? "profil-variante-" + std::to_string(variant_) + ".csv" : source_.file;
+}
+
+std::string ColumnInUse::ProfileFile() const
+{
+    return report::ProfileCsv(ProfileInUse(), source_, decimalSeparator_);
+}
+
+}  // namespace atmosphere::session
