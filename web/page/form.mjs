@@ -1,0 +1,303 @@
+// The window's form in the page: five buttons, the edit box, the painted
+// surface with its tooltips, the accessible table of the last click, and the
+// context menu's commands (also behind the "Commandes" button). The clicks,
+// the column and the profile in use are the compiled form's (PageForm), the
+// same as the window's; its painting comes as trace lines, replayed here.
+import { load, loadCore } from '../skycalc.mjs';
+import { Replayer, textMeasurer, FAMILY } from './canvas.mjs';
+import { Menu } from './menu.mjs';
+
+const WIDTH = 1050;
+const HEIGHT = 470;
+const byId = (id) => document.getElementById(id);
+
+// The decimal mark of the browser's language.
+export function decimalMarkOf(language) {
+  const part = new Intl.NumberFormat(language).formatToParts(1.5).find((p) => p.type === 'decimal');
+  return part?.value === ',' ? ',' : '.';
+}
+
+// The variant of the address (?variante=3), 1 without a good one.
+function variantOfAddress() {
+  const asked = new URLSearchParams(location.search).get('variante');
+  return ['1', '2', '3'].includes(asked) ? Number(asked) : 1;
+}
+
+const ESTIMATES = { Button2: 'view', Button3: 'light', Button4: 'radio', Button5: 'sound' };
+
+class Page {
+  constructor(core, sc) {
+    this.core = core;
+    this.sc = sc;
+    this.decimalMark = decimalMarkOf(navigator.language);
+    this.variant = variantOfAddress();
+    this.form = new core.PageForm(this.variant, this.decimalMark);
+    this.canvas = byId('toile');
+    this.measurer = textMeasurer(core.pixelsOfPoints);
+    this.setUpCanvas();
+    this.replayer = new Replayer(this.context, this.measurer, core.pixelsOfPoints);
+    this.box = byId('boite');
+    this.tip = byId('bulle');
+    this.edit = byId('Edit1');
+    // The texts of the profile opened, and of the one the column was filled from.
+    this.opened = null;
+    this.columnProfile = null;
+    this.last = null;
+    this.menu = new Menu(byId('menu'), byId('commandes'), (command) => this.run(command));
+  }
+
+  setUpCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    this.canvas.width = Math.round(WIDTH * ratio);
+    this.canvas.height = Math.round(HEIGHT * ratio);
+    this.context = this.canvas.getContext('2d');
+    this.context.setTransform(ratio, 0, 0, ratio, 0, 0);
+  }
+
+  start() {
+    byId('variante').value = String(this.variant);
+    byId('variante').addEventListener('change', (event) => {
+      const address = new URL(location.href);
+      address.searchParams.set('variante', event.target.value);
+      location.assign(address);
+    });
+    byId('Button1').addEventListener('click', () => this.enter());
+    for (const [id, estimate] of Object.entries(ESTIMATES))
+      byId(id).addEventListener('click', (event) => this.paint(estimate, event.currentTarget));
+    const surface = byId('surface');
+    surface.addEventListener('mousemove', (event) => this.hover(event));
+    surface.addEventListener('mouseleave', () => this.hideTip());
+    byId('form1').addEventListener('scroll', () => this.hideTip());
+    surface.addEventListener('contextmenu', (event) => {
+      if (event.target !== this.canvas && event.target !== surface)
+        return;
+      event.preventDefault();
+      this.hideTip();
+      this.menu.openAt(event.clientX, event.clientY);
+    });
+    this.acceptDrops(byId('form1'));
+    byId('fichier-profil').addEventListener('change', (event) => this.openFile(event.target));
+    for (const element of document.querySelectorAll('#surface .control, #commandes'))
+      element.disabled = false;
+    byId('chargement').remove();
+    this.showTitle();
+    this.menu.setEnabled({});
+  }
+
+  showTitle() {
+    const title = this.form.title();
+    document.title = title;
+    byId('titre').textContent = title;
+  }
+
+  // "Entrée données": the column filled from the profile in use.
+  enter() {
+    this.form.enter();
+    this.columnProfile = this.opened;
+    this.showTitle();
+  }
+
+  // A painting click, painted as the window paints it; its error in the box.
+  paint(estimate, button) {
+    const answer = this.form.click(estimate, button.textContent, this.edit.value,
+      (name, points, text) => this.measurer.measure(name, points, text));
+    if (answer.painted) {
+      this.context.clearRect(0, 0, WIDTH, HEIGHT);
+      this.replayer.replay(answer.trace);
+      this.last = this.form.lastClick();
+      this.showTable(this.last.sheet);
+      this.menu.setEnabled({ painted: true, plot: this.last.estimate !== 'view' });
+    }
+    if (answer.error !== undefined)
+      this.say(answer.error, button);
+  }
+
+  // The tooltip of the place under the pointer, outside the controls.
+  hover(event) {
+    if (event.target !== this.canvas) {
+      this.hideTip();
+      return;
+    }
+    const bounds = this.canvas.getBoundingClientRect();
+    const x = Math.floor(event.clientX - bounds.left);
+    const y = Math.floor(event.clientY - bounds.top);
+    const tip = this.form.tipAt(x, y);
+    if (tip.text === '') {
+      this.hideTip();
+      return;
+    }
+    this.tip.textContent = tip.text;
+    this.tip.hidden = false;
+    this.tip.style.left = `${event.clientX + 12}px`;
+    this.tip.style.top = `${event.clientY + 16}px`;
+  }
+
+  hideTip() {
+    this.tip.hidden = true;
+  }
+
+  // The last click's figures for screen readers (and anyone): named after
+  // the button, one row per layer and the totals, one column per panel.
+  showTable(sheet) {
+    const table = document.createElement('table');
+    table.id = 'tableau';
+    table.createCaption().textContent = sheet.name;
+    const head = table.createTHead().insertRow();
+    for (const text of ['', ...sheet.columns]) {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.textContent = text;
+      head.appendChild(cell);
+    }
+    const body = table.createTBody();
+    sheet.rows.forEach((name, r) => {
+      const row = body.insertRow();
+      const header = document.createElement('th');
+      header.scope = 'row';
+      header.textContent = name;
+      row.appendChild(header);
+      sheet.cells[r].forEach((text, c) => {
+        const cell = row.insertCell();
+        cell.textContent = text;
+        if (sheet.descriptions[r][c] !== '')
+          cell.title = sheet.descriptions[r][c];
+      });
+    });
+    byId('valeurs').replaceChildren(table);
+  }
+
+  // The window's message box: an error, or a warning, with its OK button.
+  say(message, returnFocus = document.activeElement, title = 'skycalc') {
+    byId('boite-titre').textContent = title;
+    byId('boite-texte').textContent = message;
+    this.box.addEventListener('close', () => returnFocus?.focus?.(), { once: true });
+    this.box.showModal();
+  }
+
+  async run(command) {
+    try {
+      switch (command) {
+        case 'copier-valeurs': await this.copy(true); break;
+        case 'copier-image': await this.copy(false); break;
+        case 'enregistrer-image': this.download('skycalc.png', await this.pictureFile()); break;
+        case 'enregistrer-valeurs': this.download('skycalc.csv', new Blob([this.last.csv], { type: 'text/csv' })); break;
+        case 'tracer': await (await import('./plot.mjs')).openPlot(this.context_()); break;
+        case 'ouvrir-profil': byId('fichier-profil').value = ''; byId('fichier-profil').click(); break;
+        case 'enregistrer-profil': {
+          const file = this.form.profileFile();
+          this.download(file.name, new Blob([file.text], { type: 'text/csv' }));
+          break;
+        }
+        case 'profil-integre': this.form.useBuiltIn(); this.opened = null; this.showTitle(); break;
+        case 'modifier-profil': await (await import('./editor.mjs')).openEditor(this.context_()); break;
+        default: break;
+      }
+    } catch (error) {
+      this.say(error.message);
+    }
+  }
+
+  // The picture as a PNG file, with the click's text fields.
+  async pictureFile() {
+    const blob = await new Promise((resolve) => this.canvas.toBlob(resolve, 'image/png'));
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    const software = 'skycalc (navigateur)';
+    const file = this.form.pictureFile(bytes, software, new Date().toUTCString());
+    return new Blob([file], { type: 'image/png' });
+  }
+
+  async copy(withValues) {
+    const items = { 'image/png': await this.pictureFile() };
+    if (withValues)
+      items['text/plain'] = new Blob([this.last.copied], { type: 'text/plain' });
+    try {
+      await navigator.clipboard.write([new ClipboardItem(items)]);
+    } catch (error) {
+      throw new Error(`la copie dans le presse-papiers a été refusée : ${error.message}`);
+    }
+  }
+
+  download(name, blob) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // A profile's text made the profile in use: null, or the message that
+  // refused it (nothing changed then). Implausible values are said once.
+  useProfile({ name, text }) {
+    const answer = this.form.useProfileText(name, text);
+    if (answer.error !== undefined)
+      return answer.error;
+    this.opened = { name, text };
+    this.showTitle();
+    if (answer.warnings.length > 0)
+      this.say(answer.warnings.join('\n'), document.activeElement, 'Avertissement');
+    return null;
+  }
+
+  async openFile(input) {
+    const file = input.files?.[0];
+    if (file !== undefined)
+      await this.openProfileFile(file);
+  }
+
+  async openProfileFile(file) {
+    const refused = this.useProfile({ name: file.name, text: await file.text() });
+    if (refused !== null)
+      this.say(refused);
+  }
+
+  acceptDrops(area) {
+    area.addEventListener('dragover', (event) => {
+      if ([...event.dataTransfer.types].includes('Files')) {
+        event.preventDefault();
+        event.dataTransfer.dropEffect = 'copy';
+      }
+    });
+    area.addEventListener('drop', (event) => {
+      const file = event.dataTransfer.files?.[0];
+      if (file === undefined)
+        return;
+      event.preventDefault();
+      this.openProfileFile(file);
+    });
+  }
+
+  // What the plot and the profile editor know of the page.
+  context_() {
+    return this.context$ ??= {
+      sc: this.sc,
+      decimalMark: this.decimalMark,
+      variant: this.variant,
+      columnInUse: () => {
+        const sources = this.form.sources();
+        const options = sources.columnFile === '' || this.columnProfile === null
+          ? { variant: this.variant }
+          : { profile: { ...this.columnProfile } };
+        return { name: sources.column, options };
+      },
+      openedProfile: () => (this.opened === null ? null : { ...this.opened }),
+      lastEstimate: () => this.last?.estimate ?? null,
+      dropletText: () => this.edit.value,
+      profileInUse: () => this.form.profileFile(),
+      useProfile: (profile) => this.useProfile(profile),
+      estimateCaptions: {
+        light: byId('Button3').textContent,
+        radio: byId('Button4').textContent,
+        sound: byId('Button5').textContent,
+      },
+    };
+  }
+}
+
+const [core, sc] = await Promise.all([loadCore(), load(), document.fonts.load(`8px "${FAMILY}"`),
+  document.fonts.load(`bold 8px "${FAMILY}"`)]);
+const page = new Page(core, sc);
+page.start();
+globalThis.skycalcPage = page.context_();
+document.body.dataset.pret = 'oui';

@@ -1,0 +1,294 @@
+// The compiled side of the page's form (page/form.mjs): the same column, the
+// same clicks and the same profile commands as the window's form, painted on
+// a canvas that records each call's trace line for the page to replay on its
+// HTML canvas. A text's cell is measured by the page, in the font it paints
+// with, so that the places of the figures (their tooltips) are where the page
+// shows them.
+#include "atmosphere/painting/click.h"
+#include "atmosphere/painting/figure_texts.h"
+#include "atmosphere/report/csv.h"
+#include "atmosphere/session/column_in_use.h"
+#include "atmosphere/session/column_source.h"
+#include "atmosphere/session/computation.h"
+#include "drawing/canvas.h"
+#include "drawing/png_text.h"
+#include "drawing/trace.h"
+#include "numeric/errors.h"
+#include "web/field_values.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace session = atmosphere::session;
+using emscripten::val;
+
+namespace skycalc_web {
+namespace {
+
+// Keeps the trace lines of the calls, one after another, each ended by a
+// line feed; asks the page for each text's size.
+class PageCanvas final : public drawing::Canvas {
+public:
+    explicit PageCanvas(val measure) : measure_(std::move(measure)) {}
+
+    void SetPenColor(drawing::TColor color) override { drawing::trace::PenColor(sink_, color); }
+    void SetBrushColor(drawing::TColor color) override { drawing::trace::BrushColor(sink_, color); }
+    void SetBrushStyleClear() override { drawing::trace::BrushStyleClear(sink_); }
+    void SetFontName(std::string_view name) override
+    {
+        fontName_ = name;
+        drawing::trace::FontName(sink_, name);
+    }
+    void SetFontSize(int points) override
+    {
+        fontSize_ = points;
+        drawing::trace::FontSize(sink_, points);
+    }
+    void SetFontColor(drawing::TColor color) override { drawing::trace::FontColor(sink_, color); }
+    void Rectangle(int x1, int y1, int x2, int y2) override { drawing::trace::Rectangle(sink_, x1, y1, x2, y2); }
+    drawing::Rect TextOut(int x, int y, std::string_view text) override
+    {
+        drawing::trace::TextOut(sink_, x, y, text);
+        // The page measures in its own font: its width by one line.
+        const val size = measure_(fontName_, fontSize_, std::string(text));
+        return {x, y, static_cast<int>(std::ceil(size["width"].as<double>())), size["height"].as<int>()};
+    }
+
+    const std::string& Lines() const { return lines_; }
+
+private:
+    val measure_;
+    std::string lines_;
+    const drawing::TraceSink sink_ = [this](std::string_view line) {
+        lines_ += line;
+        lines_ += '\n';
+    };
+    std::string fontName_ = "Tahoma";
+    int fontSize_ = 8;
+};
+
+atmosphere::Estimate EstimateNamed(const std::string& name)
+{
+    if (name == "view")
+        return atmosphere::Estimate::View;
+    if (name == "light")
+        return atmosphere::Estimate::Light;
+    if (name == "radio")
+        return atmosphere::Estimate::Radio;
+    if (name == "sound")
+        return atmosphere::Estimate::Sound;
+    throw std::invalid_argument("calcul inconnu « " + name + " »");
+}
+
+std::string EstimateName(atmosphere::Estimate estimate)
+{
+    switch (estimate) {
+    case atmosphere::Estimate::View: return "view";
+    case atmosphere::Estimate::Light: return "light";
+    case atmosphere::Estimate::Radio: return "radio";
+    case atmosphere::Estimate::Sound: return "sound";
+    }
+    return {};
+}
+
+val RectValue(const drawing::Rect& place)
+{
+    val rect = val::object();
+    rect.set("x", place.x);
+    rect.set("y", place.y);
+    rect.set("width", place.width);
+    rect.set("height", place.height);
+    return rect;
+}
+
+val Rows(const std::vector<std::vector<std::string>>& rows)
+{
+    val out = val::array();
+    for (const std::vector<std::string>& row : rows)
+        out.call<void>("push", TextArray(row));
+    return out;
+}
+
+// The error of a click or a command as the window's error box says it.
+template <class F>
+val Answer(F&& run)
+{
+    val answer = val::object();
+    try {
+        run(answer);
+    } catch (const numeric::Exception& e) {
+        answer.set("error", e.Message());
+    } catch (const std::exception& e) {
+        answer.set("error", std::string(e.what()));
+    }
+    return answer;
+}
+
+}  // namespace
+
+// One form: its column and profile in use, and the last click that painted.
+class PageForm {
+public:
+    PageForm(int variant, const std::string& separator)
+        : separator_(separator.size() == 1 ? separator[0] : '.'), column_(variant, separator_)
+    {
+    }
+
+    std::string Title() const { return column_.Title(); }
+
+    // "Entrée données".
+    void Enter()
+    {
+        const session::Computation click;
+        column_.Enter();
+    }
+
+    // A painting click: {trace, painted, error?}. A click that painted
+    // nothing leaves the picture, and what is said of it, as they were.
+    val Click(const std::string& estimateName, const std::string& caption, const std::string& typed,
+              const val& measure)
+    {
+        PageCanvas canvas(measure);
+        auto hits = std::make_unique<drawing::HitMap>();
+        std::optional<atmosphere::Click> click;
+        val answer = Answer([&](val&) {
+            const session::Computation computation;
+            click = atmosphere::StartClick(EstimateNamed(estimateName), caption, column_.ColumnSource(), typed,
+                                           separator_);
+            atmosphere::PaintClick(*click, column_.Column(), separator_, canvas, hits.get());
+        });
+        const bool painted = !canvas.Lines().empty();
+        if (painted && click) {
+            last_ = std::move(*click);
+            hits_ = std::move(hits);
+        }
+        answer.set("trace", canvas.Lines());
+        answer.set("painted", painted);
+        return answer;
+    }
+
+    // The tooltip at a point of the surface: {text, place}; empty text where
+    // nothing with a tooltip shows.
+    val TipAt(int x, int y) const
+    {
+        val tip = val::object();
+        const drawing::Tip found = hits_ ? hits_->At(x, y) : drawing::Tip{};
+        tip.set("text", found.text);
+        tip.set("place", RectValue(found.place));
+        return tip;
+    }
+
+    // The last painting click, or null: {estimate, caption, sheet, copied, csv}.
+    val LastClick() const
+    {
+        if (!last_)
+            return val::null();
+        const atmosphere::ReaderSheet sheet = atmosphere::ReaderTexts(*last_->figures, last_->about.caption, separator_);
+        val texts = val::object();
+        texts.set("name", sheet.name);
+        texts.set("columns", TextArray(sheet.columnHeaders));
+        texts.set("rows", TextArray(sheet.rowHeaders));
+        texts.set("cells", Rows(sheet.cells));
+        texts.set("descriptions", Rows(sheet.descriptions));
+        val places = val::array();
+        for (const std::vector<atmosphere::FigureRef>& row : sheet.refs) {
+            val line = val::array();
+            for (const atmosphere::FigureRef& ref : row)
+                line.call<void>("push", RectValue(hits_ ? hits_->PlaceOf(last_->tips.get(), ref.Key()) : drawing::Rect{}));
+            places.call<void>("push", line);
+        }
+        texts.set("places", places);
+        val result = val::object();
+        result.set("estimate", EstimateName(last_->about.estimate));
+        result.set("caption", last_->about.caption);
+        result.set("sheet", texts);
+        result.set("copied", atmosphere::CopiedText(*last_->figures, last_->about, separator_));
+        result.set("csv", atmosphere::report::ClickCsv(*last_->figures, last_->about.droplet, last_->about.source,
+                                                        separator_));
+        return result;
+    }
+
+    // The picture's PNG bytes with the last click's text fields.
+    val PictureFile(const std::string& png, const std::string& software, const std::string& creationTime) const
+    {
+        std::string bytes = png;
+        if (last_) {
+            const atmosphere::TextFields fields =
+                atmosphere::PictureTexts(last_->about, separator_, software, creationTime);
+            bytes = drawing::WithTextChunks(png, fields);
+        }
+        return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())))
+            .call<val>("slice");
+    }
+
+    // A profile file's text made the profile in use, as an opened file is:
+    // {warnings} or {error}, nothing changed on an error.
+    val UseProfileText(const std::string& name, const std::string& text)
+    {
+        return Answer([&](val& answer) {
+            const session::Computation reading;
+            const session::ResolvedSource resolved = session::Resolve(session::TextSource{text, name}, separator_);
+            column_.UseProfile(resolved.profile, resolved.source);
+            answer.set("warnings", TextArray(resolved.warnings));
+        });
+    }
+
+    void UseBuiltIn() { column_.UseBuiltIn(); }
+
+    // The profile in use as a file: {name, text}.
+    val ProfileFile() const
+    {
+        val file = val::object();
+        file.set("name", column_.SuggestedProfileName());
+        file.set("text", column_.ProfileFile());
+        return file;
+    }
+
+    // Where the column and the profile in use come from: {column, source,
+    // columnIsFile, sourceIsFile, pending}, names as the command line's.
+    val Sources() const
+    {
+        val sources = val::object();
+        sources.set("column", atmosphere::SourceName(column_.ColumnSource()));
+        sources.set("columnFile", column_.ColumnSource().file);
+        sources.set("source", atmosphere::SourceName(column_.Source()));
+        sources.set("sourceFile", column_.Source().file);
+        sources.set("pending", column_.Pending());
+        return sources;
+    }
+
+private:
+    const char separator_;
+    session::ColumnInUse column_;
+    std::optional<atmosphere::Click> last_;
+    std::unique_ptr<drawing::HitMap> hits_;
+};
+
+int PixelsOfPoints(int points) { return drawing::PointsToPixels(points); }
+
+}  // namespace skycalc_web
+
+EMSCRIPTEN_BINDINGS(skycalc_page_form)
+{
+    using skycalc_web::PageForm;
+    emscripten::class_<PageForm>("PageForm")
+        .constructor<int, std::string>()
+        .function("title", &PageForm::Title)
+        .function("enter", &PageForm::Enter)
+        .function("click", &PageForm::Click)
+        .function("tipAt", &PageForm::TipAt)
+        .function("lastClick", &PageForm::LastClick)
+        .function("pictureFile", &PageForm::PictureFile)
+        .function("useProfileText", &PageForm::UseProfileText)
+        .function("useBuiltIn", &PageForm::UseBuiltIn)
+        .function("profileFile", &PageForm::ProfileFile)
+        .function("sources", &PageForm::Sources);
+    emscripten::function("pixelsOfPoints", &skycalc_web::PixelsOfPoints);
+}
