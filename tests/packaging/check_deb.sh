@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One Debian package of skycalc (skycalc-cli, the command line; skycalc, the
-# window programs; python3-skycalc, the Python package), for any
-# architecture, checked without running its programs:
-#   check_deb.sh DEB ARCH        (ARCH: amd64, arm64)
+# window programs; python3-skycalc, the Python package; skycalc-web, the site
+# in the browser, for all architectures), checked without running its
+# programs:
+#   check_deb.sh DEB ARCH        (ARCH: amd64, arm64, all)
 # - its fields: name, version, architecture, maintainer, section, source, an
 #   extended description; Depends naming the package of every library the
 #   programs link (looked up among the ARCH libraries installed here) and what
@@ -10,10 +11,13 @@
 # - the command-line and Python packages: nothing they depend on, directly
 #   or through other packages, is a Qt GUI or Widgets library, a platform
 #   plugin, a display library or a font;
-# - its files: exactly those of PACKAGE.files beside this script (@MULTIARCH@
-#   there standing for ARCH's multiarch name), programs and compiled Python
-#   modules stripped, of ARCH's machine, position independent, with read-only
-#   relocations bound at start;
+# - its files: exactly those of PACKAGE.files beside this script (as
+#   listed_files.sh reads it, @MULTIARCH@ standing for ARCH's multiarch
+#   name), programs and compiled Python modules stripped, of ARCH's machine,
+#   position independent, with read-only relocations bound at start;
+# - the site's package: no font of its own, each of its fonts a relative link
+#   to the same file of fonts-liberation2, the font's licence beside them, a
+#   WebAssembly module;
 # - the Python package: its maintainer scripts compile its Python files when
 #   it is installed and remove what that made when it is removed;
 # - lintian (default profile): no error and no warning;
@@ -35,6 +39,7 @@ die() { echo "FAIL ($arch): $*" >&2; exit 1; }
 case "$arch" in
   amd64) machine="Advanced Micro Devices X86-64"; multiarch=x86_64-linux-gnu ;;
   arm64) machine="AArch64"; multiarch=aarch64-linux-gnu ;;
+  all) machine=""; multiarch="" ;;  # no program, nothing of a machine
   *) die "no machine known for architecture $arch" ;;
 esac
 [ -f "$deb" ] || die "no package $deb"
@@ -43,12 +48,14 @@ esac
 field() { dpkg-deb -f "$deb" "$1"; }
 package="$(field Package)"
 version=1.0.0.0
-[ -f "$here/$package.files" ] || die "no list of files for package $package"
+expected="$("$here/listed_files.sh" "$package" "$multiarch" | sed 's|^|./usr/|')" ||
+  die "no list of files for package $package"
 # What each package needs beyond the libraries its programs link.
 case "$package" in
   skycalc-cli) needs=() ;;
   skycalc) needs=("skycalc-cli (= $version)" qt6-qpa-plugins qt6-translations-l10n fonts-liberation) ;;
   python3-skycalc) needs=("python3 (>= 3.11)" "python3 (<< 3.12)" python3-numpy) ;;
+  skycalc-web) needs=(fonts-liberation2) ;;
   *) die "no run-time needs known for package $package" ;;
 esac
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
@@ -79,7 +86,6 @@ if [ "$package" = skycalc-cli ] || [ "$package" = python3-skycalc ]; then
 fi
 
 # Files.
-expected="$(sed "s|^|./usr/|; s|@MULTIARCH@|$multiarch|" "$here/$package.files")"
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)"
 [ "$contents" = "$expected" ] || fail "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$contents") || true)"
 dpkg-deb -x "$deb" "$tmp/root"
@@ -105,6 +111,34 @@ for program in "$tmp"/root/usr/bin/* "$tmp"/root/usr/lib/python3/dist-packages/*
     fi
   done
 done
+
+# The site's package: the fonts are fonts-liberation2's, reached by links
+# relative to the folder they are in, which resolve to that package's files
+# once installed; the package holds no font file itself, and carries the
+# font's licence and the model's WebAssembly.
+if [ "$package" = skycalc-web ]; then
+  web=usr/share/skycalc/web
+  liberation2=/usr/share/fonts/truetype/liberation2
+  for face in LiberationSans-Regular.ttf LiberationSans-Bold.ttf; do
+    link="$tmp/root/$web/fonts/$face"
+    if [ ! -L "$link" ]; then
+      fail "$web/fonts/$face is not a link"
+      continue
+    fi
+    target="$(readlink "$link")"
+    [[ "$target" != /* ]] || fail "$web/fonts/$face links to an absolute path: $target"
+    [ "$(realpath -ms "/$web/fonts/$target")" = "$liberation2/$face" ] ||
+      fail "$web/fonts/$face links to $target, not to $liberation2/$face"
+    [ "$(dpkg-query -S "$liberation2/$face" 2>/dev/null | cut -d: -f1)" = fonts-liberation2 ] ||
+      fail "$liberation2/$face is not fonts-liberation2's (is it installed?)"
+  done
+  fonts="$(find "$tmp/root" -type f -exec file -b {} + | grep -Ei 'font|opentype' || true)"
+  [ -z "$fonts" ] || fail "a font file in the package: $fonts"
+  grep -q 'SIL Open Font License' "$tmp/root/$web/fonts/LICENCE.txt" 2>/dev/null ||
+    fail "$web/fonts/LICENCE.txt is not the fonts' licence"
+  [ "$(head -c 4 "$tmp/root/$web/skycalc_core.wasm" 2>/dev/null | od -An -c | tr -d ' ')" = '\0asm' ] ||
+    fail "$web/skycalc_core.wasm is not a WebAssembly module"
+fi
 
 # The Python package: its files compiled at installation, and what that made
 # removed before them.

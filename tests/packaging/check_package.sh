@@ -4,8 +4,10 @@
 #   check_package.sh BUILD_DIR
 # - cpack builds one package per list of files beside this script
 #   (PACKAGE.files; python3-skycalc only where the build has the Python
-#   module), and the install tree holds exactly their files, with the
-#   desktop entries' names and commands;
+#   module, skycalc-web only where the site it packages, SKYCALC_WEB_SITE,
+#   has been made), and the install tree holds exactly their files, with the
+#   desktop entries' names and commands, and the site's files as they are in
+#   the site;
 # - each package passes check_deb.sh (fields, dependencies, contents,
 #   lintian, AppStream, desktop entries, manual pages) and apt would install
 #   the command-line package alone, and all of them together;
@@ -49,19 +51,37 @@ windows=(skycalc1v1 skycalc1v2 skycalc1v3)
 # The packages: one list of files each, beside this script.
 packages=()
 python_built="$(sed -n 's/^SKYCALC_PYTHON:BOOL=//p' "$build/CMakeCache.txt")"
+site="$(sed -n 's/^SKYCALC_WEB_SITE:PATH=//p' "$build/CMakeCache.txt")"
+site_made=no
+[ -n "$site" ] && [ -f "$site/index.html" ] && site_made=yes
 for list in "$here"/*.files; do
   package="$(basename "$list" .files)"
   [ "$package" != python3-skycalc ] || [ "$python_built" = ON ] || continue
+  [ "$package" != skycalc-web ] || [ "$site_made" = yes ] || continue
   packages+=("$package")
 done
+# The architecture of a package: the site's is the same on every one.
+package_arch() { if [ "$1" = skycalc-web ]; then echo all; else echo amd64; fi; }
 
 # The install tree: every package's files.
 cmake --install "$build" --prefix "$tmp/install" > /dev/null
 actual="$(cd "$tmp/install" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
-expected="$(for p in "${packages[@]}"; do sed 's|@MULTIARCH@|x86_64-linux-gnu|' "$here/$p.files"; done |
-            LC_ALL=C sort)"
+expected="$(for p in "${packages[@]}"; do "$here/listed_files.sh" "$p" x86_64-linux-gnu; done | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] ||
   fail "install tree differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
+if [ "$site_made" = yes ] && [ ! -f "$tmp/install/share/skycalc/web/index.html" ]; then
+  fail "the site $site is not installed: made after the build was configured? (configure again)"
+elif [ "$site_made" = yes ]; then
+  # The site installed is the site: each file the same, but the fonts, links
+  # to Debian's.
+  installed_site="$tmp/install/share/skycalc/web"
+  while IFS= read -r file; do
+    case "$file" in
+      fonts/*.ttf) [ -L "$installed_site/$file" ] || fail "installed $file is not a link" ;;
+      *) cmp -s "$site/$file" "$installed_site/$file" || fail "installed $file differs from the site's" ;;
+    esac
+  done < <(cd "$site" && find . -type f | sed 's|^\./||')
+fi
 for v in 1 2 3; do
   entry="$tmp/install/share/applications/skycalc1v$v.desktop"
   grep -qx "Exec=skycalc1v$v" "$entry" || fail "Exec of skycalc1v$v"
@@ -76,13 +96,13 @@ grep -q "<svg" "$tmp/install/share/icons/hicolor/scalable/apps/skycalc.svg" || f
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" > "$tmp/cpack.log" 2>&1 ||
   die "cpack:"$'\n'"$(cat "$tmp/cpack.log")"
 built="$(cd "$tmp/pkg" && ls -- *.deb | LC_ALL=C sort)"
-listed="$(for p in "${packages[@]}"; do echo "${p}_1.0.0.0_amd64.deb"; done | LC_ALL=C sort)"
+listed="$(for p in "${packages[@]}"; do echo "${p}_1.0.0.0_$(package_arch "$p").deb"; done | LC_ALL=C sort)"
 [ "$built" = "$listed" ] || fail "cpack built:"$'\n'"$built"$'\n'"and the lists of files name:"$'\n'"$listed"
 debs=()
 for p in "${packages[@]}"; do
-  deb="$tmp/pkg/${p}_1.0.0.0_amd64.deb"
+  deb="$tmp/pkg/${p}_1.0.0.0_$(package_arch "$p").deb"
   [ -f "$deb" ] || die "no $deb"
-  "$here/check_deb.sh" "$deb" amd64 || fail "check_deb.sh $p"
+  "$here/check_deb.sh" "$deb" "$(package_arch "$p")" || fail "check_deb.sh $p"
   dpkg-deb -x "$deb" "$tmp/root"
   debs+=("$deb")
 done
