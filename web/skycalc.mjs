@@ -62,6 +62,8 @@ function checkedOptions(options) {
 
 // The core's answer for a section, computed on the calling thread.
 export function answerOf(core, name, options) {
+  if (name === 'csv')
+    return core.csv(options.section, options);
   return layerSections.includes(name) ? core.layers(name, options) : core.estimates(name, options);
 }
 
@@ -78,16 +80,19 @@ function resultOf(name, answer) {
 //                        as the command line makes them: { texts, taille, tgoutte },
 //                        `texts` reading back as the same sizes in `droplet`
 //   sc.csv('sound', { variant: 3, droplet: '0.1:2:0.01' })
-//                        the command line's CSV of that sweep, the same bytes
+//                        the command line's CSV of that sweep, the same bytes (with
+//                        load({ worker: true }) too: seconds for 191 sizes)
 //   sc.boxSize('0,5', ',') the size an edit box's text reads as with that mark
 //                        alone, in millimetres, as the window reads its box
 //   sc.numberText(x, ',') a figure's text as the window writes it (15 significant digits)
+function textOption(value, what) {
+  if (typeof value !== 'string')
+    throw new TypeError(`${what} incorrect : un texte attendu, pas « ${typeof value} »`);
+  return value;
+}
+
 function catalogueFunctions(core) {
-  const text = (value, what) => {
-    if (typeof value !== 'string')
-      throw new TypeError(`${what} incorrect : un texte attendu, pas « ${typeof value} »`);
-    return value;
-  };
+  const text = textOption;
   return {
     fields: (section) => valueOf(core.fields(text(section, 'nom de partie'))).fields,
     sizes: (droplet) => {
@@ -144,5 +149,8 @@ export async function load({ worker = false } = {}) {
     });
   for (const name of [...layerSections, ...estimateSections])
     functions[name] = async (options) => resultOf(name, await ask(name, checkedOptions(options)));
+  // The sweep's CSV, long to write (every figure's exact text): in the worker too.
+  functions.csv = async (section, options) =>
+    valueOf(await ask('csv', { ...checkedOptions(options), section: textOption(section, 'nom de partie') })).text;
   return functions;
 }

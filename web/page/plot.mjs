@@ -50,6 +50,7 @@ function addStyles() {
     dialog.courbe output { display: block; min-height: 3.6em; white-space: pre-line;
       font-variant-numeric: tabular-nums; }
     dialog.courbe .erreur { color: #a00; }
+    dialog.courbe .u-legend th, dialog.courbe .u-legend td { border: none; }
     dialog.courbe .boutons { display: flex; gap: 0.5em; justify-content: flex-end; }
   `;
   document.head.appendChild(style);
@@ -94,6 +95,8 @@ class PlotDialog {
     this.asked = new Set();
     this.computed = new Map();
     this.errors = [];
+    // The values' CSV of each estimate, once written (a promise).
+    this.csvTexts = {};
 
     this.build();
   }
@@ -209,7 +212,7 @@ class PlotDialog {
       return element;
     };
     button("Enregistrer l'image…", () => this.saveImage());
-    button('Enregistrer les valeurs…', () => this.saveValues());
+    this.valuesButton = button('Enregistrer les valeurs…', () => this.saveValues());
     button('Fermer', () => dialog.close());
 
     dialog.append(heading, choices, overlay, this.plotArea, this.hover, this.status, buttons);
@@ -228,8 +231,13 @@ class PlotDialog {
       this.log = this.logBox.checked;
       this.update();
     });
+    // The chart follows the dialog's width.
+    const resizing = new ResizeObserver(() =>
+      this.chart?.setSize({ width: this.plotWidth(), height: PLOT_HEIGHT }));
+    resizing.observe(this.plotArea);
     // Escape closes (the modal dialog's cancel); closed, it leaves the page.
     dialog.addEventListener('close', () => {
+      resizing.disconnect();
       this.chart?.destroy();
       dialog.remove();
     });
@@ -341,7 +349,7 @@ class PlotDialog {
 
     const tick = (value) => String(Number(value.toPrecision(12))).replace('.', this.mark);
     const options = {
-      width: Math.max(this.plotArea.clientWidth, 480),
+      width: this.plotWidth(),
       height: PLOT_HEIGHT,
       scales: { x: { time: false }, y: log ? { distr: 3 } : {} },
       axes: [
@@ -369,6 +377,10 @@ class PlotDialog {
     this.chart = new uPlot(options, data, this.plotArea);
     this.element.chart = this.chart;
     this.hover.textContent = '';
+  }
+
+  plotWidth() {
+    return Math.max(this.plotArea.clientWidth, 480);
   }
 
   // The edit box's size: a dashed line, and a dot on each curve where it
@@ -467,13 +479,22 @@ class PlotDialog {
     this.picture().toBlob((blob) => download(this.element, blob, 'courbe.png'), 'image/png');
   }
 
-  // The command line's CSV of the column in use for the estimate plotted.
-  saveValues() {
+  // The command line's CSV of the column in use for the estimate plotted,
+  // written in the worker (every figure's exact text takes seconds).
+  async saveValues() {
+    const estimate = this.choice.estimate;
+    this.valuesButton.disabled = true;
+    this.status.textContent = 'écriture des valeurs…';
     try {
-      const text = this.sc.csv(this.choice.estimate, { ...this.sources[0].options, droplet: SWEEP });
+      this.csvTexts[estimate] ??= (await worker()).csv(estimate, { ...this.sources[0].options, droplet: SWEEP });
+      const text = await this.csvTexts[estimate];
+      this.status.textContent = this.errors.join('\n');
       download(this.element, new Blob([text], { type: 'text/csv' }), 'courbe.csv');
     } catch (error) {
+      delete this.csvTexts[estimate];
       this.status.textContent = error.message;
+    } finally {
+      this.valuesButton.disabled = false;
     }
   }
 }
