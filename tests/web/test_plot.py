@@ -277,3 +277,17 @@ def test_uplot_is_served_from_the_site(page):
     assert [url for url in requested
             if urlsplit(url).scheme not in {"data", "blob"} and urlsplit(url).netloc != site.netloc] == []
     assert "MIT" in (SITE / "vendor" / "uplot" / "LICENSE").read_text(encoding="utf-8")
+
+
+@pytest.mark.parametrize("variant, allowed", [(3, True), (1, False)])
+def test_a_logarithmic_scale_only_for_values_above_zero(page, variant, allowed):
+    # Variant 1's sound totals are all 0; variant 3's above 0 at every size.
+    driver, _ = page
+    dialog = open_plot(driver, {"variant": variant})
+    log = dialog.find_element(By.XPATH, ".//label[normalize-space(.)='échelle logarithmique']/input")
+    assert log.is_enabled() == allowed
+    if allowed:
+        before = chart(driver)
+        log.click()
+        assert driver.execute_script("return document.querySelector(arguments[0]).chart.scales.y.distr", DIALOG) == 3
+        assert chart(driver) == before
