@@ -62,12 +62,52 @@ function checkedOptions(options) {
 
 // The core's answer for a section, computed on the calling thread.
 export function answerOf(core, name, options) {
+  if (name === 'csv')
+    return core.csv(options.section, options);
   return layerSections.includes(name) ? core.layers(name, options) : core.estimates(name, options);
 }
 
 function resultOf(name, answer) {
   const value = valueOf(answer);
   return layerSections.includes(name) ? value.layers : new Estimates(value);
+}
+
+// What the page's dialogs read besides the figures, on the page's thread:
+//   sc.fields('sound')   the section's fields as the catalogue describes them:
+//                        [{ key, unit, caption, panel, hasLayers, hasTotal, totalUnit }]
+//                        (panel: the estimate's panel it shows, 0 for none)
+//   sc.sizes('0.1:2:0.01') the droplet sizes of one size or a range FROM:TO:STEP
+//                        as the command line makes them: { texts, taille, tgoutte },
+//                        `texts` reading back as the same sizes in `droplet`
+//   sc.csv('sound', { variant: 3, droplet: '0.1:2:0.01' })
+//                        the command line's CSV of that sweep, the same bytes (with
+//                        load({ worker: true }) too: seconds for 191 sizes)
+//   sc.boxSize('0,5', ',') the size an edit box's text reads as with that mark
+//                        alone, in millimetres, as the window reads its box
+//   sc.numberText(x, ',') a figure's text as the window writes it (15 significant digits)
+function textOption(value, what) {
+  if (typeof value !== 'string')
+    throw new TypeError(`${what} incorrect : un texte attendu, pas « ${typeof value} »`);
+  return value;
+}
+
+function catalogueFunctions(core) {
+  const text = textOption;
+  return {
+    fields: (section) => valueOf(core.fields(text(section, 'nom de partie'))).fields,
+    sizes: (droplet) => {
+      const { texts, taille, tgoutte } = valueOf(core.sizes(text(droplet, 'taille de goutte')));
+      return { texts, taille, tgoutte };
+    },
+    csv: (section, options) => valueOf(core.csv(text(section, 'nom de partie'), checkedOptions(options))).text,
+    boxSize: (droplet, mark) =>
+      valueOf(core.boxSize(text(droplet, 'taille de goutte'), mark === ',' ? ',' : '.')).millimetres,
+    numberText: (value, mark = '.') => {
+      if (typeof value !== 'number')
+        throw new TypeError(`nombre incorrect : un nombre attendu, pas « ${typeof value} »`);
+      return core.numberText(value, mark);
+    },
+  };
 }
 
 function coreOptions() {
@@ -84,6 +124,7 @@ export async function load({ worker = false } = {}) {
     const core = await loadCore();
     for (const name of [...layerSections, ...estimateSections])
       functions[name] = (options) => resultOf(name, answerOf(core, name, checkedOptions(options)));
+    Object.assign(functions, catalogueFunctions(core));
     return functions;
   }
   const thread = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });
@@ -108,5 +149,8 @@ export async function load({ worker = false } = {}) {
     });
   for (const name of [...layerSections, ...estimateSections])
     functions[name] = async (options) => resultOf(name, await ask(name, checkedOptions(options)));
+  // The sweep's CSV, long to write (every figure's exact text): in the worker too.
+  functions.csv = async (section, options) =>
+    valueOf(await ask('csv', { ...checkedOptions(options), section: textOption(section, 'nom de partie') })).text;
   return functions;
 }

@@ -1,0 +1,219 @@
+// What the page's plot dialog reads from the module besides the figures: the
+// catalogue's descriptors of a section's fields (key, unit, caption, panel,
+// whether it has a total), the droplet sizes of a range FROM:TO:STEP as the
+// command line makes them, the command line's CSV of a sweep, and a figure's
+// number text as the window writes it. Each gives {value} or {error, type}
+// as the rest of the module does; skycalc.mjs throws the error.
+#include "atmosphere/model/droplets.h"
+#include "atmosphere/model/figures.h"
+#include "atmosphere/report/csv.h"
+#include "atmosphere/report/output.h"
+#include "atmosphere/report/sweep_rows.h"
+#include "atmosphere/session/catalogue.h"
+#include "atmosphere/session/column_source.h"
+#include "atmosphere/session/computation.h"
+#include "atmosphere/session/droplet_sizes.h"
+#include "numeric/errors.h"
+#include "numeric/numtext.h"
+#include "numeric/trimmed.h"
+#include "web/field_values.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace report = atmosphere::report;
+namespace session = atmosphere::session;
+using emscripten::val;
+
+namespace skycalc_web {
+namespace {
+
+// `compute`'s value, or its French refusal as {error, type}.
+template <class F>
+val Answered(F&& compute)
+{
+    val answer = val::object();
+    try {
+        answer.set("value", compute());
+    } catch (const numeric::Exception& e) {
+        answer.set("error", e.Message());
+        answer.set("type", std::string("Error"));
+    } catch (const std::exception& e) {
+        answer.set("error", std::string(e.what()));
+        answer.set("type", std::string("Error"));
+    }
+    return answer;
+}
+
+atmosphere::Section SectionNamed(const std::string& name)
+{
+    for (const atmosphere::Section section : atmosphere::kSections) {
+        if (atmosphere::NameOf(section) == name)
+            return section;
+    }
+    throw std::invalid_argument("partie inconnue « " + name + " »");
+}
+
+// The caption's lines on one line, as the window joins them under a panel.
+std::string CaptionLine(const atmosphere::Field& field)
+{
+    std::string line;
+    for (const std::string_view part : field.caption) {
+        if (!line.empty())
+            line += ' ';
+        line += numeric::Trimmed(part);
+    }
+    return line;
+}
+
+val FieldsOf(const std::string& name)
+{
+    return Answered([&] {
+        const atmosphere::Section section = SectionNamed(name);
+        val fields = val::array();
+        for (const atmosphere::Field& field : atmosphere::FieldsOf(section)) {
+            val descriptor = val::object();
+            descriptor.set("key", std::string(field.key));
+            descriptor.set("unit", std::string(numeric::Trimmed(field.unit)));
+            descriptor.set("caption", CaptionLine(field));
+            // The estimate's panel it shows (1 to 6); 0 for a figure that is
+            // not a panel's.
+            descriptor.set("panel", field.from == atmosphere::From::Panel ? field.index : 0);
+            descriptor.set("hasLayers", atmosphere::HasLayers(field));
+            descriptor.set("hasTotal", field.hasTotal);
+            descriptor.set("totalUnit", std::string(numeric::Trimmed(field.totalText)));
+            fields.call<void>("push", descriptor);
+        }
+        val value = val::object();
+        value.set("fields", fields);
+        value.set("warnings", val::array());
+        return value;
+    });
+}
+
+// The sizes of `text` (one size or FROM:TO:STEP) read as the command line
+// reads them with its point.
+std::vector<atmosphere::DropletReading> SizesOf(const std::string& text)
+{
+    std::vector<atmosphere::DropletReading> sizes;
+    session::AppendSizes(text, session::MarkPolicy::SeparatorOrPoint, '.', sizes);
+    return sizes;
+}
+
+// Each size's text, which the estimates' `droplet` option reads back as the
+// very same size: the window's number text of the size typed (15 significant
+// digits), which is the text the range made it from.
+val SizesOfText(const std::string& text)
+{
+    return Answered([&] {
+        const session::Computation call;
+        const std::vector<atmosphere::DropletReading> sizes = SizesOf(text);
+        std::vector<std::string> texts;
+        std::vector<double> millimetres, tgouttes;
+        for (const atmosphere::DropletReading& size : sizes) {
+            std::string sizeText = numeric::FloatToStr(size.millimetres, '.');
+            const atmosphere::DropletReading again = session::ReadSize(sizeText, session::MarkPolicy::CommaOrPoint, '.');
+            if (again.millimetres != size.millimetres || again.tgoutte != size.tgoutte)
+                throw std::logic_error("taille de goutte « " + sizeText + " » relue autrement");
+            texts.push_back(std::move(sizeText));
+            millimetres.push_back(static_cast<double>(atmosphere::Figure::Unstored(size.millimetres).value));
+            tgouttes.push_back(size.tgoutte);
+        }
+        val value = val::object();
+        value.set("texts", TextArray(texts));
+        value.set("taille", FloatArray(millimetres));
+        value.set("tgoutte", FloatArray(tgouttes));
+        value.set("warnings", val::array());
+        return value;
+    });
+}
+
+bool Given(const val& option) { return !option.isUndefined() && !option.isNull(); }
+
+// The column's source of the options { variant } or { profile: { name, text } },
+// refused with the French messages the other functions give.
+session::SourceChoice ChoiceOf(const val& options)
+{
+    const val variant = options["variant"];
+    const val profile = options["profile"];
+    session::CheckOneSource(Given(variant), Given(profile), "variant", "profile");
+    if (Given(profile)) {
+        if (profile.typeOf().as<std::string>() != "object" || !profile["text"].isString())
+            throw std::invalid_argument("profil incorrect : un objet { name, text } attendu (le nom et le texte "
+                                        "d'un fichier de profil)");
+        return session::TextSource{profile["text"].as<std::string>(),
+                                   profile["name"].isString() ? profile["name"].as<std::string>() : "profil"};
+    }
+    if (!Given(variant))
+        return session::VariantSource{1};
+    const bool integer = variant.isNumber() && val::global("Number").call<bool>("isInteger", variant);
+    const double number = integer ? variant.as<double>() : 0;
+    return session::VariantSource{session::CheckedVariant(
+        number >= 1 && number <= 3 ? static_cast<long long>(number) : 0,
+        val::global("String")(variant).as<std::string>())};
+}
+
+// The command line's CSV (`skycalc --format csv --droplet D SECTION` with
+// --variant or --profile) of the options' column and sizes `droplet` (one
+// size or FROM:TO:STEP, a text): the same bytes, numbers exact with a point.
+val CsvOf(const std::string& sectionName, const val& options)
+{
+    return Answered([&] {
+        const atmosphere::Section section = SectionNamed(sectionName);
+        if (!atmosphere::EstimateOf(section))
+            throw std::invalid_argument("partie sans taille de goutte « " + sectionName + " »");
+        if (!options["droplet"].isString())
+            throw std::invalid_argument("taille de goutte manquante : droplet attendu (un texte, une taille ou "
+                                        "DE:A:PAS)");
+        const session::Computation call;
+        const std::vector<atmosphere::DropletReading> sizes = SizesOf(options["droplet"].as<std::string>());
+        const session::ResolvedSource resolved = session::Resolve(ChoiceOf(options), '.');
+        std::string csv;
+        report::Output out([&csv](std::string_view piece) { csv += piece; });
+        report::CsvWriter writer(out, resolved.source, '.');
+        report::WriteSweep(resolved.profile, atmosphere::Only(section), sizes, writer, 1);
+        out.Flush();
+        val value = val::object();
+        value.set("text", csv);
+        value.set("warnings", TextArray(resolved.warnings));
+        return value;
+    });
+}
+
+// The edit box's size as the window reads it: with `mark` only, as typed
+// (not held to 0.1 mm .. 2 mm), in millimetres.
+val BoxSizeOf(const std::string& text, const std::string& mark)
+{
+    return Answered([&] {
+        const session::Computation call;
+        const atmosphere::DropletReading reading =
+            session::ReadSize(text, session::MarkPolicy::Separator, mark == "," ? ',' : '.');
+        val value = val::object();
+        value.set("millimetres", static_cast<double>(atmosphere::Figure::Unstored(reading.millimetres).value));
+        value.set("warnings", val::array());
+        return value;
+    });
+}
+
+// A figure's number text as the window writes it: 15 significant digits,
+// `mark` its decimal mark.
+std::string NumberText(double value, const std::string& mark)
+{
+    return numeric::FloatToStr(numeric::Extended(value), mark == "," ? ',' : '.');
+}
+
+}  // namespace
+}  // namespace skycalc_web
+
+EMSCRIPTEN_BINDINGS(skycalc_catalogue)
+{
+    emscripten::function("fields", &skycalc_web::FieldsOf);
+    emscripten::function("sizes", &skycalc_web::SizesOfText);
+    emscripten::function("csv", &skycalc_web::CsvOf);
+    emscripten::function("boxSize", &skycalc_web::BoxSizeOf);
+    emscripten::function("numberText", &skycalc_web::NumberText);
+}

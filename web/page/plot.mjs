@@ -1,0 +1,522 @@
+// "Tracer la courbe…": a figure of an estimate against the droplet size,
+// 0.1 to 2 mm by 0.01 mm (the 191 sizes of `skycalc --droplet 0.1:2:0.01`),
+// for the column in use and, on demand, the three variants and the profile
+// opened, as the desktop window's plot draws it. The sweeps are computed by
+// the module in its worker, so that the page answers meanwhile; the chart is
+// uPlot, served from the site (vendor/uplot/).
+//
+//   import('./page/plot.mjs').then((m) => m.openPlot(ctx))
+//
+// gives the <dialog> it opened; its `chart` is the uPlot chart drawn (its
+// `data`: the sizes in mm, then one array per curve shown, null where not
+// computed yet), and data-pret="oui" says every curve shown is computed.
+import { load } from '../skycalc.mjs';
+import uPlot from '../vendor/uplot/uPlot.esm.js';
+
+// The sweep of the abscissa, as the command line writes it.
+const SWEEP = '0.1:2:0.01';
+const ESTIMATES = ['light', 'radio', 'sound'];
+// The curves' colours: the column in use, variants 1 to 3, the profile opened.
+const COLOURS = ['rgb(0, 0, 0)', 'rgb(200, 30, 30)', 'rgb(20, 130, 40)', 'rgb(30, 70, 210)',
+                 'rgb(150, 60, 170)'];
+const PLOT_HEIGHT = 420;
+
+// The module in its worker, loaded once for every dialog.
+let computing = null;
+function worker() {
+  computing ??= load({ worker: true });
+  return computing;
+}
+
+// uPlot's style sheet and the dialog's own, added to the page once.
+function addStyles() {
+  if (document.querySelector('link[data-courbe]'))
+    return;
+  const link = document.createElement('link');
+  link.rel = 'stylesheet';
+  link.href = new URL('../vendor/uplot/uPlot.min.css', import.meta.url).href;
+  link.dataset.courbe = '';
+  document.head.appendChild(link);
+  const style = document.createElement('style');
+  style.dataset.courbe = '';
+  style.textContent = `
+    dialog.courbe { width: min(900px, 94vw); padding: 0.8em 1em; }
+    dialog.courbe h2 { font-size: 1.05em; margin: 0 0 0.6em; }
+    dialog.courbe .choix, dialog.courbe fieldset { display: flex; flex-wrap: wrap; gap: 0.4em 0.8em;
+      align-items: center; margin: 0 0 0.5em; }
+    dialog.courbe fieldset { border: none; padding: 0; }
+    dialog.courbe fieldset legend { float: left; margin-right: 0.4em; padding: 0; }
+    dialog.courbe .trace { min-height: ${PLOT_HEIGHT}px; }
+    dialog.courbe output { display: block; min-height: 3.6em; white-space: pre-line;
+      font-variant-numeric: tabular-nums; }
+    dialog.courbe .erreur { color: #a00; }
+    dialog.courbe .u-legend th, dialog.courbe .u-legend td { border: none; }
+    dialog.courbe .boutons { display: flex; gap: 0.5em; justify-content: flex-end; }
+  `;
+  document.head.appendChild(style);
+}
+
+let dialogs = 0;
+
+class PlotDialog {
+  constructor(ctx) {
+    this.ctx = ctx;
+    this.sc = ctx.sc;
+    this.mark = ctx.decimalMark === ',' ? ',' : '.';
+    this.number = (value) => this.sc.numberText(value, this.mark);
+    this.id = `courbe-${++dialogs}`;
+
+    // The panels of each estimate, in the window's order.
+    this.panels = {};
+    for (const estimate of ESTIMATES)
+      this.panels[estimate] = this.sc.fields(estimate).filter((field) => field.panel > 0)
+        .sort((a, b) => a.panel - b.panel);
+    const last = ctx.lastEstimate();
+    this.choice = this.firstChoice(ESTIMATES.includes(last) ? last : 'light');
+    this.log = false;
+
+    this.sizes = this.sc.sizes(SWEEP);
+    this.x = Array.from(this.sizes.taille);
+    this.markMillimetres = this.boxSize();
+
+    // The curves' columns: the column in use first, shown always; then the
+    // variants and the profile opened, each shown on demand.
+    const inUse = ctx.columnInUse();
+    this.sources = [{ name: `colonne en usage (${sourceName(inUse.options)})`, options: inUse.options, shown: true }];
+    for (const variant of [1, 2, 3])
+      this.sources.push({ name: `variante ${variant}`, options: { variant }, shown: false });
+    const opened = ctx.openedProfile();
+    if (opened)
+      this.sources.push({ name: `profil ${opened.name}`, options: { profile: opened }, shown: false });
+    this.sources.forEach((source, s) => { source.colour = COLOURS[s]; });
+    // Each source's figures of an estimate for every size, under
+    // `${source}/${estimate}`: asked of the worker, then computed
+    // ({ result } or { error }).
+    this.asked = new Set();
+    this.computed = new Map();
+    this.errors = [];
+    // The values' CSV of each estimate, once written (a promise).
+    this.csvTexts = {};
+
+    this.build();
+  }
+
+  firstChoice(estimate) {
+    const panels = this.panels[estimate];
+    const withTotal = panels.find((field) => field.hasTotal);
+    return withTotal ? { estimate, panel: withTotal.panel, layer: 0 } : { estimate, panel: panels[0].panel, layer: 1 };
+  }
+
+  field(choice = this.choice) {
+    return this.panels[choice.estimate].find((field) => field.panel === choice.panel);
+  }
+
+  caption(estimate) {
+    return this.ctx.estimateCaptions[estimate];
+  }
+
+  // "total" or "couche 7".
+  where() {
+    return this.choice.layer === 0 ? 'total' : `couche ${this.choice.layer}`;
+  }
+
+  unit() {
+    const field = this.field();
+    return this.choice.layer === 0 ? field.totalUnit : field.unit;
+  }
+
+  title() {
+    return `${this.caption(this.choice.estimate)} — ${this.where()} — ${this.field().caption}`;
+  }
+
+  // The edit box's size in millimetres when its text reads, else null.
+  boxSize() {
+    try {
+      return this.sc.boxSize(this.ctx.dropletText(), this.mark);
+    } catch {
+      return null;
+    }
+  }
+
+  build() {
+    addStyles();
+    const dialog = document.createElement('dialog');
+    dialog.className = 'courbe';
+    dialog.setAttribute('aria-labelledby', `${this.id}-titre`);
+    this.element = dialog;
+
+    const heading = document.createElement('h2');
+    heading.id = `${this.id}-titre`;
+    this.heading = heading;
+
+    const choices = document.createElement('div');
+    choices.className = 'choix';
+    const figureLabel = document.createElement('label');
+    figureLabel.htmlFor = `${this.id}-figure`;
+    figureLabel.textContent = 'Figure :';
+    this.figureBox = document.createElement('select');
+    this.figureBox.id = `${this.id}-figure`;
+    for (const estimate of ESTIMATES)
+      for (const field of this.panels[estimate]) {
+        let name = `${this.caption(estimate)} : ${field.caption}`;
+        if (field.unit && !field.caption.includes(field.unit))
+          name += ` (${field.unit})`;
+        this.figureBox.add(new Option(name, `${estimate}/${field.panel}`));
+      }
+    this.layerBox = document.createElement('select');
+    this.layerBox.setAttribute('aria-label', 'couche');
+    const logLabel = document.createElement('label');
+    this.logBox = document.createElement('input');
+    this.logBox.type = 'checkbox';
+    logLabel.append(this.logBox, ' échelle logarithmique');
+    choices.append(figureLabel, this.figureBox, this.layerBox, logLabel);
+
+    const overlay = document.createElement('fieldset');
+    const legend = document.createElement('legend');
+    legend.textContent = 'Superposer :';
+    overlay.append(legend);
+    this.sourceBoxes = [];
+    this.sources.forEach((source, s) => {
+      if (s === 0)
+        return;
+      const label = document.createElement('label');
+      label.style.color = source.colour;
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.addEventListener('change', () => this.showSource(s, box.checked));
+      label.append(box, ` ${source.name}`);
+      overlay.append(label);
+      this.sourceBoxes.push(box);
+    });
+    this.progress = document.createElement('progress');
+    this.progress.setAttribute('aria-label', 'calcul des courbes');
+    overlay.append(this.progress);
+
+    this.plotArea = document.createElement('div');
+    this.plotArea.className = 'trace';
+    this.plotArea.setAttribute('role', 'img');
+    this.hover = document.createElement('output');
+    this.hover.setAttribute('aria-live', 'polite');
+    this.status = document.createElement('p');
+    this.status.className = 'erreur';
+    this.status.setAttribute('role', 'status');
+
+    const buttons = document.createElement('div');
+    buttons.className = 'boutons';
+    const button = (text, run) => {
+      const element = document.createElement('button');
+      element.type = 'button';
+      element.textContent = text;
+      element.addEventListener('click', run);
+      buttons.append(element);
+      return element;
+    };
+    button("Enregistrer l'image…", () => this.saveImage());
+    this.valuesButton = button('Enregistrer les valeurs…', () => this.saveValues());
+    button('Fermer', () => dialog.close());
+
+    dialog.append(heading, choices, overlay, this.plotArea, this.hover, this.status, buttons);
+
+    this.figureBox.addEventListener('change', () => {
+      const [estimate, panel] = this.figureBox.value.split('/');
+      const choice = { estimate, panel: Number(panel), layer: this.choice.layer };
+      if (choice.layer === 0 && !this.field(choice).hasTotal)
+        choice.layer = 1;
+      this.choose(choice);
+    });
+    this.layerBox.addEventListener('change', () => {
+      this.choose({ ...this.choice, layer: Number(this.layerBox.value) });
+    });
+    this.logBox.addEventListener('change', () => {
+      this.log = this.logBox.checked;
+      this.update();
+    });
+    // The chart follows the dialog's width.
+    const resizing = new ResizeObserver(() =>
+      this.chart?.setSize({ width: this.plotWidth(), height: PLOT_HEIGHT }));
+    resizing.observe(this.plotArea);
+    // Escape closes (the modal dialog's cancel); closed, it leaves the page.
+    dialog.addEventListener('close', () => {
+      resizing.disconnect();
+      this.chart?.destroy();
+      dialog.remove();
+    });
+
+    document.body.append(dialog);
+    dialog.showModal();
+    this.fillChoices();
+    this.computeMissing();
+    this.update();
+  }
+
+  fillChoices() {
+    this.figureBox.value = `${this.choice.estimate}/${this.choice.panel}`;
+    this.layerBox.replaceChildren();
+    if (this.field().hasTotal)
+      this.layerBox.add(new Option('total', '0'));
+    for (let layer = 20; layer >= 1; --layer)
+      this.layerBox.add(new Option(`couche ${layer}`, String(layer)));
+    this.layerBox.value = String(this.choice.layer);
+  }
+
+  choose(choice) {
+    this.choice = choice;
+    this.fillChoices();
+    this.computeMissing();
+    this.update();
+  }
+
+  showSource(s, shown) {
+    this.sources[s].shown = shown;
+    this.computeMissing();
+    this.update();
+  }
+
+  key(s, estimate = this.choice.estimate) {
+    return `${s}/${estimate}`;
+  }
+
+  // Asks the worker for each shown curve's sweep not asked yet (the column
+  // in use always: the values saved are its).
+  computeMissing() {
+    this.sources.forEach((source, s) => {
+      const key = this.key(s);
+      if ((s !== 0 && !source.shown) || this.asked.has(key))
+        return;
+      const estimate = this.choice.estimate;
+      this.asked.add(key);
+      worker()
+        .then((module) => module[estimate]({ ...source.options, droplet: this.sizes.texts }))
+        .then((result) => ({ result }), (error) => ({ error: error.message }))
+        .then((answer) => {
+          this.computed.set(key, answer);
+          if (answer.error && !this.errors.includes(answer.error))
+            this.errors.push(answer.error);
+          if (this.element.open)
+            this.update();
+        });
+    });
+  }
+
+  // The values of source s's curve for the figure chosen, one per size, or
+  // null where not computed.
+  curve(s) {
+    const answer = this.computed.get(this.key(s));
+    const field = this.field();
+    if (!answer?.result)
+      return null;
+    const r = answer.result;
+    if (this.choice.layer === 0) {
+      const totals = r.total[field.key];
+      return totals ? Array.from(totals) : null;
+    }
+    const layers = r[field.key];
+    return layers ? layers.map((values) => values[this.choice.layer - 1]) : null;
+  }
+
+  ready() {
+    return this.sources.every((source, s) => !source.shown || this.computed.has(this.key(s)));
+  }
+
+  // The curves drawn: the sources shown, in order, with their values.
+  curves() {
+    const curves = [];
+    this.sources.forEach((source, s) => {
+      if (source.shown)
+        curves.push({ source, values: this.curve(s) ?? this.x.map(() => null) });
+    });
+    return curves;
+  }
+
+  update() {
+    const curves = this.curves();
+    const ready = this.ready();
+    const finite = curves.flatMap((curve) => curve.values.filter((value) => value !== null && Number.isFinite(value)));
+    const canLog = finite.length > 0 && finite.every((value) => value > 0);
+    this.logBox.disabled = !canLog && ready;
+    const log = this.log && canLog;
+
+    this.heading.textContent = `Courbe — ${this.title()}`;
+    const unit = this.unit();
+    const yLabel = unit ? `${this.where()} (${unit})` : this.where();
+    this.plotArea.setAttribute('aria-label', `${this.title()}, selon la taille goutte (mm)`);
+    this.status.textContent = this.errors.join('\n');
+    this.progress.hidden = ready;
+    this.element.dataset.pret = ready ? 'oui' : 'non';
+    this.element.dataset.figure = `${this.field().key}/${this.where()}`;
+    if (this.markMillimetres !== null)
+      this.element.dataset.marque = this.number(this.markMillimetres);
+
+    const tick = (value) => String(Number(value.toPrecision(12))).replace('.', this.mark);
+    const options = {
+      width: this.plotWidth(),
+      height: PLOT_HEIGHT,
+      scales: { x: { time: false }, y: log ? { distr: 3 } : {} },
+      axes: [
+        { label: 'taille goutte (mm)', values: (u, splits) => splits.map(tick) },
+        { label: yLabel, size: 80, values: (u, splits) => splits.map((value) => value === null ? '' : tick(value)) },
+      ],
+      series: [
+        { label: 'taille (mm)', value: (u, value) => value === null ? '—' : this.number(value) },
+        ...curves.map((curve) => ({
+          label: curve.source.name,
+          stroke: curve.source.colour,
+          width: 1.5,
+          points: { show: false },
+          value: (u, value) => value === null ? '—' : this.number(value),
+        })),
+      ],
+      cursor: { drag: { x: false, y: false } },
+      hooks: {
+        draw: [(u) => this.drawMark(u)],
+        setCursor: [(u) => this.showHover(u)],
+      },
+    };
+    const data = [this.x, ...curves.map((curve) => curve.values)];
+    this.chart?.destroy();
+    this.chart = new uPlot(options, data, this.plotArea);
+    this.element.chart = this.chart;
+    this.hover.textContent = '';
+  }
+
+  plotWidth() {
+    return Math.max(this.plotArea.clientWidth, 480);
+  }
+
+  // The edit box's size: a dashed line, and a dot on each curve where it
+  // crosses it.
+  drawMark(u) {
+    const mark = this.markMillimetres;
+    if (mark === null || mark < this.x[0] || mark > this.x[this.x.length - 1])
+      return;
+    const context = u.ctx;
+    const left = u.valToPos(mark, 'x', true);
+    context.save();
+    context.strokeStyle = 'rgb(120, 120, 120)';
+    context.setLineDash([6, 4]);
+    context.lineWidth = devicePixelRatio;
+    context.beginPath();
+    context.moveTo(left, u.bbox.top);
+    context.lineTo(left, u.bbox.top + u.bbox.height);
+    context.stroke();
+    context.setLineDash([]);
+    let after = this.x.findIndex((size) => size >= mark);
+    const before = Math.max(after - 1, 0);
+    for (let s = 1; s < u.data.length; ++s) {
+      const [a, b] = [u.data[s][before], u.data[s][after]];
+      if (a === null || b === null)
+        continue;
+      const span = this.x[after] - this.x[before];
+      const value = span > 0 ? a + (b - a) * (mark - this.x[before]) / span : b;
+      context.fillStyle = u.series[s].stroke();
+      context.beginPath();
+      context.arc(left, u.valToPos(value, 'y', true), 3.5 * devicePixelRatio, 0, 2 * Math.PI);
+      context.fill();
+    }
+    context.restore();
+  }
+
+  // The point under the pointer: the curve nearest to it at the size the
+  // cursor is on, its size and its value.
+  showHover(u) {
+    const k = u.cursor.idx;
+    if (k === null || k === undefined || u.cursor.top === undefined || u.cursor.top < 0) {
+      this.hover.textContent = '';
+      return;
+    }
+    let nearest = null;
+    for (let s = 1; s < u.data.length; ++s) {
+      const value = u.data[s][k];
+      if (value === null || !Number.isFinite(value))
+        continue;
+      const distance = Math.abs(u.valToPos(value, 'y') - u.cursor.top);
+      if (nearest === null || distance < nearest.distance)
+        nearest = { s, value, distance };
+    }
+    if (nearest === null) {
+      this.hover.textContent = '';
+      return;
+    }
+    const unit = this.unit();
+    this.hover.dataset.courbe = String(nearest.s - 1);
+    this.hover.dataset.indice = String(k);
+    this.hover.textContent = `${u.series[nearest.s].label}\ntaille ${this.number(this.x[k])} mm\n` +
+      `${this.number(nearest.value)}${unit ? ` ${unit}` : ''}`;
+  }
+
+  // The chart as a picture: the title, the plot and the legend.
+  picture() {
+    const plot = this.chart.ctx.canvas;
+    const ratio = plot.width / this.chart.width;
+    const curves = this.chart.series.slice(1);
+    const line = 22 * ratio;
+    const canvas = document.createElement('canvas');
+    canvas.width = plot.width;
+    canvas.height = plot.height + line * (2 + curves.length);
+    const context = canvas.getContext('2d');
+    context.fillStyle = 'white';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = 'black';
+    context.font = `bold ${14 * ratio}px sans-serif`;
+    context.textBaseline = 'middle';
+    context.fillText(this.title(), 10 * ratio, line / 2);
+    context.drawImage(plot, 0, line);
+    context.font = `${13 * ratio}px sans-serif`;
+    curves.forEach((series, c) => {
+      const y = line * 1.5 + plot.height + c * line;
+      context.strokeStyle = series.stroke();
+      context.lineWidth = 2 * ratio;
+      context.beginPath();
+      context.moveTo(10 * ratio, y);
+      context.lineTo(40 * ratio, y);
+      context.stroke();
+      context.fillText(series.label, 48 * ratio, y);
+    });
+    return canvas;
+  }
+
+  saveImage() {
+    this.picture().toBlob((blob) => download(this.element, blob, 'courbe.png'), 'image/png');
+  }
+
+  // The command line's CSV of the column in use for the estimate plotted,
+  // written in the worker (every figure's exact text takes seconds).
+  async saveValues() {
+    const estimate = this.choice.estimate;
+    this.valuesButton.disabled = true;
+    this.status.textContent = 'écriture des valeurs…';
+    try {
+      this.csvTexts[estimate] ??= (await worker()).csv(estimate, { ...this.sources[0].options, droplet: SWEEP });
+      const text = await this.csvTexts[estimate];
+      this.status.textContent = this.errors.join('\n');
+      download(this.element, new Blob([text], { type: 'text/csv' }), 'courbe.csv');
+    } catch (error) {
+      delete this.csvTexts[estimate];
+      this.status.textContent = error.message;
+    } finally {
+      this.valuesButton.disabled = false;
+    }
+  }
+}
+
+// "variante 3" or "profil brouillard.csv", as the window names a source.
+function sourceName(options) {
+  return options.profile ? `profil ${options.profile.name}` : `variante ${options.variant ?? 1}`;
+}
+
+// Hands `blob` to the browser as a download called `name` (the link inside
+// `where`: the modal dialog leaves the rest of the page inert).
+function download(where, blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.hidden = true;
+  where.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+export function openPlot(ctx) {
+  return new PlotDialog(ctx).element;
+}
