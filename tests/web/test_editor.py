@@ -6,10 +6,12 @@ good edit is used and changes the figures; the file saved is the text used."""
 
 import csv
 import io
+import json
 import os
 import re
 import sys
 from pathlib import Path
+from urllib.parse import urlsplit
 
 import pytest
 from selenium.webdriver.common.action_chains import ActionChains
@@ -156,9 +158,9 @@ def wait(driver, condition):
 
 @pytest.mark.parametrize("mark", [".", ","])
 def test_the_table_is_the_variants_profile_file(site, mark):
-    driver, _ = site
+    driver, address = site
     dialog = open_editor(site, 3, mark)
-    assert dialog.find_element(By.TAG_NAME, "h2").text == "Modifier le profil — variante 3"
+    assert dialog.accessible_name == "Modifier le profil — variante 3"
     assert driver.execute_script("return document.activeElement.closest('dialog') !== null")
     header, rows = rows_of(variant_csv(3, mark), mark)
     fields = [field for field in header if field not in ("couche", "variante", "profil")]
@@ -169,6 +171,15 @@ def test_the_table_is_the_variants_profile_file(site, mark):
         layer = row[header.index("couche")]
         for field in fields:
             assert cell(dialog, layer, field).get_attribute("value") == row[header.index(field)], (layer, field)
+    assert cell(dialog, 7, "tempi").accessible_name == "Couche 7, champ « tempi »"
+    # Nothing the dialog needs comes from elsewhere.
+    site = urlsplit(address)
+    requested = [message["params"]["request"]["url"]
+                 for message in (json.loads(entry["message"])["message"] for entry in driver.get_log("performance"))
+                 if message["method"] == "Network.requestWillBeSent"]
+    assert any(url.endswith("page/editor.mjs") for url in requested), requested
+    assert [url for url in requested if urlsplit(url).scheme not in {"data", "blob"}
+            and urlsplit(url).netloc != site.netloc] == []
     press_escape(driver)
     wait(driver, lambda d: not d.find_elements(By.TAG_NAME, "dialog"))
     assert used(driver) == []
