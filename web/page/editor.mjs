@@ -10,12 +10,20 @@
 //   import('./page/editor.mjs').then((m) => m.openEditor(ctx))
 
 const styles = `
-.profil-editeur { max-width: calc(100vw - 2em); max-height: calc(100vh - 2em); }
+/* Within the window, whatever its size: the cells scroll, the messages and
+   the buttons stay in sight below them. */
+.profil-editeur { box-sizing: border-box; max-width: calc(100vw - 2em); max-height: calc(100vh - 2em); }
+.profil-editeur[open] { display: flex; flex-direction: column; }
+.profil-editeur > * { flex: none; }
 .profil-editeur h2 { font-size: 1.1em; margin: 0 0 0.5em; }
-.profil-editeur .profil-cellules { overflow: auto; max-height: 60vh; }
+.profil-editeur > .profil-cellules { overflow: auto; flex: 0 1 auto; min-height: 5em; }
 .profil-editeur table { border-collapse: collapse; }
 .profil-editeur th, .profil-editeur td { border: 1px solid #999; padding: 0.1em 0.3em; }
-.profil-editeur input { width: 8em; font-variant-numeric: tabular-nums; text-align: right; }
+/* The layers' numbers and the fields' names stay in sight as the cells scroll. */
+.profil-editeur thead th { position: sticky; top: 0; background: Canvas; }
+.profil-editeur tbody th { position: sticky; left: 0; background: Canvas; }
+.profil-editeur thead th:first-child { left: 0; z-index: 1; }
+.profil-editeur input { width: 20ch; font-variant-numeric: tabular-nums; text-align: right; }
 .profil-editeur input[aria-invalid="true"] { outline: 2px solid #a00; }
 .profil-editeur [role="alert"] { color: #a00; }
 .profil-editeur [role="alert"]:empty, .profil-editeur [role="status"]:empty { display: none; }
