@@ -203,7 +203,8 @@ public:
     // (or the file alone), told by the layer and the field.
     std::string InTable(const std::string& warning) const
     {
-        const auto replaced = [&](const ProfilePlace& inFile, const ProfilePlace& inTable) -> std::optional<std::string> {
+        const auto replaced = [&](const ProfilePlace& inFile,
+                                  const ProfilePlace& inTable) -> std::optional<std::string> {
             const std::string from = atmosphere::ProfilePlaceText(inFile);
             if (!warning.starts_with(from))
                 return std::nullopt;

@@ -74,7 +74,8 @@ export function openEditor(ctx) {
     const markText = table.mark === ',' ? 'la virgule' : 'le point';
     dialog.append(element('p', {
       id: 'profil-editeur-aide',
-      textContent: `Une ligne par couche, une colonne par champ du fichier ; les nombres s'écrivent avec ${markText} comme marque décimale, comme dans le fichier.`,
+      textContent: 'Une ligne par couche, une colonne par champ du fichier ; les nombres '
+        + `s'écrivent avec ${markText} comme marque décimale, comme dans le fichier.`,
     }));
     const head = element('tr', {}, [element('th', { scope: 'col', textContent: 'Couche' })]);
     for (const field of table.fields)
