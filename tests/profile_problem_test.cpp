@@ -40,6 +40,8 @@ TEST(ProfileProblem, EachFaultHasItsText)
     ProfileProblem twice = Problem(Kind::ReferenceTwice, {"essai.csv", 13, "pression", 12});
     twice.count = 10;
     twice.first = 11;
+    ProfileProblem twiceInFields = twice;
+    twiceInFields.place = Field(12, "pression");
     const struct {
         ProfileProblem problem;
         std::string text;
@@ -67,6 +69,9 @@ TEST(ProfileProblem, EachFaultHasItsText)
          "par « ; », la marque décimale est la virgule"},
         {Problem(Kind::NoValue, Field(9, "saturation")),
          "Couche 9, champ « saturation » : valeur manquante ; un nombre est attendu"},
+        {twiceInFields,
+         "Couche 12, champ « pression » : la couche 10 donne déjà la pression de référence ; une seule couche la "
+         "donne"},
         {Problem(Kind::BeyondDouble, Field(2, "li"), "1e400"),
          "Couche 2, champ « li » : « 1e400 » sort des nombres en double précision"},
         {Problem(Kind::NoReference, Field(0, {})),

@@ -19,6 +19,21 @@
 // message is the French text the command line gives; implausible values of a
 // profile, and sizes clamped, are warned of on the console.
 //
+// A profile as a table, for an editor of its cells (on the page's thread):
+//   const t = sc.profileFields(text, 'brouillard.csv', ',');
+//   t.fields   // ['li', 'tempi', …, 'pression'], as the file orders them
+//   t.layers   // [1, 2, …, 20], the layer of each row, as the file orders them
+//   t.cells    // per row, the texts of its fields as the file writes them
+//   t.mark     // the file's decimal mark, '.' or ','
+//   t.cells[2][1] = '281,5';
+//   sc.profileText('brouillard.csv', t, ',')  // { text, warnings }
+// profileText writes the table as a profile file and reads it back as
+// `skycalc --profile` reads a file: a table refused gives { error, layer,
+// field }, the reader's French message placed by layer and field in place of
+// the file's line, and the cell it points to (layer 0: none; field '': the
+// row). A text that is no profile gives profileFields { error }. The last
+// argument is the decimal separator of the numbers the messages compute.
+//
 // load({ worker: true }) computes in a Web Worker, so that a page stays
 // responsive during long sweeps: the same functions, giving Promises of the
 // same results.
@@ -58,6 +73,22 @@ function checkedOptions(options) {
   if (options === null || typeof options !== 'object' || Array.isArray(options))
     throw new TypeError('options incorrectes : un objet attendu, comme { variant: 3, droplet: 0.5 }');
   return options;
+}
+
+const markOf = (separator) => (separator === ',' ? ',' : '.');
+
+function checkedText(value, what) {
+  if (typeof value !== 'string')
+    throw new TypeError(`${what} de profil incorrect : un texte attendu`);
+  return value;
+}
+
+// A profile table's answer: a refusal of the page's own table is thrown; a
+// refusal of the profile is the answer's `error`.
+function profileAnswer(answer) {
+  if (answer.type === 'TypeError')
+    throw new TypeError(answer.error);
+  return answer;
 }
 
 // The core's answer for a section, computed on the calling thread.
@@ -125,6 +156,10 @@ export async function load({ worker = false } = {}) {
     for (const name of [...layerSections, ...estimateSections])
       functions[name] = (options) => resultOf(name, answerOf(core, name, checkedOptions(options)));
     Object.assign(functions, catalogueFunctions(core));
+    functions.profileFields = (text, name = 'profil', separator = '.') =>
+      profileAnswer(core.profileFields(checkedText(text, 'texte'), checkedText(name, 'nom'), markOf(separator)));
+    functions.profileText = (name, table, separator = '.') =>
+      profileAnswer(core.profileText(checkedText(name, 'nom'), table, markOf(separator)));
     return functions;
   }
   const thread = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });

@@ -208,8 +208,10 @@ std::string What(const ProfileProblem& problem)
     case Kind::LayerTwice:
         return "la couche " + std::to_string(p.place.layer) + " est déjà donnée ligne " + std::to_string(p.first);
     case Kind::ReferenceTwice:
-        return "la couche " + std::to_string(p.count) + " (ligne " + std::to_string(p.first) +
-               ") donne déjà la pression de référence ; une seule couche la donne";
+        // A file names the line of the first reference; fields, its layer alone.
+        return "la couche " + std::to_string(p.count) +
+               (p.place.file ? " (ligne " + std::to_string(p.first) + ")" : std::string()) +
+               " donne déjà la pression de référence ; une seule couche la donne";
     case Kind::NoValue: return "valeur manquante ; un nombre est attendu";
     case Kind::NotANumber: {
         std::string what = ProfileQuoted(p.text) + " n'est pas un nombre";

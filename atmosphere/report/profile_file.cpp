@@ -117,9 +117,9 @@ std::size_t FirstNonUtf8(std::string_view text)
     return std::string_view::npos;
 }
 
-// The field separator the header line uses: its first "," or ";" outside
-// quotes; "," when it has neither.
-char FieldSeparatorOf(std::string_view text)
+}  // namespace
+
+char ProfileFieldSeparator(std::string_view text)
 {
     bool quoted = false;
     for (const char c : text) {
@@ -132,6 +132,8 @@ char FieldSeparatorOf(std::string_view text)
     }
     return ',';
 }
+
+namespace {
 
 using numeric::Trimmed;
 
@@ -177,7 +179,7 @@ public:
     Profile Read()
     {
         std::string_view text = CheckedText();
-        fieldSeparator_ = FieldSeparatorOf(text);
+        fieldSeparator_ = ProfileFieldSeparator(text);
         decimalMark_ = fieldSeparator_ == ';' ? ',' : '.';
         auto records = ReadRecords(text, fieldSeparator_);
         if (const auto* fault = std::get_if<RecordFault>(&records))

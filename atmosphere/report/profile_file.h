@@ -69,6 +69,11 @@ Profile ReadProfile(std::string_view bytes, std::string_view fileName, char deci
 // cannot be read raises ProfileError with the system's reason.
 Profile ReadProfileFile(const std::string& path, char decimalSeparator = '.', ProfileWarnings* warnings = nullptr);
 
+// The field separator of a profile file's text, as the reader takes it: the
+// first "," or ";" of its header line outside quotes; "," when it has neither.
+// Its numbers' decimal mark follows: "," with ";", "." otherwise.
+char ProfileFieldSeparator(std::string_view text);
+
 // The profile as a file, each number a shortest text that reads back as the
 // same double, so that reading it gives the same profile bit for bit; with
 // the columns "variante" and "profil" of its source, as every CSV report has.
