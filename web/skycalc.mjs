@@ -149,10 +149,12 @@ export async function loadCore() {
   return createSkycalcCore(coreOptions());
 }
 
-export async function load({ worker = false } = {}) {
+// `core`: one loadCore() gave already (the page's form computes in it too),
+// rather than a core of its own; on the page's thread only.
+export async function load({ worker = false, core: given = undefined } = {}) {
   const functions = {};
   if (!worker) {
-    const core = await loadCore();
+    const core = given ?? await loadCore();
     for (const name of [...layerSections, ...estimateSections])
       functions[name] = (options) => resultOf(name, answerOf(core, name, checkedOptions(options)));
     Object.assign(functions, catalogueFunctions(core));

@@ -62,11 +62,16 @@ def served(site: Path):
 
 
 @contextlib.contextmanager
-def browser():
+def browser(language=None):
     """Headless Chromium under chromedriver, with the network events of its
-    pages logged (Chrome's performance log)."""
+    pages logged (Chrome's performance log); in `language` (such as "fr-FR")
+    when given."""
     options = Options()
     options.binary_location = CHROMIUM
+    if language is not None:
+        options.add_argument(f"--lang={language}")
+        options.add_experimental_option("prefs", {"intl.accept_languages": language})
+
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                      "--no-first-run", "--disable-extensions"):
         options.add_argument(argument)

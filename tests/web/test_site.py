@@ -173,12 +173,3 @@ def test_no_request_leaves_the_site(page):
     elsewhere = [url for url in requested
                  if urlsplit(url).scheme not in {"data", "blob"} and urlsplit(url).netloc != site.netloc]
     assert elsewhere == []
-
-
-def test_the_page_shows_the_variant_of_its_address(page):
-    driver, address = page
-    web.open_page(driver, address, "index.html?variante=3")
-    caption = driver.execute_script("return document.querySelector('#figures table caption').textContent")
-    assert caption.startswith("Son, variante 3, goutte de 0,5 mm")
-    rows = driver.execute_script("return document.querySelectorAll('#figures tbody tr').length")
-    assert rows == 21

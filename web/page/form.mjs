@@ -295,9 +295,9 @@ class Page {
   }
 }
 
-const [core, sc] = await Promise.all([loadCore(), load(), document.fonts.load(`8px "${FAMILY}"`),
+const [core] = await Promise.all([loadCore(), document.fonts.load(`8px "${FAMILY}"`),
   document.fonts.load(`bold 8px "${FAMILY}"`)]);
-const page = new Page(core, sc);
+export const page = new Page(core, await load({ core }));
 page.start();
 globalThis.skycalcPage = page.context_();
 document.body.dataset.pret = 'oui';
