@@ -181,7 +181,7 @@ def test_the_table_is_the_variants_profile_file(site, mark):
     assert [url for url in requested if urlsplit(url).scheme not in {"data", "blob"}
             and urlsplit(url).netloc != site.netloc] == []
     press_escape(driver)
-    wait(driver, lambda d: not d.find_elements(By.TAG_NAME, "dialog"))
+    wait(driver, lambda d: not d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
     assert used(driver) == []
 
 
@@ -215,7 +215,7 @@ def test_a_bad_cell_is_refused_in_the_command_lines_words(site, tmp_path, mark, 
     assert used(driver) == []
     assert driver.execute_script("return window.editorTest.downloads.length") == 0
     press_escape(driver)
-    wait(driver, lambda d: not d.find_elements(By.TAG_NAME, "dialog"))
+    wait(driver, lambda d: not d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
     assert used(driver) == []
 
 
@@ -257,7 +257,7 @@ def test_a_good_edit_is_used_and_changes_the_figures(site, tmp_path, mark, layer
         items = dialog.find_elements(By.CSS_SELECTOR, '[role="status"] li')
         assert [item.text for item in items] == [w for w in warnings if w]
         press_escape(driver)
-    wait(driver, lambda d: not d.find_elements(By.TAG_NAME, "dialog"))
+    wait(driver, lambda d: not d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
     assert len(used(driver)) == 1
 
 

@@ -14,7 +14,7 @@ import served_site as web
 SITE = Path(os.environ["SKYCALC_WEB_SITE"])
 FACES = {"400": "LiberationSans-Regular.ttf", "700": "LiberationSans-Bold.ttf"}
 
-# Links fonts/fonts.css into the page, loads both weights of its family, and
+# Finds the page's link to fonts/fonts.css, loads both weights of its family, and
 # answers its faces as the document sees them, the files the style sheet
 # fetched, and text widths on a canvas: in the family at each weight, in a
 # face made here from each TTF's bytes, and in the browser's serif face.
@@ -22,14 +22,15 @@ FONTS = """
 const [faces, done] = arguments;
 (async () => {
   try {
-    const link = document.createElement('link');
-    link.rel = 'stylesheet';
-    link.href = 'fonts/fonts.css';
-    await new Promise((resolve, reject) => {
-      link.onload = resolve;
-      link.onerror = () => reject(new Error('fonts/fonts.css does not load'));
-      document.head.append(link);
-    });
+    // The page's own link to the style sheet, loaded.
+    const link = document.querySelector('link[rel="stylesheet"][href="fonts/fonts.css"]');
+    if (link === null)
+      throw new Error('the page does not link fonts/fonts.css');
+    if (link.sheet === null)
+      await new Promise((resolve, reject) => {
+        link.addEventListener('load', resolve);
+        link.addEventListener('error', () => reject(new Error('fonts/fonts.css does not load')));
+      });
     for (const weight of Object.keys(faces))
       await document.fonts.load(`${weight} 20px "Liberation Sans"`);
     const declared = [...document.fonts]
