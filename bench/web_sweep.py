@@ -3,7 +3,10 @@
 191 droplet sizes (0.1 to 2 mm by 0.01) of the three estimates, variant 3,
 through skycalc.mjs in headless Chromium (on the page's thread and in the
 module's worker) and natively with `skycalc --jobs 1 --format csv`; prints
-each one's time per size and the ratio. Not a test: a figure to read.
+each one's time per size and the ratio. Then the page's first paint: from
+the clicks of "Entrée données" and "vue atmosphere" on a page just opened to
+the next frame drawn, beside the same wait for a frame with no click (the
+floor). Not a test: figures to read.
 
     SKYCALC_SOURCE=. SKYCALC_CLI=build/skycalc bench/web_sweep.py [build-web/site]
 """
@@ -46,6 +49,23 @@ def browser_seconds(driver, sizes, worker):
     return total
 
 
+# Real clicks' handlers run, then the time until the next frame is drawn.
+FIRST_PAINT = """
+const [click, done] = arguments;
+const started = performance.now();
+if (click) {
+  document.getElementById('Button1').click();
+  document.getElementById('Button2').click();
+}
+requestAnimationFrame(() => setTimeout(() => done(performance.now() - started)));
+"""
+
+
+def first_paint(driver, address, click):
+    web.open_page(driver, address, "index.html?variante=3")
+    return driver.execute_async_script(FIRST_PAINT, click)
+
+
 def main():
     with web.served(SITE) as address, web.browser() as driver:
         web.open_page(driver, address)
@@ -55,10 +75,15 @@ def main():
             best["natif"] = min(best["natif"], seconds)
             best["page"] = min(best["page"], browser_seconds(driver, sizes, False))
             best["worker"] = min(best["worker"], browser_seconds(driver, sizes, True))
+        paints = sorted(first_paint(driver, address, True) for _ in range(2 * ROUNDS + 1))
+        floors = sorted(first_paint(driver, address, False) for _ in range(2 * ROUNDS + 1))
     count = len(sizes)
     for name, seconds in best.items():
         ratio = "" if name == "natif" else f"  ({seconds / best['natif']:.2f} x natif)"
         print(f"{name:7s} {seconds * 1000 / count:8.3f} ms par taille, {count} tailles{ratio}")
+    middle = len(paints) // 2
+    print(f"première image après « Entrée données » + « vue atmosphere » : {paints[middle]:.1f} ms "
+          f"(médiane ; {paints[0]:.1f} à {paints[-1]:.1f}), une image sans clic : {floors[middle]:.1f} ms")
 
 
 if __name__ == "__main__":
