@@ -16,6 +16,7 @@
 #include "numeric/errors.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
+#include "web/answers.h"
 #include "web/field_values.h"
 
 #include <emscripten/bind.h>
@@ -32,31 +33,6 @@ using emscripten::val;
 namespace skycalc_web {
 namespace {
 
-// `compute`'s value, or its French refusal as {error, type}.
-template <class F>
-val Answered(F&& compute)
-{
-    val answer = val::object();
-    try {
-        answer.set("value", compute());
-    } catch (const numeric::Exception& e) {
-        answer.set("error", e.Message());
-        answer.set("type", std::string("Error"));
-    } catch (const std::exception& e) {
-        answer.set("error", std::string(e.what()));
-        answer.set("type", std::string("Error"));
-    }
-    return answer;
-}
-
-atmosphere::Section SectionNamed(const std::string& name)
-{
-    for (const atmosphere::Section section : atmosphere::kSections) {
-        if (atmosphere::NameOf(section) == name)
-            return section;
-    }
-    throw std::invalid_argument("partie inconnue « " + name + " »");
-}
 
 // The caption's lines on one line, as the window joins them under a panel.
 std::string CaptionLine(const atmosphere::Field& field)
@@ -72,7 +48,7 @@ std::string CaptionLine(const atmosphere::Field& field)
 
 val FieldsOf(const std::string& name)
 {
-    return Answered([&] {
+    return ValueAnswer([&] {
         const atmosphere::Section section = SectionNamed(name);
         val fields = val::array();
         for (const atmosphere::Field& field : atmosphere::FieldsOf(section)) {
@@ -109,7 +85,7 @@ std::vector<atmosphere::DropletReading> SizesOf(const std::string& text)
 // digits), which is the text the range made it from.
 val SizesOfText(const std::string& text)
 {
-    return Answered([&] {
+    return ValueAnswer([&] {
         const session::Computation call;
         const std::vector<atmosphere::DropletReading> sizes = SizesOf(text);
         std::vector<std::string> texts;
@@ -162,7 +138,7 @@ session::SourceChoice ChoiceOf(const val& options)
 // size or FROM:TO:STEP, a text): the same bytes, numbers exact with a point.
 val CsvOf(const std::string& sectionName, const val& options)
 {
-    return Answered([&] {
+    return ValueAnswer([&] {
         const atmosphere::Section section = SectionNamed(sectionName);
         if (!atmosphere::EstimateOf(section))
             throw std::invalid_argument("partie sans taille de goutte « " + sectionName + " »");
@@ -188,7 +164,7 @@ val CsvOf(const std::string& sectionName, const val& options)
 // (not held to 0.1 mm .. 2 mm), in millimetres.
 val BoxSizeOf(const std::string& text, const std::string& mark)
 {
-    return Answered([&] {
+    return ValueAnswer([&] {
         const session::Computation call;
         const atmosphere::DropletReading reading =
             session::ReadSize(text, session::MarkPolicy::Separator, mark == "," ? ',' : '.');

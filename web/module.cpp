@@ -16,6 +16,7 @@
 #include "atmosphere/session/sweep.h"
 #include "numeric/errors.h"
 #include "numeric/numtext.h"
+#include "web/answers.h"
 #include "web/field_values.h"
 
 #include <emscripten/bind.h>
@@ -32,11 +33,6 @@ using emscripten::val;
 namespace skycalc_web {
 namespace {
 
-// An option of the wrong kind: a TypeError, with its French message.
-class OptionTypeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 bool Given(const val& option) { return !option.isUndefined() && !option.isNull(); }
 
@@ -77,7 +73,7 @@ session::SourceChoice ChoiceOf(const val& options)
         return session::VariantSource{Given(variant) ? VariantOf(variant) : 1};
     if (profile.typeOf().as<std::string>() != "object" || !profile["text"].isString() ||
         !(profile["name"].isUndefined() || profile["name"].isString()))
-        throw OptionTypeError("profil incorrect : un objet { name, text } attendu (le nom et le texte d'un "
+        throw TypeMismatch("profil incorrect : un objet { name, text } attendu (le nom et le texte d'un "
                               "fichier de profil), pas « " + TypeName(profile) + " »");
     return session::TextSource{profile["text"].as<std::string>(),
                                profile["name"].isString() ? profile["name"].as<std::string>() : "profil"};
@@ -90,14 +86,14 @@ std::string SizeText(const val& size)
         return size.as<std::string>();
     if (size.isNumber())
         return numeric::ShortestText(size.as<double>());
-    throw OptionTypeError("taille de goutte incorrecte : un nombre ou un texte attendu, pas « " + TypeName(size) +
+    throw TypeMismatch("taille de goutte incorrecte : un nombre ou un texte attendu, pas « " + TypeName(size) +
                           " »");
 }
 
 std::vector<std::string> SizeTexts(const val& droplet)
 {
     if (!Given(droplet))
-        throw OptionTypeError("taille de goutte manquante : droplet attendu (un nombre, un texte ou une liste)");
+        throw TypeMismatch("taille de goutte manquante : droplet attendu (un nombre, un texte ou une liste)");
     std::vector<std::string> texts;
     if (val::global("Array").call<bool>("isArray", droplet) ||
         droplet.instanceof(val::global("Float64Array"))) {
@@ -112,42 +108,11 @@ std::vector<std::string> SizeTexts(const val& droplet)
 
 Numbers NumbersOf(const val& options) { return options["exact"].as<bool>() ? Numbers::Exact : Numbers::Float; }
 
-// `compute`'s value, or its failure as {error, type}.
-template <class F>
-val Answer(F&& compute)
-{
-    val answer = val::object();
-    const auto fail = [&answer](const std::string& message, const char* type) {
-        answer.set("error", message);
-        answer.set("type", std::string(type));
-    };
-    try {
-        answer.set("value", compute());
-    } catch (const OptionTypeError& e) {
-        fail(e.what(), "TypeError");
-    } catch (const numeric::Exception& e) {
-        fail(e.Message(), "Error");
-    } catch (const std::exception& e) {
-        // The session's and the profile reader's refusals, French and ready to show.
-        fail(e.what(), "Error");
-    }
-    return answer;
-}
-
-atmosphere::Section SectionNamed(const std::string& name)
-{
-    for (const atmosphere::Section section : atmosphere::kSections) {
-        if (atmosphere::NameOf(section) == name)
-            return section;
-    }
-    throw std::invalid_argument("partie inconnue « " + name + " »");
-}
-
 val Warnings(const std::vector<std::string>& warnings) { return TextArray(warnings); }
 
 val LayersOf(const std::string& name, const val& options)
 {
-    return Answer([&] {
+    return ValueAnswer([&] {
         const atmosphere::Section section = SectionNamed(name);
         const session::Computation call;
         const Numbers numbers = NumbersOf(options);
@@ -171,7 +136,7 @@ val LayersOf(const std::string& name, const val& options)
 
 val EstimatesOf(const std::string& name, const val& options)
 {
-    return Answer([&] {
+    return ValueAnswer([&] {
         const atmosphere::Section section = SectionNamed(name);
         const session::Computation call;
         const Numbers numbers = NumbersOf(options);

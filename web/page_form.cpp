@@ -14,6 +14,7 @@
 #include "drawing/png_text.h"
 #include "drawing/trace.h"
 #include "numeric/errors.h"
+#include "web/answers.h"
 #include "web/field_values.h"
 
 #include <emscripten/bind.h>
@@ -116,21 +117,6 @@ val Rows(const std::vector<std::vector<std::string>>& rows)
     return out;
 }
 
-// The error of a click or a command as the window's error box says it.
-template <class F>
-val Answer(F&& run)
-{
-    val answer = val::object();
-    try {
-        run(answer);
-    } catch (const numeric::Exception& e) {
-        answer.set("error", e.Message());
-    } catch (const std::exception& e) {
-        answer.set("error", std::string(e.what()));
-    }
-    return answer;
-}
-
 }  // namespace
 
 // One form: its column and profile in use, and the last click that painted.
@@ -158,7 +144,7 @@ public:
         PageCanvas canvas(measure);
         auto hits = std::make_unique<drawing::HitMap>();
         std::optional<atmosphere::Click> click;
-        val answer = Answer([&](val&) {
+        val answer = Answered([&](val&) {
             const session::Computation computation;
             click = atmosphere::StartClick(EstimateNamed(estimateName), caption, column_.ColumnSource(), typed,
                                            separator_);
@@ -232,7 +218,7 @@ public:
     // {warnings} or {error}, nothing changed on an error.
     val UseProfileText(const std::string& name, const std::string& text)
     {
-        return Answer([&](val& answer) {
+        return Answered([&](val& answer) {
             const session::Computation reading;
             const session::ResolvedSource resolved = session::Resolve(session::TextSource{text, name}, separator_);
             column_.UseProfile(resolved.profile, resolved.source);

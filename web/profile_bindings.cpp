@@ -13,6 +13,7 @@
 #include "atmosphere/session/computation.h"
 #include "numeric/errors.h"
 #include "numeric/trimmed.h"
+#include "web/answers.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -36,12 +37,6 @@ using emscripten::val;
 namespace skycalc_web {
 namespace {
 
-// A table the page gave that is not one profileFields() gave (a fault of the
-// page, not of the profile): a TypeError.
-class TableTypeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The decimal separator of the numbers the messages compute: the page's.
 char SeparatorOf(const std::string& separator) { return separator == "," ? ',' : '.'; }
@@ -118,12 +113,12 @@ void Read(std::string_view text, const std::string& name, char separator, report
 std::vector<std::string> StringsOf(const val& array, const char* what)
 {
     if (!val::global("Array").call<bool>("isArray", array))
-        throw TableTypeError(std::string("tableau de profil incorrect : ") + what + " attendu comme une liste");
+        throw TypeMismatch(std::string("tableau de profil incorrect : ") + what + " attendu comme une liste");
     std::vector<std::string> texts;
     const unsigned count = array["length"].as<unsigned>();
     for (unsigned k = 0; k < count; ++k) {
         if (!array[k].isString())
-            throw TableTypeError(std::string("tableau de profil incorrect : ") + what + " attendu comme des textes");
+            throw TypeMismatch(std::string("tableau de profil incorrect : ") + what + " attendu comme des textes");
         texts.push_back(array[k].as<std::string>());
     }
     return texts;
@@ -133,26 +128,26 @@ std::vector<std::string> StringsOf(const val& array, const char* what)
 Table TableFrom(const val& given)
 {
     if (given.typeOf().as<std::string>() != "object" || given.isNull())
-        throw TableTypeError("tableau de profil incorrect : l'objet que donne profileFields() attendu");
+        throw TypeMismatch("tableau de profil incorrect : l'objet que donne profileFields() attendu");
     Table table;
     table.decimalMark = given["mark"].isString() && given["mark"].as<std::string>() == "," ? ',' : '.';
     table.fields = StringsOf(given["fields"], "fields");
     const val layers = given["layers"];
     if (!val::global("Array").call<bool>("isArray", layers))
-        throw TableTypeError("tableau de profil incorrect : layers attendu comme une liste");
+        throw TypeMismatch("tableau de profil incorrect : layers attendu comme une liste");
     const unsigned count = layers["length"].as<unsigned>();
     for (unsigned k = 0; k < count; ++k) {
         if (!val::global("Number").call<bool>("isInteger", layers[k]))
-            throw TableTypeError("tableau de profil incorrect : layers attendu comme des numéros de couche");
+            throw TypeMismatch("tableau de profil incorrect : layers attendu comme des numéros de couche");
         table.layers.push_back(layers[k].as<int>());
     }
     const val cells = given["cells"];
     if (!val::global("Array").call<bool>("isArray", cells) || cells["length"].as<std::size_t>() != table.layers.size())
-        throw TableTypeError("tableau de profil incorrect : une ligne de cellules par couche attendue");
+        throw TypeMismatch("tableau de profil incorrect : une ligne de cellules par couche attendue");
     for (std::size_t r = 0; r < table.layers.size(); ++r) {
         table.cells.push_back(StringsOf(cells[r], "cells"));
         if (table.cells.back().size() != table.fields.size())
-            throw TableTypeError("tableau de profil incorrect : une cellule par champ attendue");
+            throw TypeMismatch("tableau de profil incorrect : une cellule par champ attendue");
     }
     return table;
 }
@@ -231,8 +226,7 @@ private:
 // {error}: the reader's message when the text is not a profile it accepts.
 val ProfileFields(const std::string& text, const std::string& name, const std::string& separator)
 {
-    val answer = val::object();
-    try {
+    return Answered([&](val& answer) {
         Read(text, name, SeparatorOf(separator), nullptr);
         const Table table = TableOf(text);
         val layers = val::array(), cells = val::array();
@@ -244,12 +238,7 @@ val ProfileFields(const std::string& text, const std::string& name, const std::s
         answer.set("layers", layers);
         answer.set("cells", cells);
         answer.set("mark", std::string(1, table.decimalMark));
-    } catch (const numeric::Exception& e) {
-        answer.set("error", e.Message());
-    } catch (const std::exception& e) {
-        answer.set("error", std::string(e.what()));
-    }
-    return answer;
+    });
 }
 
 // The table as the profile file `name`: {text, warnings} when the reader
@@ -258,8 +247,7 @@ val ProfileFields(const std::string& text, const std::string& name, const std::s
 // cell it points to (layer 0: none; field "": the layer's row).
 val ProfileText(const std::string& name, const val& given, const std::string& separator)
 {
-    val answer = val::object();
-    try {
+    return Answered([&](val& answer) {
         const Table table = TableFrom(given);
         const auto [text, lines] = FileOf(table);
         const Places places(name, table, lines);
@@ -276,22 +264,14 @@ val ProfileText(const std::string& name, const val& given, const std::string& se
             answer.set("error", atmosphere::ProfileProblemText(problem, SeparatorOf(separator)));
             answer.set("layer", cell.layer);
             answer.set("field", cell.field);
-            return answer;
+            return;
         }
         std::vector<std::string> told;
         for (const std::string& warning : warnings)
             told.push_back(places.InTable(warning));
         answer.set("text", text);
         answer.set("warnings", Texts(told));
-    } catch (const TableTypeError& e) {
-        answer.set("error", std::string(e.what()));
-        answer.set("type", std::string("TypeError"));
-    } catch (const numeric::Exception& e) {
-        answer.set("error", e.Message());
-    } catch (const std::exception& e) {
-        answer.set("error", std::string(e.what()));
-    }
-    return answer;
+    });
 }
 
 }  // namespace

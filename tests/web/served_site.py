@@ -4,6 +4,7 @@ results come back from the page with every Float64Array as the hex of its
 bytes, decoded here into the doubles' bits."""
 
 import contextlib
+import json
 import os
 import struct
 import sys
@@ -12,6 +13,7 @@ import time
 import urllib.error
 import urllib.request
 from pathlib import Path
+from urllib.parse import urlsplit
 
 sys.path.insert(0, str(Path(os.environ["SKYCALC_SOURCE"]) / "web"))
 from serve import site_server  # noqa: E402  (web/serve.py)
@@ -138,3 +140,20 @@ def call(driver, name, options, worker=False):
 
 def bits(value: float):
     return struct.unpack("<Q", struct.pack("<d", value))[0]
+
+
+def requested(driver):
+    """The addresses the browser asked for since its performance log was last read."""
+    addresses = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] == "Network.requestWillBeSent":
+            addresses.append(message["params"]["request"]["url"])
+    return addresses
+
+
+def elsewhere(addresses, site_address):
+    """Those of `addresses` outside the site served at `site_address` (data:
+    and blob: addresses are the page's own)."""
+    site = urlsplit(site_address).netloc
+    return [url for url in addresses if urlsplit(url).scheme not in {"data", "blob"} and urlsplit(url).netloc != site]

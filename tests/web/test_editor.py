@@ -6,12 +6,10 @@ good edit is used and changes the figures; the file saved is the text used."""
 
 import csv
 import io
-import json
 import os
 import re
 import sys
 from pathlib import Path
-from urllib.parse import urlsplit
 
 import pytest
 from selenium.webdriver.common.action_chains import ActionChains
@@ -173,13 +171,9 @@ def test_the_table_is_the_variants_profile_file(site, mark):
             assert cell(dialog, layer, field).get_attribute("value") == row[header.index(field)], (layer, field)
     assert cell(dialog, 7, "tempi").accessible_name == "Couche 7, champ « tempi »"
     # Nothing the dialog needs comes from elsewhere.
-    site = urlsplit(address)
-    requested = [message["params"]["request"]["url"]
-                 for message in (json.loads(entry["message"])["message"] for entry in driver.get_log("performance"))
-                 if message["method"] == "Network.requestWillBeSent"]
+    requested = web.requested(driver)
     assert any(url.endswith("page/editor.mjs") for url in requested), requested
-    assert [url for url in requested if urlsplit(url).scheme not in {"data", "blob"}
-            and urlsplit(url).netloc != site.netloc] == []
+    assert web.elsewhere(requested, address) == []
     press_escape(driver)
     wait(driver, lambda d: not d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
     assert used(driver) == []

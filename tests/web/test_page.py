@@ -9,13 +9,10 @@ page's own column; nothing is requested from another origin."""
 
 import csv
 import io
-import json
 import os
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
-from urllib.parse import urlsplit
 
 import pytest
 from selenium.webdriver.common.action_chains import ActionChains
@@ -357,13 +354,6 @@ def test_no_request_leaves_the_site(browser):
     choose(driver, "Tracer la courbe…")
     WebDriverWait(driver, WAIT).until(lambda d: d.find_element(By.CSS_SELECTOR, 'dialog.courbe[data-pret="oui"]'))
     web.open_page(driver, browser[1], "index.html?variante=1")
-    site = urlsplit(browser[1])
-    requested = []
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message["method"] == "Network.requestWillBeSent":
-            requested.append(message["params"]["request"]["url"])
+    requested = web.requested(driver)
     assert any(url.endswith("LiberationSans-Bold.ttf") for url in requested), requested
-    elsewhere = [url for url in requested
-                 if urlsplit(url).scheme not in {"data", "blob"} and urlsplit(url).netloc != site.netloc]
-    assert elsewhere == []
+    assert web.elsewhere(requested, browser[1]) == []

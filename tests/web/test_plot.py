@@ -6,13 +6,11 @@ the command line's CSV byte for byte, the picture saved is a PNG, hovering
 reads a point as the window writes it, the edit box's size is marked when it
 reads, Escape closes, and uPlot comes from the site."""
 
-import json
 import os
 import subprocess
 import sys
 from decimal import ROUND_HALF_EVEN, Decimal
 from pathlib import Path
-from urllib.parse import urlsplit
 
 import pytest
 from selenium.webdriver.common.action_chains import ActionChains
@@ -267,15 +265,9 @@ def test_uplot_is_served_from_the_site(page):
     web.open_page(driver, address)
     driver.get_log("performance")
     open_plot(driver, {"variant": 1})
-    requested = []
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message["method"] == "Network.requestWillBeSent":
-            requested.append(message["params"]["request"]["url"])
-    site = urlsplit(address)
+    requested = web.requested(driver)
     assert {address + "vendor/uplot/uPlot.esm.js", address + "vendor/uplot/uPlot.min.css"} <= set(requested)
-    assert [url for url in requested
-            if urlsplit(url).scheme not in {"data", "blob"} and urlsplit(url).netloc != site.netloc] == []
+    assert web.elsewhere(requested, address) == []
     assert "MIT" in (SITE / "vendor" / "uplot" / "LICENSE").read_text(encoding="utf-8")
 
 

@@ -5,11 +5,9 @@ character for character), for the three variants, an example profile given
 as text and a sweep, on the page's thread and in the module's worker; the
 errors' French messages; and not one request to another origin."""
 
-import json
 import os
 import sys
 from pathlib import Path
-from urllib.parse import urlsplit
 
 import pytest
 
@@ -163,13 +161,6 @@ def test_no_request_leaves_the_site(page):
     driver, address = page
     web.open_page(driver, address, "index.html?variante=2")
     web.call(driver, "sound", {"variant": 2, "droplet": [0.5, 1]}, worker=True)
-    site = urlsplit(address)
-    requested = []
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message["method"] == "Network.requestWillBeSent":
-            requested.append(message["params"]["request"]["url"])
+    requested = web.requested(driver)
     assert any(url.endswith("skycalc_core.wasm") for url in requested), requested
-    elsewhere = [url for url in requested
-                 if urlsplit(url).scheme not in {"data", "blob"} and urlsplit(url).netloc != site.netloc]
-    assert elsewhere == []
+    assert web.elsewhere(requested, address) == []
