@@ -202,7 +202,9 @@ class Page {
     const blob = await new Promise((resolve) => this.canvas.toBlob(resolve, 'image/png'));
     const bytes = new Uint8Array(await blob.arrayBuffer());
     const software = 'skycalc (navigateur)';
-    const file = this.form.pictureFile(bytes, software, new Date().toUTCString());
+    // The creation time in RFC 2822's form, as the window writes it.
+    const now = new Date().toUTCString().replace(/GMT$/, '+0000');
+    const file = this.form.pictureFile(bytes, software, now);
     return new Blob([file], { type: 'image/png' });
   }
 
