@@ -17,6 +17,7 @@
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
 #include "web/answers.h"
+#include "web/options.h"
 #include "web/field_values.h"
 
 #include <emscripten/bind.h>
@@ -33,19 +34,6 @@ using emscripten::val;
 namespace skycalc_web {
 namespace {
 
-
-// The caption's lines on one line, as the window joins them under a panel.
-std::string CaptionLine(const atmosphere::Field& field)
-{
-    std::string line;
-    for (const std::string_view part : field.caption) {
-        if (!line.empty())
-            line += ' ';
-        line += numeric::Trimmed(part);
-    }
-    return line;
-}
-
 val FieldsOf(const std::string& name)
 {
     return ValueAnswer([&] {
@@ -55,7 +43,7 @@ val FieldsOf(const std::string& name)
             val descriptor = val::object();
             descriptor.set("key", std::string(field.key));
             descriptor.set("unit", std::string(numeric::Trimmed(field.unit)));
-            descriptor.set("caption", CaptionLine(field));
+            descriptor.set("caption", atmosphere::CaptionLine(field));
             // The estimate's panel it shows (1 to 6); 0 for a figure that is
             // not a panel's.
             descriptor.set("panel", field.from == atmosphere::From::Panel ? field.index : 0);
@@ -106,31 +94,6 @@ val SizesOfText(const std::string& text)
         value.set("warnings", val::array());
         return value;
     });
-}
-
-bool Given(const val& option) { return !option.isUndefined() && !option.isNull(); }
-
-// The column's source of the options { variant } or { profile: { name, text } },
-// refused with the French messages the other functions give.
-session::SourceChoice ChoiceOf(const val& options)
-{
-    const val variant = options["variant"];
-    const val profile = options["profile"];
-    session::CheckOneSource(Given(variant), Given(profile), "variant", "profile");
-    if (Given(profile)) {
-        if (profile.typeOf().as<std::string>() != "object" || !profile["text"].isString())
-            throw std::invalid_argument("profil incorrect : un objet { name, text } attendu (le nom et le texte "
-                                        "d'un fichier de profil)");
-        return session::TextSource{profile["text"].as<std::string>(),
-                                   profile["name"].isString() ? profile["name"].as<std::string>() : "profil"};
-    }
-    if (!Given(variant))
-        return session::VariantSource{1};
-    const bool integer = variant.isNumber() && val::global("Number").call<bool>("isInteger", variant);
-    const double number = integer ? variant.as<double>() : 0;
-    return session::VariantSource{session::CheckedVariant(
-        number >= 1 && number <= 3 ? static_cast<long long>(number) : 0,
-        val::global("String")(variant).as<std::string>())};
 }
 
 // The command line's CSV (`skycalc --format csv --droplet D SECTION` with

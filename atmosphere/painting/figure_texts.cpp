@@ -83,16 +83,7 @@ std::array<std::string, 4> ViewLabels(const ViewRow& row, char sep)
             "conc nuage : " + Number(row.cloud, sep)};
 }
 
-std::string PanelCaption(Estimate estimate, int panel)
-{
-    std::string joined;
-    for (std::string_view line : Info(estimate, panel).caption) {
-        if (!joined.empty())
-            joined += ' ';
-        joined += Trimmed(line);
-    }
-    return joined;
-}
+std::string PanelCaption(Estimate estimate, int panel) { return CaptionLine(Info(estimate, panel)); }
 
 std::string TipText(const FigureTable& figures, FigureRef ref, char sep)
 {

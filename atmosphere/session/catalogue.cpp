@@ -1,6 +1,7 @@
 #include "atmosphere/session/catalogue.h"
 
 #include "numeric/check.h"
+#include "numeric/trimmed.h"
 
 #include <vector>
 
@@ -227,5 +228,16 @@ const Field& PanelField(Estimate estimate, int panel)
 }
 
 const Field& WaterField() { return kLightFields[std::size(kLightFields) - 1]; }
+
+std::string CaptionLine(const Field& field)
+{
+    std::string line;
+    for (const std::string_view part : field.caption) {
+        if (!line.empty())
+            line += ' ';
+        line += numeric::Trimmed(part);
+    }
+    return line;
+}
 
 }  // namespace atmosphere

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace atmosphere {
@@ -107,6 +108,8 @@ constexpr bool HasLayers(const Field& field) { return field.from != From::Water;
 const Field& PanelField(Estimate estimate, int panel);
 // The light estimate's condensed water of the whole column.
 const Field& WaterField();
+// A field's caption lines, each trimmed, joined on one line.
+std::string CaptionLine(const Field& field);
 
 // The fields that lead a report's rows: the droplet size as typed, a number
 // ("taille", mm), and as the estimates use it ("tgoutte", m), then the layer
