@@ -42,7 +42,7 @@ std::string SizeText(const val& size)
     if (size.isNumber())
         return numeric::ShortestText(size.as<double>());
     throw TypeMismatch("taille de goutte incorrecte : un nombre ou un texte attendu, pas « " + TypeName(size) +
-                          " »");
+                       " »");
 }
 
 std::vector<std::string> SizeTexts(const val& droplet)

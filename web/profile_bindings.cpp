@@ -14,6 +14,7 @@
 #include "numeric/errors.h"
 #include "numeric/trimmed.h"
 #include "web/answers.h"
+#include "web/field_values.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -41,21 +42,6 @@ namespace {
 // The decimal separator of the numbers the messages compute: the page's.
 char SeparatorOf(const std::string& separator) { return separator == "," ? ',' : '.'; }
 
-std::string_view WithoutByteOrderMark(std::string_view text)
-{
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    return text;
-}
-
-val Texts(const std::vector<std::string>& texts)
-{
-    val array = val::array();
-    for (const std::string& text : texts)
-        array.call<void>("push", text);
-    return array;
-}
-
 // The table of a profile file's text: the fields the reader reads (each
 // input and the reference pressure, in the file's order; not the layer, nor
 // "variante" and "profil", which it ignores), and per layer, in the file's
@@ -71,7 +57,7 @@ struct Table {
 // once and it has one record for each layer.
 Table TableOf(std::string_view bytes)
 {
-    const std::string_view text = WithoutByteOrderMark(bytes);
+    const std::string_view text = report::WithoutByteOrderMark(bytes);
     const char fieldSeparator = report::ProfileFieldSeparator(text);
     const auto records = std::get<std::vector<report::ReadRecord>>(report::ReadRecords(text, fieldSeparator));
     Table table;
@@ -232,9 +218,9 @@ val ProfileFields(const std::string& text, const std::string& name, const std::s
         val layers = val::array(), cells = val::array();
         for (std::size_t r = 0; r < table.layers.size(); ++r) {
             layers.call<void>("push", table.layers[r]);
-            cells.call<void>("push", Texts(table.cells[r]));
+            cells.call<void>("push", TextArray(table.cells[r]));
         }
-        answer.set("fields", Texts(table.fields));
+        answer.set("fields", TextArray(table.fields));
         answer.set("layers", layers);
         answer.set("cells", cells);
         answer.set("mark", std::string(1, table.decimalMark));
@@ -270,7 +256,7 @@ val ProfileText(const std::string& name, const val& given, const std::string& se
         for (const std::string& warning : warnings)
             told.push_back(places.InTable(warning));
         answer.set("text", text);
-        answer.set("warnings", Texts(told));
+        answer.set("warnings", TextArray(told));
     });
 }
 

@@ -119,6 +119,13 @@ std::size_t FirstNonUtf8(std::string_view text)
 
 }  // namespace
 
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return text;
+}
+
 char ProfileFieldSeparator(std::string_view text)
 {
     bool quoted = false;
@@ -232,9 +239,7 @@ private:
     {
         if (bytes_.size() > kMaxProfileBytes)
             throw messages_.Error(Kind::TooLarge);
-        std::string_view text = bytes_;
-        if (text.starts_with("\xEF\xBB\xBF"))
-            text.remove_prefix(3);
+        const std::string_view text = WithoutByteOrderMark(bytes_);
         if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
             throw messages_.Error(Kind::NulByte, LineOf(text, nul));
         if (const std::size_t bad = FirstNonUtf8(text); bad != std::string_view::npos)

@@ -73,6 +73,8 @@ Profile ReadProfileFile(const std::string& path, char decimalSeparator = '.', Pr
 // first "," or ";" of its header line outside quotes; "," when it has neither.
 // Its numbers' decimal mark follows: "," with ";", "." otherwise.
 char ProfileFieldSeparator(std::string_view text);
+// A profile file's text without the UTF-8 byte order mark it may begin with.
+std::string_view WithoutByteOrderMark(std::string_view text);
 
 // The profile as a file, each number a shortest text that reads back as the
 // same double, so that reading it gives the same profile bit for bit; with
