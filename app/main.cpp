@@ -50,11 +50,12 @@ enum class Own { Help, Version, Qt };
 QList<QCommandLineOption> Options()
 {
     const QString value = QStringLiteral("valeur");
-    QList<QCommandLineOption> options = {QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
-                                         QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")})};
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                             "qwindowtitle", "qwindowicon", "geometry", "title", "icon", "display", "name",
-                             "visual", "session", "style", "stylesheet", "qmljsdebugger"})
+    QList<QCommandLineOption> options = {
+        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+        QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")})};
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowtitle", "qwindowicon",
+          "geometry", "title", "icon", "display", "name", "visual", "session", "style", "stylesheet", "qmljsdebugger"})
         options.append(QCommandLineOption(QString::fromLatin1(name), QString(), value));
     for (const char* name : {"nograb", "dograb", "reverse", "widgetcount", "testability"})
         options.append(QCommandLineOption(QString::fromLatin1(name)));
@@ -98,7 +99,8 @@ public:
         if (help || name == QLatin1String("v") || name == QLatin1String("version")) {
             // The program's own options only as its help writes them.
             word.own = help ? Own::Help : Own::Version;
-            if (text != (name.size() == 1 ? "-" : "--") + word.name) word.fault = Word::Unknown;
+            if (text != (name.size() == 1 ? "-" : "--") + word.name)
+                word.fault = Word::Unknown;
             return word;
         }
         // Qt's parse fails on a value-taking option alone in its word (its
@@ -152,7 +154,9 @@ std::string helpText()
          "de chaque couche, pression d'une couche de référence) d'où « Entrée données »\n"
          "remplit la colonne au lieu du profil intégré de la variante ; le menu du clic\n"
          "droit l'ouvre aussi (« Ouvrir un profil… », Ctrl+O), comme un fichier déposé\n"
-         "sur la fenêtre. Exemples : /usr/share/skycalc/profiles (voir " + std::string(kProgram) + "(1)).\n"
+         "sur la fenêtre. Exemples : /usr/share/skycalc/profiles (voir " +
+         std::string(kProgram) +
+         "(1)).\n"
          "\n"
          "Options :\n"
          "  -h, --help             affiche cette aide et quitte\n"
@@ -178,8 +182,8 @@ std::string helpText()
 
 int usageError(const std::string& message)
 {
-    std::fprintf(stderr, "%s : %s\nEssayez « %s --help » pour plus d'informations.\n", kProgram,
-                 message.c_str(), kProgram);
+    std::fprintf(stderr, "%s : %s\nEssayez « %s --help » pour plus d'informations.\n", kProgram, message.c_str(),
+                 kProgram);
     return kUsage;
 }
 
@@ -231,11 +235,14 @@ int readCommandLine(int argc, char* argv[], CommandLine& line)
             return usageError("argument inattendu « " + std::string(arg) + " »");
 
         const Word word = reader.Read(arg);
-        if (word.fault == Word::Unknown) return usageError("option inconnue « " + std::string(arg) + " »");
+        if (word.fault == Word::Unknown)
+            return usageError("option inconnue « " + std::string(arg) + " »");
         if (word.fault == Word::TakesNoValue)
             return usageError("l'option « -" + word.name + " » ne prend pas de valeur");
-        if (word.own == Own::Help) return printAndExit(helpText());
-        if (word.own == Own::Version) return printAndExit(std::string(kProgram) + " " SKYCALC_VERSION "\n");
+        if (word.own == Own::Help)
+            return printAndExit(helpText());
+        if (word.own == Own::Version)
+            return printAndExit(std::string(kProgram) + " " SKYCALC_VERSION "\n");
 
         std::string value = word.joinedValue.value_or(std::string());
         if (word.valueFollows) {
@@ -244,13 +251,16 @@ int readCommandLine(int argc, char* argv[], CommandLine& line)
             value = argv[++i];
         }
         line.qtWords.push_back("-" + word.name);
-        if (word.valueFollows || word.joinedValue) line.qtWords.push_back(value);
+        if (word.valueFollows || word.joinedValue)
+            line.qtWords.push_back(value);
         if (word.name == "platform" && !value.empty()) {
             platformChosen = true;
             line.request.platforms = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
         }
-        if (word.name == "platformpluginpath") line.request.pluginPath = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
-        if (word.name == "display" && !value.empty()) displayGiven = true;
+        if (word.name == "platformpluginpath")
+            line.request.pluginPath = QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
+        if (word.name == "display" && !value.empty())
+            displayGiven = true;
     }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // Without a display Qt stops the program with its own message: say it
@@ -272,7 +282,8 @@ class QtArguments {
 public:
     explicit QtArguments(std::vector<std::string> words) : words_(std::move(words))
     {
-        for (std::string& word : words_) pointers_.push_back(word.data());
+        for (std::string& word : words_)
+            pointers_.push_back(word.data());
         pointers_.push_back(nullptr);
         count_ = static_cast<int>(words_.size());
     }
@@ -332,10 +343,13 @@ private:
     {
         const QStringList available = platform::AvailablePlatforms(request_.pluginPath);
         QStringList names = platform::UnknownPlatforms(request_.platforms, available);
-        if (names.isEmpty()) return {};
-        for (QString& name : names) name = QStringLiteral("« %1 »").arg(name);
-        QString line = names.size() == 1 ? QStringLiteral("plateforme %1 inconnue").arg(names.first())
-                                         : QStringLiteral("plateformes %1 inconnues").arg(names.join(QStringLiteral(", ")));
+        if (names.isEmpty())
+            return {};
+        for (QString& name : names)
+            name = QStringLiteral("« %1 »").arg(name);
+        QString line = names.size() == 1
+                           ? QStringLiteral("plateforme %1 inconnue").arg(names.first())
+                           : QStringLiteral("plateformes %1 inconnues").arg(names.join(QStringLiteral(", ")));
         if (!available.isEmpty())
             line += QStringLiteral(" ; plateformes disponibles : %1").arg(available.join(QStringLiteral(", ")));
         return (line + '.').toStdString();
@@ -351,7 +365,8 @@ private:
 int main(int argc, char* argv[])
 {
     CommandLine line;
-    if (const int status = readCommandLine(argc, argv, line); status >= 0) return status;
+    if (const int status = readCommandLine(argc, argv, line); status >= 0)
+        return status;
 
     QtArguments arguments(std::move(line.qtWords));
     std::optional<PlatformStart> platformStart(std::in_place, std::move(line.request));

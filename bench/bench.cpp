@@ -151,7 +151,13 @@ std::vector<FloorOp> FloorOps(int n)
             ops.push_back({false, QRect(a, b, c - a - 1, d - b - 1), pen, brush, solid, {}, {}, {}});
         } else if (std::sscanf(line.c_str(), "textout %d %d %n", &a, &b, &consumed) == 2) {
             const int ascent = QFontMetrics(font).ascent();
-            ops.push_back({true, {}, fontColour, brush, solid, font, QPoint(a, b + ascent),
+            ops.push_back({true,
+                           {},
+                           fontColour,
+                           brush,
+                           solid,
+                           font,
+                           QPoint(a, b + ascent),
                            QString::fromStdString(line.substr(static_cast<std::size_t>(consumed)))});
         }
     }
@@ -219,8 +225,14 @@ void StartFloor(benchmark::State& state)
 
 void NumberText(benchmark::State& state)
 {
-    const long double values[] = {0.0L, 289.155710012912L, -273.15L, 0.000123894512L, 2.9993266043e-29L,
-                                  299462945.587181L, 1.0121249453761L, 0.0139803224671638L};
+    const long double values[] = {0.0L,
+                                  289.155710012912L,
+                                  -273.15L,
+                                  0.000123894512L,
+                                  2.9993266043e-29L,
+                                  299462945.587181L,
+                                  1.0121249453761L,
+                                  0.0139803224671638L};
     std::size_t k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(numeric::FloatToStr(values[k], '.'));
@@ -302,9 +314,8 @@ void CliSweepOf(benchmark::State& state, std::vector<std::string_view> args)
     }
     state.counters["sizes"] = static_cast<double>(sizes);
     state.counters["jobs"] = jobs;
-    state.counters["per_size"] = benchmark::Counter(static_cast<double>(sizes),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_size"] = benchmark::Counter(
+        static_cast<double>(sizes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // From the menu command to the plot window's first paint with every curve
@@ -438,8 +449,8 @@ void Register()
     const auto ln = [](numeric::Extended x) { return numeric::Ln(x); };
     const auto expFloor = [](long double x) { return expl(x); };
     const auto lnFloor = [](long double x) { return logl(x); };
-    for (const auto& [set, exps, lns] : {std::tuple("model", &gModelExp, &gModelLn),
-                                         std::tuple("random", &gRandomExp, &gRandomLn)}) {
+    for (const auto& [set, exps, lns] :
+         {std::tuple("model", &gModelExp, &gModelLn), std::tuple("random", &gRandomExp, &gRandomLn)}) {
         const std::string suffix = std::string("/") + set;
         benchmark::RegisterBenchmark(("numeric/Exp" + suffix).c_str(),
                                      [=](benchmark::State& s) { Calls(s, exp, exps->values); });
@@ -480,9 +491,9 @@ void Register()
     }
     benchmark::RegisterBenchmark("plot/first-paint/1", PlotFirstPaint, false)->UseRealTime();
     benchmark::RegisterBenchmark("plot/first-paint/4", PlotFirstPaint, true)->UseRealTime();
-    benchmark::RegisterBenchmark("floor/sweep191-sound", CliSweepOf,
-                                 std::vector<std::string_view>{"--variant", "3", "--droplet", "0.1:2:0.01", "sound",
-                                                               "--format", "csv"})
+    benchmark::RegisterBenchmark(
+        "floor/sweep191-sound", CliSweepOf,
+        std::vector<std::string_view>{"--variant", "3", "--droplet", "0.1:2:0.01", "sound", "--format", "csv"})
         ->UseRealTime();
     benchmark::RegisterBenchmark("profile/read", ProfileRead);
     benchmark::RegisterBenchmark("floor/profile-read", ProfileReadFloor);

@@ -59,9 +59,9 @@ const std::vector<OptionName>& Options()
 
 // One word of the command line as Qt's parser reads it.
 struct Word {
-    bool isOption = false;                      // it begins with a dash
-    const OptionName* option = nullptr;         // the option it names; none for an unknown one
-    std::string_view name;                      // the word up to its "=", as written
+    bool isOption = false;                        // it begins with a dash
+    const OptionName* option = nullptr;           // the option it names; none for an unknown one
+    std::string_view name;                        // the word up to its "=", as written
     std::optional<std::string_view> joinedValue;  // the value after its "=", as written
 };
 
@@ -329,14 +329,12 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     // Every size is read now, before anything is computed or written.
     for (const std::string_view text : droplets)
         Refused([&] {
-            session::AppendSizes(text, session::MarkPolicy::SeparatorOrPoint, request.decimalSeparator,
-                                 request.sizes);
+            session::AppendSizes(text, session::MarkPolicy::SeparatorOrPoint, request.decimalSeparator, request.sizes);
         });
 
     // The profile last: a file is read once the command line is known good.
-    const session::SourceChoice choice =
-        profile ? session::SourceChoice(session::FileSource{std::string(*profile)})
-                : session::SourceChoice(session::VariantSource{variant.value_or(1)});
+    const session::SourceChoice choice = profile ? session::SourceChoice(session::FileSource{std::string(*profile)})
+                                                 : session::SourceChoice(session::VariantSource{variant.value_or(1)});
     session::ResolvedSource resolved = session::Resolve(choice, request.decimalSeparator);
     request.profile = resolved.profile;
     request.source = std::move(resolved.source);

@@ -66,8 +66,8 @@ std::string TextChunk(const std::string& keyword, const std::string& text)
     if (latin1) {
         body += *latin1;
     } else {
-        body += std::string_view("\0\0", 2);      // not compressed
-        body += std::string_view("fr\0\0", 4);    // its language; no translated keyword
+        body += std::string_view("\0\0", 2);    // not compressed
+        body += std::string_view("fr\0\0", 4);  // its language; no translated keyword
         body += text;
     }
     std::string chunk;

@@ -243,7 +243,8 @@ ScientificDigits ShortestScientific(double value)
     out.negative = std::signbit(value);
     // "-d.ddde-XX"
     std::array<char, 32> buffer;
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     const char* p = buffer.data() + (out.negative ? 1 : 0);
     for (; p < written.ptr && *p != 'e'; ++p) {
         if (IsDigit(*p))

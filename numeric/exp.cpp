@@ -72,15 +72,16 @@ Approximation Approximate(ExtendedBits x)
     // coefficient 2^64, shifted by 76), then 1/2 + r a in 128.
     const auto r76 = static_cast<std::uint64_t>(r113 >> 37);
     const auto Times = [r76](std::uint64_t c) { return static_cast<std::uint64_t>((u128{r76} * c) >> 76); };
-    const std::uint64_t a = kC3 + Times(kC4) + static_cast<std::uint64_t>((u128{Times(r76 >> 12)} * (kC5 + Times(kC6))) >> 64);
+    const std::uint64_t a =
+        kC3 + Times(kC4) + static_cast<std::uint64_t>((u128{Times(r76 >> 12)} * (kC5 + Times(kC6))) >> 64);
     const u128 b128 = (u128{1} << 127) + ((u128{r76} * a) >> 12);  // 1/2 + r a, times 2^128
     const u128 r140 = r113 << 27;
-    const u128 rb = MulHigh(r140, b128);                  // r b 2^140
+    const u128 rb = MulHigh(r140, b128);                 // r b 2^140
     const u128 p140 = r140 + (MulHigh(r140, rb) >> 12);  // p(r) 2^140 < 2^127.5
 
     const auto j = static_cast<std::uint64_t>(n) & 4095;
     const u128 t126 = MulHigh(kExp2Coarse[j >> 6], kExp2Fine[j & 63]);  // 2^(j/4096) 2^126
-    u128 y = t126 + (MulHigh(t126, p140) >> 12);                     // in [2^126, 2^127.0001)
+    u128 y = t126 + (MulHigh(t126, p140) >> 12);                        // in [2^126, 2^127.0001)
     int exponent = static_cast<int>(n >> 12);
     if ((y >> 127) != 0)
         ++exponent;
@@ -111,8 +112,8 @@ namespace {
         return x.negative ? ExtendedBits{} : x;
     if (canonical && x.biasedExponent < kTinyBiased)  // zero included: exactly 1
         return BitsOf(SoftExtended(1));
-    if (canonical && (x.biasedExponent > kLargeBiased ||
-                      (x.biasedExponent == kLargeBiased && x.significand >= kLargeSignificand))) {
+    if (canonical &&
+        (x.biasedExponent > kLargeBiased || (x.biasedExponent == kLargeBiased && x.significand >= kLargeSignificand))) {
         if (x.negative)
             return ExtendedBits{};
         faults |= kFaultOverflow;

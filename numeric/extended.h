@@ -29,7 +29,7 @@
 // does any target where long double is the double format or binary128. The
 // x87 unit's precision control is checked at start-up (x87_precision.h).
 #if !defined(SKYCALC_SOFTWARE_EXTENDED) && defined(__x86_64__) && defined(__ELF__) && !defined(_WIN32) && \
-    !defined(__APPLE__) && (defined(__GNUC__) || defined(__clang__)) && LDBL_MANT_DIG == 64 &&          \
+    !defined(__APPLE__) && (defined(__GNUC__) || defined(__clang__)) && LDBL_MANT_DIG == 64 &&            \
     LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381
 #define SKYCALC_NATIVE_EXTENDED 1
 #else
@@ -98,7 +98,8 @@ constexpr Extended ExtendedFromBits(ExtendedBits b)
 #if SKYCALC_NATIVE_EXTENDED
     X87Layout v{};
     v.significand = b.significand;
-    v.signExponent = static_cast<std::uint16_t>((b.negative ? kExtendedSignBit : 0u) | (b.biasedExponent & kExtendedMaxBiased));
+    v.signExponent =
+        static_cast<std::uint16_t>((b.negative ? kExtendedSignBit : 0u) | (b.biasedExponent & kExtendedMaxBiased));
     return BitCast<long double>(v);
 #else
     return SoftFromBits(b);

@@ -82,8 +82,8 @@ inline void ClearModelFaults()
 // The faults recorded since the flags were last cleared, as kFault* bits.
 inline unsigned RecordedFaults()
 {
-    const unsigned raised = detail::X87StatusWord() & (detail::kX87Invalid | detail::kX87ZeroDivide |
-                                                       detail::kX87Overflow);
+    const unsigned raised =
+        detail::X87StatusWord() & (detail::kX87Invalid | detail::kX87ZeroDivide | detail::kX87Overflow);
     if (raised == 0) [[likely]]
         return 0;
     return ((raised & detail::kX87Invalid) ? kFaultInvalid : 0u) |

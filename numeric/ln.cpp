@@ -113,7 +113,7 @@ std::optional<Approximation> LnApproximation(ExtendedBits x)
         return FromFixed(sum127, 127);
     // k ln2 times 2^113: k times the constant's high and low 64 bits.
     const i128 multipleOfLn2 = i128{k} * static_cast<std::int64_t>(kLn2 >> 64) * (i128{1} << 50) +
-                         ((i128{k} * static_cast<i128>(static_cast<std::uint64_t>(kLn2))) >> 14);
+                               ((i128{k} * static_cast<i128>(static_cast<std::uint64_t>(kLn2))) >> 14);
     return FromFixed(multipleOfLn2 + (sum127 >> 14), 113);
 }
 

@@ -44,7 +44,8 @@ void SetMpfr(mpfr_ptr out, ExtendedBits value)
         mpfr_set_zero(out, value.negative ? -1 : 1);
         return;
     }
-    const int unit = value.biasedExponent == 0 ? 1 - kExtendedBias - 63 : static_cast<int>(value.biasedExponent) - kExtendedBias - 63;
+    const int unit = value.biasedExponent == 0 ? 1 - kExtendedBias - 63
+                                               : static_cast<int>(value.biasedExponent) - kExtendedBias - 63;
     mpfr_set_uj_2exp(out, value.significand, unit, MPFR_RNDN);
     if (value.negative)
         mpfr_neg(out, out, MPFR_RNDN);

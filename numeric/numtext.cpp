@@ -51,10 +51,7 @@ Decimal MpfrDigits(ExtendedBits value, int count, mpfr_rnd_t rounding = MPFR_RND
 }
 
 // The general, slower path: MPFR's exact conversion.
-Decimal RoundToDigitsExactly(Extended value, int precision)
-{
-    return MpfrDigits(BitsOf(value), precision);
-}
+Decimal RoundToDigitsExactly(Extended value, int precision) { return MpfrDigits(BitsOf(value), precision); }
 
 using u128 = unsigned __int128;
 
@@ -116,8 +113,7 @@ std::optional<u128> ScaledRounded(std::uint64_t m, int e, int scale)
         const u128 product = static_cast<u128>(m) * kPow5[static_cast<std::size_t>(scale)];
         const int shift = e + scale;
         if (shift >= 0)
-            return shift < 64 && (product >> (127 - shift)) == 0 ? std::optional<u128>(product << shift)
-                                                                  : std::nullopt;
+            return shift < 64 && (product >> (127 - shift)) == 0 ? std::optional<u128>(product << shift) : std::nullopt;
         if (shift <= -127)
             return std::nullopt;
         // Division by a power of two: a shift, rounded on the bits shifted out.
@@ -332,8 +328,7 @@ std::string FormatGeneral(Extended value, int precision, char decimalSeparator)
                 out += k < d.count ? d.digits[k] : '0';
             if (d.count > integerDigits) {
                 out += decimalSeparator;
-                out.append(d.digits.data() + integerDigits,
-                           static_cast<std::size_t>(d.count - integerDigits));
+                out.append(d.digits.data() + integerDigits, static_cast<std::size_t>(d.count - integerDigits));
             }
         }
     } else {
@@ -395,7 +390,7 @@ Extended StrToFloat(std::string_view text, char decimalSeparator)
     bool separatorSeen = false;
     std::uint64_t significand = 0;  // the first 19 significant digits
     int significantDigits = 0;
-    int fractionDigits = 0;         // of those, after the separator
+    int fractionDigits = 0;  // of those, after the separator
     for (; i < end; ++i) {
         const char c = text[i];
         if (IsDigit(c)) {

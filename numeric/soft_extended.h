@@ -70,7 +70,7 @@ public:
 
     // Integers of up to 64 bits are exact.
     template <class T>
-        requires std::is_integral_v<T>
+    requires std::is_integral_v<T>
     constexpr SoftExtended(T value)
     {
         if constexpr (std::is_signed_v<T>) {
@@ -94,7 +94,8 @@ public:
     {
         SoftExtended r;
         r.significand_ = significand;
-        r.signExponent_ = static_cast<std::uint16_t>((negative ? kExtendedSignBit : 0u) | (biasedExponent & kExtendedMaxBiased));
+        r.signExponent_ =
+            static_cast<std::uint16_t>((negative ? kExtendedSignBit : 0u) | (biasedExponent & kExtendedMaxBiased));
         return r;
     }
 
@@ -105,14 +106,8 @@ public:
     constexpr unsigned BiasedExponent() const { return signExponent_ & kExtendedMaxBiased; }
     constexpr std::uint64_t Significand() const { return significand_; }
 
-    constexpr bool IsNaN() const
-    {
-        return BiasedExponent() == kExtendedMaxBiased && (significand_ << 1) != 0;
-    }
-    constexpr bool IsInf() const
-    {
-        return BiasedExponent() == kExtendedMaxBiased && significand_ == soft::kIntegerBit;
-    }
+    constexpr bool IsNaN() const { return BiasedExponent() == kExtendedMaxBiased && (significand_ << 1) != 0; }
+    constexpr bool IsInf() const { return BiasedExponent() == kExtendedMaxBiased && significand_ == soft::kIntegerBit; }
     constexpr bool IsZero() const { return significand_ == 0 && BiasedExponent() == 0; }
 
     // The nearest double (halves to even); beyond its range an infinity and
@@ -167,7 +162,10 @@ public:
 
     // The NaN an invalid operation gives: negative, quiet, no payload.
     static constexpr SoftExtended DefaultNaN() { return FromBits(true, kExtendedMaxBiased, 0xC000000000000000u); }
-    static constexpr SoftExtended Infinity(bool negative) { return FromBits(negative, kExtendedMaxBiased, soft::kIntegerBit); }
+    static constexpr SoftExtended Infinity(bool negative)
+    {
+        return FromBits(negative, kExtendedMaxBiased, soft::kIntegerBit);
+    }
     static constexpr SoftExtended Zero(bool negative) { return FromBits(negative, 0, 0); }
 
     // Rounds (-1)^negative * s * 2^e to the format, s nonzero, `sticky` set
@@ -193,10 +191,7 @@ private:
     }
     // Encodings no arithmetic produces: unnormals, pseudo-NaNs and
     // pseudo-infinities. The x87 unit treats them as invalid operands.
-    constexpr bool IsUnsupported() const
-    {
-        return BiasedExponent() != 0 && (significand_ & soft::kIntegerBit) == 0;
-    }
+    constexpr bool IsUnsupported() const { return BiasedExponent() != 0 && (significand_ & soft::kIntegerBit) == 0; }
     constexpr bool IsSignalling() const { return IsNaN() && (significand_ & soft::kQuietBit) == 0; }
     constexpr SoftExtended Quieted() const
     {
@@ -337,8 +332,7 @@ constexpr SoftExtended SoftExtended::FromBinary128(std::uint64_t high, std::uint
     if (exponent == static_cast<int>(kExtendedMaxBiased)) {
         if (fracHigh == 0 && low == 0)
             return Infinity(negative);
-        SoftExtended nan =
-            FromBits(negative, kExtendedMaxBiased, soft::kIntegerBit | (fracHigh << 15) | (low >> 49));
+        SoftExtended nan = FromBits(negative, kExtendedMaxBiased, soft::kIntegerBit | (fracHigh << 15) | (low >> 49));
         if (!(fracHigh >> 47)) {
             soft::Raise(kFaultInvalid);
             nan = nan.Quieted();
@@ -486,9 +480,7 @@ constexpr int SoftExtended::Compare(SoftExtended a, SoftExtended b, bool signall
     if (a.Negative() != b.Negative())
         return a.Negative() ? kLess : kGreater;
     // Same sign: the encodings order the magnitudes.
-    const auto key = [](SoftExtended v) {
-        return (soft::u128{v.BiasedExponent()} << 64) | v.significand_;
-    };
+    const auto key = [](SoftExtended v) { return (soft::u128{v.BiasedExponent()} << 64) | v.significand_; };
     const soft::u128 ka = key(a);
     const soft::u128 kb = key(b);
     if (ka == kb)
@@ -506,7 +498,7 @@ constexpr SoftExtended::operator double() const
         if (IsUnsupported())
             return BitCast<double>(0xFFF8000000000000u);
         return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
-                                     ((significand_ >> 11) & ((std::uint64_t{1} << 52) - 1)));
+                               ((significand_ >> 11) & ((std::uint64_t{1} << 52) - 1)));
     }
     if (IsInf())
         return BitCast<double>(sign | (std::uint64_t{0x7FF} << 52));

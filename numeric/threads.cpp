@@ -10,8 +10,9 @@ namespace numeric {
 ArithmeticSettings ArithmeticSettings::ForWorkers()
 {
     if (!mpfr_buildopt_tls_p())
-        throw std::runtime_error("GNU MPFR est compilé sans état propre à chaque fil d'exécution : "
-                                 "le calcul ne peut se faire que sur un seul fil");
+        throw std::runtime_error(
+            "GNU MPFR est compilé sans état propre à chaque fil d'exécution : "
+            "le calcul ne peut se faire que sur un seul fil");
     ArithmeticSettings settings;
 #if SKYCALC_NATIVE_EXTENDED
     asm volatile("fnstcw %0" : "=m"(settings.x87Control_));

@@ -326,7 +326,8 @@ QRect CellInterface::rect() const
     if (!model_)
         return {};
     const std::vector<std::vector<QRect>>& places = model_->Texts().places;
-    if (row_ < static_cast<int>(places.size()) && column_ < static_cast<int>(places[static_cast<std::size_t>(row_)].size())) {
+    if (row_ < static_cast<int>(places.size()) &&
+        column_ < static_cast<int>(places[static_cast<std::size_t>(row_)].size())) {
         const QRect place = places[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_)];
         if (!place.isNull())
             return QRect(model_->Form()->mapToGlobal(place.topLeft()), place.size());

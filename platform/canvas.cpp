@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QtMath>
 
-
 namespace platform {
 namespace {
 
@@ -82,8 +81,7 @@ void TCanvas::SetDevicePixelRatio(qreal ratio)
     painter_.reset();
     ratio_ = ratio;
     if (!surface_.isNull()) {
-        QImage resized(qRound(kMinWidth * ratio), qRound(kMinHeight * ratio),
-                       QImage::Format_ARGB32_Premultiplied);
+        QImage resized(qRound(kMinWidth * ratio), qRound(kMinHeight * ratio), QImage::Format_ARGB32_Premultiplied);
         resized.setDevicePixelRatio(ratio);
         resized.fill(Qt::transparent);
         QPainter p(&resized);
@@ -99,8 +97,8 @@ QPainter& TCanvas::Painter()
 {
     if (!painter_) {
         if (surface_.isNull()) {
-            surface_ = QImage(qRound(kMinWidth * ratio_), qRound(kMinHeight * ratio_),
-                              QImage::Format_ARGB32_Premultiplied);
+            surface_ =
+                QImage(qRound(kMinWidth * ratio_), qRound(kMinHeight * ratio_), QImage::Format_ARGB32_Premultiplied);
             surface_.setDevicePixelRatio(ratio_);
             surface_.fill(Qt::transparent);
         }

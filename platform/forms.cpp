@@ -61,10 +61,7 @@ std::optional<QString> DroppedFile(const QMimeData* data)
 
 }  // namespace
 
-void TControl::SetBounds(int left, int top, int width, int height)
-{
-    widget_->setGeometry(left, top, width, height);
-}
+void TControl::SetBounds(int left, int top, int width, int height) { widget_->setGeometry(left, top, width, height); }
 
 TButton::TButton(TForm& owner) : TControl(new QPushButton(&owner))
 {
@@ -77,18 +74,12 @@ std::string TButton::Caption() const { return button_->text().toStdString(); }
 void TButton::SetCaption(std::string_view caption) { button_->setText(ToQString(caption)); }
 void TButton::Click() { button_->click(); }
 
-TEdit::TEdit(TForm& owner) : TControl(new QLineEdit(&owner))
-{
-    edit_ = static_cast<QLineEdit*>(Widget());
-}
+TEdit::TEdit(TForm& owner) : TControl(new QLineEdit(&owner)) { edit_ = static_cast<QLineEdit*>(Widget()); }
 
 std::string TEdit::Text() const { return edit_->text().toStdString(); }
 void TEdit::SetText(std::string_view text) { edit_->setText(ToQString(text)); }
 
-TLabel::TLabel(TForm& owner) : TControl(new QLabel(&owner))
-{
-    label_ = static_cast<QLabel*>(Widget());
-}
+TLabel::TLabel(TForm& owner) : TControl(new QLabel(&owner)) { label_ = static_cast<QLabel*>(Widget()); }
 
 std::string TLabel::Caption() const { return label_->text().toStdString(); }
 void TLabel::SetCaption(std::string_view caption) { label_->setText(ToQString(caption)); }
@@ -283,10 +274,7 @@ void ShowBox(QMessageBox::Icon icon, const ErrorHandler& handler, const std::str
 
 }  // namespace
 
-void ShowException(const std::string& message)
-{
-    ShowBox(QMessageBox::Critical, CurrentErrorHandler(), message);
-}
+void ShowException(const std::string& message) { ShowBox(QMessageBox::Critical, CurrentErrorHandler(), message); }
 
 void SetWarningHandler(ErrorHandler handler) { CurrentWarningHandler() = std::move(handler); }
 

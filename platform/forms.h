@@ -167,5 +167,4 @@ void ShowException(const std::string& message);
 void SetWarningHandler(ErrorHandler handler);
 void ShowWarning(const std::string& message);
 
-
 }  // namespace platform

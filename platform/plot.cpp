@@ -17,8 +17,8 @@ namespace platform {
 namespace {
 
 constexpr double kTitleHeight = 28;
-constexpr double kBottom = 46;   // ticks' texts and the abscissa's name
-constexpr double kLeft = 92;     // ticks' texts and the ordinate's name
+constexpr double kBottom = 46;  // ticks' texts and the abscissa's name
+constexpr double kLeft = 92;    // ticks' texts and the ordinate's name
 constexpr double kRight = 18;
 constexpr double kTickLength = 5;
 
@@ -176,9 +176,9 @@ void DrawPlot(QPainter& painter, const QRectF& area, const PlotData& data)
     }
     painter.setPen(ink);
     painter.drawRect(frame.plot);
-    painter.drawText(QRectF(frame.plot.left(), area.bottom() - metrics.height() - 4, frame.plot.width(),
-                            metrics.height()),
-                     Qt::AlignHCenter, ToQString(data.xLabel));
+    painter.drawText(
+        QRectF(frame.plot.left(), area.bottom() - metrics.height() - 4, frame.plot.width(), metrics.height()),
+        Qt::AlignHCenter, ToQString(data.xLabel));
     painter.save();
     painter.translate(area.left() + metrics.height() * 0.2, frame.plot.center().y());
     painter.rotate(-90);

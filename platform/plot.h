@@ -21,18 +21,18 @@ class QPainter;
 namespace platform {
 
 struct PlotCurve {
-    std::string name;          // the legend's text
+    std::string name;  // the legend's text
     QColor colour;
-    std::vector<double> y;     // one value per abscissa; a value that is not finite is not drawn
+    std::vector<double> y;  // one value per abscissa; a value that is not finite is not drawn
 };
 
 struct PlotData {
     std::string title;
-    std::string xLabel;        // with its unit, e.g. "taille goutte (mm)"
+    std::string xLabel;  // with its unit, e.g. "taille goutte (mm)"
     std::string yLabel;
-    std::vector<double> x;     // increasing
+    std::vector<double> x;  // increasing
     std::vector<PlotCurve> curves;
-    bool logY = false;         // a logarithmic ordinate; values not above zero are then not drawn
+    bool logY = false;            // a logarithmic ordinate; values not above zero are then not drawn
     std::optional<double> markX;  // an abscissa marked by a line and a dot on each curve
     char decimalSeparator = '.';
 };

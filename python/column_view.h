@@ -10,7 +10,6 @@ namespace skycalc_python {
 
 // The arrays of `section` (the column or its view) over the column of
 // `variant` or `profile`, the figures as float64 or as exact texts.
-pybind11::dict LayerArrays(atmosphere::Section section, pybind11::handle variant, pybind11::handle profile,
-                           bool exact);
+pybind11::dict LayerArrays(atmosphere::Section section, pybind11::handle variant, pybind11::handle profile, bool exact);
 
 }  // namespace skycalc_python

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace skycalc_python {
 namespace {
 
@@ -34,9 +33,7 @@ std::string KeyLine(atmosphere::Section section, const atmosphere::Field& field,
     }
     line += unit;
     switch (field.holds) {
-    case atmosphere::Holds::Unstored:
-        line += "; not stored by the model: the extended value rounded to double";
-        break;
+    case atmosphere::Holds::Unstored: line += "; not stored by the model: the extended value rounded to double"; break;
     case atmosphere::Holds::Integer: line += "; integers (int64)"; break;
     case atmosphere::Holds::Colour: line += " colours (str)"; break;
     case atmosphere::Holds::Stored:
@@ -89,8 +86,8 @@ std::string MakeEstimateDoc(atmosphere::Section section)
     case atmosphere::Section::Radio: button = "tr. ondes élec.-méc."; break;
     default: button = "tr. ondes sonores"; break;
     }
-    return name + "(droplet, variant=None, profile=None, *, exact=False, jobs=None)\n--\n\n" +
-           "The figures of \"" + button + "\" for each droplet size, as\n`skycalc " + name +
+    return name + "(droplet, variant=None, profile=None, *, exact=False, jobs=None)\n--\n\n" + "The figures of \"" +
+           button + "\" for each droplet size, as\n`skycalc " + name +
            "` computes them: an Estimates, a mapping of the command line's keys\n"
            "to arrays of shape (sizes, 20), layer 1 first, with r.total[key] (shape\n"
            "(sizes,)) the column's totals, r.taille the sizes as read (mm) and r.tgoutte\n"
@@ -101,8 +98,8 @@ std::string MakeEstimateDoc(atmosphere::Section section)
            "    mark, read as the window reads its edit box and held to 0.1 .. 2 mm. Sizes\n"
            "    held give one UserWarning per call, as \"3 tailles de goutte ramenées entre\n"
            "    0,1 et 2 mm\".\n" +
-           std::string(kSourceArguments) +
-           "jobs: the threads computing the sizes, 1 to " + std::to_string(atmosphere::session::kMaxJobs) +
+           std::string(kSourceArguments) + "jobs: the threads computing the sizes, 1 to " +
+           std::to_string(atmosphere::session::kMaxJobs) +
            " as for `skycalc --jobs`, the calling one\n"
            "    included; None: one per core. The figures are the same on any number. The\n"
            "    interpreter's lock is released while they compute.\n\n"
@@ -112,7 +109,8 @@ std::string MakeEstimateDoc(atmosphere::Section section)
            "Raises ValueError, and returns nothing, for a size that is not a number (\"'abc'\n"
            "n'est pas une valeur en virgule flottante correcte\"), one whose thousandth\n"
            "overflows (\"Débordement en virgule flottante\"), a fault of the model's\n"
-           "arithmetic, a number of jobs outside 1 .. " + std::to_string(atmosphere::session::kMaxJobs) +
+           "arithmetic, a number of jobs outside 1 .. " +
+           std::to_string(atmosphere::session::kMaxJobs) +
            ", and as column() for variant and\n"
            "profile. Raises TypeError for a size that is neither a number nor a text, and\n"
            "as column() for profile.\n";

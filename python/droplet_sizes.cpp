@@ -50,8 +50,7 @@ std::vector<std::string> TextsOf(py::handle droplet)
                 texts.push_back(numeric::ShortestText(values(k)));
             return texts;
         }
-    } else if (py::isinstance<py::str>(droplet) || PyBytes_Check(droplet.ptr()) ||
-               !py::hasattr(droplet, "__iter__")) {
+    } else if (py::isinstance<py::str>(droplet) || PyBytes_Check(droplet.ptr()) || !py::hasattr(droplet, "__iter__")) {
         // One size (bytes are not sizes, nor a sequence of them).
         return {TextOf(droplet)};
     }

@@ -106,7 +106,8 @@ void BindEstimates(py::module_& module)
         .def("values", [](const Estimates& e) { return e.layers.attr("values")(); })
         .def("items", [](const Estimates& e) { return e.layers.attr("items")(); })
         .def(
-            "get", [](const Estimates& e, py::handle key, py::object fallback) { return e.layers.attr("get")(key, fallback); },
+            "get",
+            [](const Estimates& e, py::handle key, py::object fallback) { return e.layers.attr("get")(key, fallback); },
             py::arg("key"), py::arg("default") = py::none())
         .def_property_readonly("total", [](const Estimates& e) { return e.totals; })
         // Named as the reports' leading keys; their texts are literals, ended by a NUL.

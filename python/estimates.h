@@ -12,8 +12,8 @@
 namespace skycalc_python {
 
 struct Estimates {
-    std::string estimate;  // "light", "radio" or "sound"
-    std::string source;    // "variante 3", "profil brouillard.csv"
+    std::string estimate;   // "light", "radio" or "sound"
+    std::string source;     // "variante 3", "profil brouillard.csv"
     pybind11::dict layers;  // key: (sizes, 20)
     pybind11::dict totals;  // key: (sizes,)
     pybind11::object taille;

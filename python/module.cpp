@@ -40,7 +40,8 @@ PYBIND11_MODULE(_skycalc, module)
             section == atmosphere::Section::Column ? skycalc_python::ColumnDoc() : skycalc_python::ViewDoc(),
             "variant"_a = py::none(), "profile"_a = py::none(), py::kw_only(), "exact"_a = false);
     }
-    for (const atmosphere::Section section : {atmosphere::Section::Light, atmosphere::Section::Radio, atmosphere::Section::Sound}) {
+    for (const atmosphere::Section section :
+         {atmosphere::Section::Light, atmosphere::Section::Radio, atmosphere::Section::Sound}) {
         module.def(
             std::string(atmosphere::NameOf(section)).c_str(),
             [section](py::handle droplet, py::handle variant, py::handle profile, bool exact, py::handle jobs) {

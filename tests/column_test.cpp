@@ -116,8 +116,7 @@ TEST_P(EveryVariant, HydrostaticBalance)
     EXPECT_NEAR(c.pi[20], 6600.0, 100.0);
     // Each layer's pressure carries the weight of the layer above it.
     for (int i = 1; i < kLayers; ++i)
-        EXPECT_NEAR(c.pi[i] - c.pi[i + 1], 9.81 * c.rhoi[i > 9 ? i : i + 1] * c.li[i > 9 ? i : i + 1],
-                    1e-9 * c.pi[i])
+        EXPECT_NEAR(c.pi[i] - c.pi[i + 1], 9.81 * c.rhoi[i > 9 ? i : i + 1] * c.li[i > 9 ? i : i + 1], 1e-9 * c.pi[i])
             << i;
 }
 
@@ -126,8 +125,7 @@ TEST(Column, Variant1HasNoCloudAndAnIdealGas)
     const LayerColumn c = Filled(1);
     for (int i = 1; i <= kLayers; ++i) {
         EXPECT_EQ(c.zetah2ols[i], 0.0) << i;
-        EXPECT_EQ(c.rhoi[i], static_cast<double>(c.pi[i] / (numeric::Extended(c.Rchimi[i]) * c.tempi[i])))
-            << i;
+        EXPECT_EQ(c.rhoi[i], static_cast<double>(c.pi[i] / (numeric::Extended(c.Rchimi[i]) * c.tempi[i]))) << i;
     }
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(c.zetah2ovap[i], *CondensationLimit(c.tempi[i])) << i;
@@ -152,8 +150,8 @@ TEST(Column, SupersaturatedLayersHoldCloudWater)
                 // The gas constant still counts the vapour before condensation.
                 const long double vapour = 1.052L * limit;
                 const long double n2 = 1.0L - 0.21L - 0.00025L - column->zetaco2[i] - 2e-07L - vapour;
-                const long double R = 260 * 0.21L + 297 * n2 + 297 * 0.00025L + 189 * column->zetaco2[i] +
-                                      189 * 2e-07L + 462 * vapour;
+                const long double R =
+                    260 * 0.21L + 297 * n2 + 297 * 0.00025L + 189 * column->zetaco2[i] + 189 * 2e-07L + 462 * vapour;
                 EXPECT_NEAR(column->Rchimi[i], static_cast<double>(R), 1e-12) << i;
                 EXPECT_GT(column->Rchimi[i], v1.Rchimi[i]) << i;
             } else {
@@ -182,8 +180,8 @@ TEST(Column, CondensationMovesWaterWithoutChangingNitrogen)
     const LayerColumn c = Filled(3);
     for (int i = 3; i <= 7; ++i) {
         const numeric::Extended vapourBefore = numeric::Extended(1.052L) * *CondensationLimit(c.tempi[i]);
-        const double before = static_cast<double>(numeric::Extended(1.0L) - c.zetao2[i] - c.zetaco[i] -
-                                                  c.zetaco2[i] - c.zetanox[i] - static_cast<double>(vapourBefore));
+        const double before = static_cast<double>(numeric::Extended(1.0L) - c.zetao2[i] - c.zetaco[i] - c.zetaco2[i] -
+                                                  c.zetanox[i] - static_cast<double>(vapourBefore));
         EXPECT_EQ(c.zetan2[i], before) << i;
     }
 }

@@ -227,11 +227,10 @@ TEST_F(Figures, EachClickThatPaintsStartsFromACleanSurface)
         std::vector<int> before;
         int last;
     } cases[] = {
-        {"0.5", {3}, 4},     // light, then radio
-        {"0.5", {3, 4}, 5},  // sound after six panels
-        {"0.5", {2}, 5},     // the view's labels right of x 600
-        {"0.5", {4}, 2},
-        {"Edit1", {2, 4}, 3},  // radio fails before painting; light fails after panels 1 and 4
+        {"0.5", {3}, 4},                           // light, then radio
+        {"0.5", {3, 4}, 5},                        // sound after six panels
+        {"0.5", {2}, 5},                           // the view's labels right of x 600
+        {"0.5", {4}, 2},    {"Edit1", {2, 4}, 3},  // radio fails before painting; light fails after panels 1 and 4
     };
     for (const auto& c : cases) {
         std::vector<int> clicks = c.before;
@@ -356,16 +355,16 @@ TEST_F(Figures, ARightClickOutsideTheControlsOpensTheMenu)
 {
     form.show();
     // A line (shown here as "") parts the figures' commands from the profile's.
-    const std::vector<std::string> greyed = {"-Copier les valeurs", "-Copier l'image", "-Enregistrer l'image…",
-                                             "-Enregistrer les valeurs…", "-Tracer la courbe…", "", "Ouvrir un profil…",
-                                             "Enregistrer le profil…", "Profil intégré"};
+    const std::vector<std::string> greyed = {
+        "-Copier les valeurs",       "-Copier l'image",        "-Enregistrer l'image…",
+        "-Enregistrer les valeurs…", "-Tracer la courbe…",     "",
+        "Ouvrir un profil…",         "Enregistrer le profil…", "Profil intégré"};
     EXPECT_EQ(ContextMenuAt(form, {600, 300}), greyed);
     form.Button4->Click();
     EXPECT_EQ(ContextMenuAt(form, {600, 300}),
               (std::vector<std::string>{"Copier les valeurs", "Copier l'image", "Enregistrer l'image…",
                                         "Enregistrer les valeurs…", "Tracer la courbe…", "", "Ouvrir un profil…",
-                                        "Enregistrer le profil…",
-                                        "Profil intégré"}));
+                                        "Enregistrer le profil…", "Profil intégré"}));
     EXPECT_EQ(ContextMenuAt(form, {76, 40}), std::vector<std::string>{}) << "over a button";
 }
 
@@ -419,7 +418,8 @@ TEST_F(Figures, CopyPutsTheTableAndThePictureInOneEntry)
         EXPECT_TRUE(data->hasImage());
     }
     // The light estimate's last column: the column's condensed water, a total only.
-    const std::vector<std::string> header = Split(Split(QGuiApplication::clipboard()->text().toStdString(), '\n')[1], '\t');
+    const std::vector<std::string> header =
+        Split(Split(QGuiApplication::clipboard()->text().toStdString(), '\n')[1], '\t');
     EXPECT_EQ(header.back(), "eau condensée de la colonne (l/m2 ou mm H2O)");
     EXPECT_EQ(header[1], "absorption atomique basse et moyenne énergie (W/m2 / W/m2 / km)");
     // The picture: painted boxes over the window's background.
@@ -484,9 +484,10 @@ TEST_F(Figures, CtrlCCopiesTheEditBoxSelectionThereAndTheValuesElsewhere)
 TEST(FigureFiles, TheValuesAreTheCommandLinesCsv)
 {
     platform::SetErrorHandler([](const std::string& m) { ADD_FAILURE() << m; });
-    const std::pair<platform::TButton* TForm1::*, std::string_view> clicks[] = {
-        {&TForm1::Button2, "view"}, {&TForm1::Button3, "light"}, {&TForm1::Button4, "radio"},
-        {&TForm1::Button5, "sound"}};
+    const std::pair<platform::TButton * TForm1::*, std::string_view> clicks[] = {{&TForm1::Button2, "view"},
+                                                                                 {&TForm1::Button3, "light"},
+                                                                                 {&TForm1::Button4, "radio"},
+                                                                                 {&TForm1::Button5, "sound"}};
     const std::string profile = kExamples + "/nuage-chaud.csv";
     for (const bool fromFile : {false, true}) {
         for (const char decimal : {'.', ','}) {
@@ -568,8 +569,9 @@ TEST(FigureFiles, TheTextsNameTheProfileTheColumnCameFrom)
                                 "variante 2", "2|\r"}));
     form.Button1->Click();
     form.Button3->Click();
-    EXPECT_EQ(said(form), (Said{"tr. ondes lumineuses ; profil brouillard.csv ; taille goutte 0.5 mm (tgoutte 0.0005 m)",
-                                "profil brouillard.csv", "|brouillard.csv\r"}));
+    EXPECT_EQ(said(form),
+              (Said{"tr. ondes lumineuses ; profil brouillard.csv ; taille goutte 0.5 mm (tgoutte 0.0005 m)",
+                    "profil brouillard.csv", "|brouillard.csv\r"}));
     // Back to the built-in profile: said once the column is filled from it.
     form.UseBuiltInProfile();
     form.Button2->Click();
@@ -685,7 +687,8 @@ TEST_F(Figures, AFolderTheSystemRefusesGivesAnErrorAndTheWindowGoesOn)
         errors.clear();
         form.SaveImageAction->trigger();
         ASSERT_EQ(errors.size(), 1u) << path;
-        EXPECT_TRUE(errors[0].starts_with("Impossible d'enregistrer « " + path + " » : le fichier ne peut pas être créé ("))
+        EXPECT_TRUE(
+            errors[0].starts_with("Impossible d'enregistrer « " + path + " » : le fichier ne peut pas être créé ("))
             << errors[0];
         EXPECT_TRUE(errors[0].ends_with(").")) << errors[0];
     }

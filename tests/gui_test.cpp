@@ -232,8 +232,8 @@ TEST_F(Form, ViewBandsAtTheirGridPositions)
         int layer;
         QRgb colour;
     } bands[] = {
-        {295, 1, Rgb(255, 242, 242)}, {445, 1, Rgb(255, 130, 88)},  {595, 1, Rgb(255, 117, 76)},
-        {445, 2, Rgb(255, 155, 122)}, {595, 3, Rgb(255, 167, 142)}, {445, 5, Rgb(255, 230, 222)},
+        {295, 1, Rgb(255, 242, 242)}, {445, 1, Rgb(255, 130, 88)},   {595, 1, Rgb(255, 117, 76)},
+        {445, 2, Rgb(255, 155, 122)}, {595, 3, Rgb(255, 167, 142)},  {445, 5, Rgb(255, 230, 222)},
         {445, 6, Rgb(255, 255, 255)}, {595, 20, Rgb(255, 242, 242)},
     };
     for (const auto& b : bands) {
@@ -259,8 +259,8 @@ TEST_F(Form, RetainedDrawingSurvivesRepaintsAndShowsBeyondTheDesignedArea)
     form.resize(1100, 500);
     QApplication::processEvents();
     shot = form.grab().toImage();
-    EXPECT_EQ(Pixel(shot, 1000, 405), Rgb(0, 255, 0));  // panel 6, layer 1
-    EXPECT_EQ(Pixel(shot, 1045, 422), Rgb(255, 255, 255)); // its caption strip
+    EXPECT_EQ(Pixel(shot, 1000, 405), Rgb(0, 255, 0));      // panel 6, layer 1
+    EXPECT_EQ(Pixel(shot, 1045, 422), Rgb(255, 255, 255));  // its caption strip
     form.hide();
     form.show();
     QApplication::processEvents();

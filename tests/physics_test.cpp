@@ -45,9 +45,18 @@ TEST(View, ColourComponentRoundsHalvesToEvenAndStaysWithin0To255)
     const struct {
         long double v;
         int component;
-    } cases[] = {{242.5L, 242}, {243.5L, 244}, {242.5L - 1e-15L, 242}, {242.5L + 1e-15L, 243},
-                 {0.4L, 0},     {255.0L, 255}, {255.5L, 255},           {256.0L, 255},
-                 {-1.0L, 0},    {-0.5L, 0},    {-0.51L, 0},             {511.6L, 255},
+    } cases[] = {{242.5L, 242},
+                 {243.5L, 244},
+                 {242.5L - 1e-15L, 242},
+                 {242.5L + 1e-15L, 243},
+                 {0.4L, 0},
+                 {255.0L, 255},
+                 {255.5L, 255},
+                 {256.0L, 255},
+                 {-1.0L, 0},
+                 {-0.5L, 0},
+                 {-0.51L, 0},
+                 {511.6L, 255},
                  {-1e18L, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ColourComponent(c.v), c.component) << static_cast<double>(c.v);
@@ -56,10 +65,10 @@ TEST(View, ColourComponentRoundsHalvesToEvenAndStaysWithin0To255)
 
 TEST(View, BandColoursOfTheFilledColumn)
 {
-    const Colour band2[] = {Colour{255, 130, 88}, Colour{255, 155, 122}, Colour{255, 180, 155},
-                            Colour{255, 205, 188}, Colour{255, 230, 222}};
-    const Colour band3[] = {Colour{255, 117, 76}, Colour{255, 142, 109}, Colour{255, 167, 142},
-                            Colour{255, 192, 176}, Colour{255, 217, 209}};
+    const Colour band2[] = {Colour{255, 130, 88}, Colour{255, 155, 122}, Colour{255, 180, 155}, Colour{255, 205, 188},
+                            Colour{255, 230, 222}};
+    const Colour band3[] = {Colour{255, 117, 76}, Colour{255, 142, 109}, Colour{255, 167, 142}, Colour{255, 192, 176},
+                            Colour{255, 217, 209}};
     for (int variant = 1; variant <= 3; ++variant) {
         const LayerColumn c = Filled(variant);
         for (int i = 1; i <= kLayers; ++i) {
@@ -87,10 +96,18 @@ TEST(View, LabelColourByTemperatureAndCloud)
         double cloud;
         Colour colour;
     } cases[] = {
-        {300.0, 0.0, Colour{0, 0, 125}}, {255.16, 0.0, Colour{0, 0, 125}}, {255.14, 0.0, kBlue},
-        {243.15, 0.0, kBlue},            {300.0, 1e-4, Colour{0, 0, 65}},  {273.16, 1e-4, Colour{0, 0, 65}},
-        {273.15, 1e-4, kWhite},          {243.15, 1e-4, kWhite},           {90.25, 1e-4, kWhite},
-        {90.2, 0.0, Colour{125, 0, 0}},  {77.45, 1e-4, Colour{125, 0, 0}}, {77.4, 0.0, kRed},
+        {300.0, 0.0, Colour{0, 0, 125}},
+        {255.16, 0.0, Colour{0, 0, 125}},
+        {255.14, 0.0, kBlue},
+        {243.15, 0.0, kBlue},
+        {300.0, 1e-4, Colour{0, 0, 65}},
+        {273.16, 1e-4, Colour{0, 0, 65}},
+        {273.15, 1e-4, kWhite},
+        {243.15, 1e-4, kWhite},
+        {90.25, 1e-4, kWhite},
+        {90.2, 0.0, Colour{125, 0, 0}},
+        {77.45, 1e-4, Colour{125, 0, 0}},
+        {77.4, 0.0, kRed},
         {0.0, 1e-4, kRed},
     };
     for (const auto& c : cases)
@@ -109,11 +126,15 @@ TEST(Droplets, SizeIsReadInMillimetresAndClamped)
         double tgoutte;
         bool clamped;
     } cases[] = {
-        {"0", '.', smallest, true},         {"-3", '.', smallest, true},
-        {"0.05", '.', smallest, true},      {"0,5", ',', static_cast<double>(0.001L * 0.5L), false},
+        {"0", '.', smallest, true},
+        {"-3", '.', smallest, true},
+        {"0.05", '.', smallest, true},
+        {"0,5", ',', static_cast<double>(0.001L * 0.5L), false},
         {"0.5", '.', static_cast<double>(0.001L * 0.5L), false},
-        {"5", '.', largest, true},          {"1e300", '.', largest, true},
-        {"-1e300", '.', smallest, true},    {"1e-5000", '.', smallest, true},
+        {"5", '.', largest, true},
+        {"1e300", '.', largest, true},
+        {"-1e300", '.', smallest, true},
+        {"1e-5000", '.', smallest, true},
         // 0.1 mm and 2 mm pass unchanged, as typed.
         {"0.1", '.', static_cast<double>(0.001L * 0.1L), false},
         {"2", '.', largest, false},
@@ -205,8 +226,8 @@ TEST(Radio, PureGasAndPureWaterLayers)
 {
     const ElectromagneticConstants k;
     LayerColumn c;
-    c.zetan2[1] = 1.0;     // gas only
-    c.zetah2ovap[2] = 1.0; // water only
+    c.zetan2[1] = 1.0;      // gas only
+    c.zetah2ovap[2] = 1.0;  // water only
     const long double gasSpeed = sqrtl(1.0L / (8.85e-12L * 1.26e-06L));
     EXPECT_NEAR(static_cast<double>(WaveSpeed(c, 1, k) / gasSpeed), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(WaveSpeed(c, 2, k) * sqrtl(80.0L) / gasSpeed), 1.0, 1e-15);

@@ -73,8 +73,8 @@ std::string CommandLineCsv(std::vector<std::string_view> args)
 // (or of the totals), one per size in order.
 std::vector<std::string> Column(const std::string& csv, const atmosphere::PlotChoice& choice)
 {
-    const auto records = std::get<std::vector<atmosphere::report::ReadRecord>>(
-        atmosphere::report::ReadRecords(csv, ','));
+    const auto records =
+        std::get<std::vector<atmosphere::report::ReadRecord>>(atmosphere::report::ReadRecords(csv, ','));
     const atmosphere::Section section = atmosphere::SectionOf(choice.estimate);
     std::string key;
     for (const auto& field : atmosphere::FieldsOf(section))
@@ -136,7 +136,10 @@ struct Session {
         Wait();
         return *window;
     }
-    void Wait() { EXPECT_TRUE(QTest::qWaitFor([this] { return window->Ready(); }, kDeadlineMs)); }
+    void Wait()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->Ready(); }, kDeadlineMs));
+    }
 
     TForm1 form;
     PlotWindow* window = nullptr;
@@ -150,9 +153,9 @@ TEST(Plot, CurvesAreTheCommandLinesSweep)
     const std::string fog = kExamples + "/nuage-chaud.csv";
     struct Case {
         platform::TButton* TForm1::*button;
-        std::string profile;                      // opened in the window, none: variant 3
-        std::size_t source;                       // the curve's source: 0 the column, 1-3 variants, 4 the file
-        std::vector<std::string_view> commandLine;  // its source for `skycalc`
+        std::string profile;                           // opened in the window, none: variant 3
+        std::size_t source;                            // the curve's source: 0 the column, 1-3 variants, 4 the file
+        std::vector<std::string_view> commandLine;     // its source for `skycalc`
         std::optional<atmosphere::PlotChoice> choice;  // none: the one shown first
     } cases[] = {
         {&TForm1::Button5, {}, 0, {"--variant", "3", "sound"}, std::nullopt},
@@ -215,7 +218,8 @@ TEST(Plot, CopyGivesTheFigureTheSourcesAndOneLinePerSize)
         ASSERT_EQ(lines.size(), 2u + 191u) << separator;
         EXPECT_TRUE(lines[0].starts_with("Courbe — tr. ondes sonores — total — ")) << lines[0];
         EXPECT_NE(lines[0].find(" ; colonne en usage (variante 3) ; variante 2"), std::string::npos) << lines[0];
-        EXPECT_EQ(Fields(lines[1]), (std::vector<std::string>{"taille", "colonne en usage (variante 3)", "variante 2"}));
+        EXPECT_EQ(Fields(lines[1]),
+                  (std::vector<std::string>{"taille", "colonne en usage (variante 3)", "variante 2"}));
         EXPECT_EQ(Fields(lines[2])[0], separator == ',' ? "0,1" : "0.1");
         EXPECT_EQ(Fields(lines[11])[0], separator == ',' ? "0,19" : "0.19");
         EXPECT_EQ(Fields(lines.back())[0], "2");
@@ -268,8 +272,8 @@ TEST(Plot, SavedImagesAreAPngWithItsTextsAndAnSvgThatParses)
     window.SaveImage();
     const QImage png(QString::fromStdString(path), "PNG");
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.text("figure").toStdString(), atmosphere::ChoiceName(window.Choice()) + " (" +
-                                                    atmosphere::ChoiceUnit(window.Choice()) + ")");
+    EXPECT_EQ(png.text("figure").toStdString(),
+              atmosphere::ChoiceName(window.Choice()) + " (" + atmosphere::ChoiceUnit(window.Choice()) + ")");
     EXPECT_EQ(png.text("courbes").toStdString(), "colonne en usage (variante 3)");
 
     path = dir.filePath("courbe.svg").toStdString();

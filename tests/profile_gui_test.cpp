@@ -138,8 +138,9 @@ TEST_F(ProfileWindow, ABadFileChangesNothing)
 
     form.OpenProfileAction->trigger();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Profil « épais.csv », ligne 5, champ « li » : « -50 » est hors limites ; un nombre plus "
-                         "grand que 0 est attendu");
+    EXPECT_EQ(errors[0],
+              "Profil « épais.csv », ligne 5, champ « li » : « -50 » est hors limites ; un nombre plus "
+              "grand que 0 est attendu");
     EXPECT_EQ(Title(), "Form1 — brouillard.csv");
     EXPECT_EQ(form.Source().file, "brouillard.csv");
     EXPECT_EQ(form.Picture(), picture);
@@ -172,8 +173,9 @@ TEST_F(ProfileWindow, AnImplausibleProfileIsUsedAfterOneWarning)
     answer = Write("pourcent.csv", text);
     form.OpenProfileAction->trigger();
     EXPECT_TRUE(errors.empty()) << errors.front();
-    const std::string said = " » : « 105.2 » est hors de la plage plausible 0 … 3 (un multiple de la limite de "
-                             "condensation, pas un pourcentage) ; valeur acceptée";
+    const std::string said =
+        " » : « 105.2 » est hors de la plage plausible 0 … 3 (un multiple de la limite de "
+        "condensation, pas un pourcentage) ; valeur acceptée";
     ASSERT_EQ(warnings, std::vector<std::string>{"Profil « pourcent.csv », ligne 7, champ « saturation" + said +
                                                  "\nProfil « pourcent.csv », ligne 8, champ « saturation" + said});
     warnings.clear();
@@ -235,16 +237,26 @@ TEST_F(ProfileWindow, TheTitleSaysWhetherTheColumnComesFromTheProfileInUse)
         {"the view meanwhile", [this] { form.Button2->Click(); }, "Form1 — brouillard.csv" + pending, &empty},
         {"filled from it", fill, "Form1 — brouillard.csv", &fogColumn},
         {"another file", open(cold), "Form1 — hiver-froid.csv" + pending, &fogColumn},
-        {"the sound meanwhile", [this] { form.Edit1->SetText("0,5"); form.Button5->Click(); },
+        {"the sound meanwhile",
+         [this] {
+             form.Edit1->SetText("0,5");
+             form.Button5->Click();
+         },
          "Form1 — hiver-froid.csv" + pending, &fogColumn},
-        {"a bad file changes nothing", [this] { EXPECT_FALSE(form.OpenProfile(dir.filePath("absent.csv").toStdString())); },
+        {"a bad file changes nothing",
+         [this] { EXPECT_FALSE(form.OpenProfile(dir.filePath("absent.csv").toStdString())); },
          "Form1 — hiver-froid.csv" + pending, &fogColumn},
         {"built-in while the column is a file's", builtIn, "Form1" + pending, &fogColumn},
         {"filled from the built-in", fill, "Form1", &variant3},
         {"the same file again", open(fog), "Form1 — brouillard.csv" + pending, &variant3},
         {"built-in while the column is the built-in's", builtIn, "Form1", &variant3},
         {"filled again", fill, "Form1", &variant3},
-        {"a file filled", [&] { open(cold)(); fill(); }, "Form1 — hiver-froid.csv", &coldColumn},
+        {"a file filled",
+         [&] {
+             open(cold)();
+             fill();
+         },
+         "Form1 — hiver-froid.csv", &coldColumn},
         {"the same file opened again is read anew", open(cold), "Form1 — hiver-froid.csv" + pending, &coldColumn},
         {"filled", fill, "Form1 — hiver-froid.csv", &coldColumn},
     };
@@ -282,8 +294,9 @@ TEST_F(ProfileWindow, SavingWritesTheProfileInUse)
     // The window's decimal separator is a comma: saved as a French spreadsheet reads it.
     std::ifstream saved(builtIn, std::ios::binary);
     const std::string savedText((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(savedText.starts_with("couche;li;tempi;zetao2;zetaco;zetaco2;zetanox;saturation;pression;variante;"
-                                      "profil\r\n1;1111,111111111111;289,15571001291164;"))
+    EXPECT_TRUE(
+        savedText.starts_with("couche;li;tempi;zetao2;zetaco;zetaco2;zetanox;saturation;pression;variante;"
+                              "profil\r\n1;1111,111111111111;289,15571001291164;"))
         << savedText.substr(0, 200);
     // Read back, each fills the same column as the profile it was saved from.
     LayerColumn variant3;

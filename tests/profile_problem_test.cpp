@@ -63,7 +63,8 @@ TEST(ProfileProblem, EachFaultHasItsText)
         {Problem(Kind::LayerMissing, {"essai.csv", 0, {}, 7}),
          "Profil « essai.csv » : la couche 7 manque ; une ligne par couche, de 1 à 20, est attendue"},
         // Fields without a file: by layer and field.
-        {Problem(Kind::NotANumber, Field(3, "tempi"), "abc"), "Couche 3, champ « tempi » : « abc » n'est pas un nombre"},
+        {Problem(Kind::NotANumber, Field(3, "tempi"), "abc"),
+         "Couche 3, champ « tempi » : « abc » n'est pas un nombre"},
         {otherMark,
          "Couche 3, champ « tempi » : « 280.5 » n'est pas un nombre ; dans ce fichier, dont les champs sont séparés "
          "par « ; », la marque décimale est la virgule"},

@@ -80,10 +80,8 @@ struct Band {
 // The condensation limit: ((t - low) * rise) / width + base, t in degrees
 // Celsius, within bands whose bounds are excluded.
 const Band kBandsText[] = {
-    {"338.15", "373.15", "65", "0.7", "35", "0.3"},
-    {"303.15", "338.15", "30", "0.26912", "35", "0.03088"},
-    {"273.15", "303.15", "0", "0.02718", "30", "0.0037"},
-    {"263.15", "273.15", "-10", "0.0021", "10", "0.0016"},
+    {"338.15", "373.15", "65", "0.7", "35", "0.3"},       {"303.15", "338.15", "30", "0.26912", "35", "0.03088"},
+    {"273.15", "303.15", "0", "0.02718", "30", "0.0037"}, {"263.15", "273.15", "-10", "0.0021", "10", "0.0016"},
     {"255.15", "263.15", "-18", "0.0016", "8", "0"},
 };
 
@@ -91,8 +89,7 @@ bool Limit(double T, double& limit)
 {
     for (const Band& b : kBandsText) {
         if (X(T) > X::Decimal(b.low) && X(T) < X::Decimal(b.high)) {
-            limit = ((((X(T) - X::Decimal("273.15")) - X::Decimal(b.lowC)) * X::Decimal(b.rise)) /
-                         X::Decimal(b.width) +
+            limit = ((((X(T) - X::Decimal("273.15")) - X::Decimal(b.lowC)) * X::Decimal(b.rise)) / X::Decimal(b.width) +
                      X::Decimal(b.base))
                         .Stored();
             return true;
@@ -172,16 +169,23 @@ TEST(Profile, AHandMadeProfileFillsTheColumnAsMpfrWorksItOut)
     const LayerColumn expected = ReferenceColumn(profile);
 
     const std::pair<const char*, LayerArray LayerColumn::*> arrays[] = {
-        {"li", &LayerColumn::li},           {"rhoi", &LayerColumn::rhoi},
-        {"pi", &LayerColumn::pi},           {"tempi", &LayerColumn::tempi},
-        {"Rchimi", &LayerColumn::Rchimi},   {"zetao2", &LayerColumn::zetao2},
-        {"zetan2", &LayerColumn::zetan2},   {"zetaco", &LayerColumn::zetaco},
-        {"zetaco2", &LayerColumn::zetaco2}, {"zetanox", &LayerColumn::zetanox},
-        {"zetah2ovap", &LayerColumn::zetah2ovap}, {"zetah2ols", &LayerColumn::zetah2ols},
+        {"li", &LayerColumn::li},
+        {"rhoi", &LayerColumn::rhoi},
+        {"pi", &LayerColumn::pi},
+        {"tempi", &LayerColumn::tempi},
+        {"Rchimi", &LayerColumn::Rchimi},
+        {"zetao2", &LayerColumn::zetao2},
+        {"zetan2", &LayerColumn::zetan2},
+        {"zetaco", &LayerColumn::zetaco},
+        {"zetaco2", &LayerColumn::zetaco2},
+        {"zetanox", &LayerColumn::zetanox},
+        {"zetah2ovap", &LayerColumn::zetah2ovap},
+        {"zetah2ols", &LayerColumn::zetah2ols},
     };
     for (const auto& [name, array] : arrays) {
         for (int i = 1; i <= kLayers; ++i)
-            EXPECT_EQ(std::bit_cast<std::uint64_t>((column.*array)[i]), std::bit_cast<std::uint64_t>((expected.*array)[i]))
+            EXPECT_EQ(std::bit_cast<std::uint64_t>((column.*array)[i]),
+                      std::bit_cast<std::uint64_t>((expected.*array)[i]))
                 << name << "[" << i << "] " << (column.*array)[i] << " != " << (expected.*array)[i];
     }
     // What the layers show: vapour kept above boiling, none where dry or cold,
@@ -215,8 +219,8 @@ TEST(Profile, NoDoubleTemperatureLiesOnAnEdgeOfTheWaterSteps)
         // On either side of the edge and on the double nearest it, exactly one
         // of the tests holds: above boiling, within a band, below freezing.
         for (const double T : {std::nextafter(nearest, 0.0), nearest, std::nextafter(nearest, 1000.0)}) {
-            const int holding = (numeric::Extended(T) > boiling) + CondensationLimit(T).has_value() +
-                                (numeric::Extended(T) < freezing);
+            const int holding =
+                (numeric::Extended(T) > boiling) + CondensationLimit(T).has_value() + (numeric::Extended(T) < freezing);
             EXPECT_EQ(holding, 1) << T;
         }
     }
@@ -245,10 +249,19 @@ TEST(Profile, TheCheckNamesTheFirstFaultAndItsLayer)
         {"negative fraction", [](Profile& p) { p.zetanox[1] = -1e-9; }, Kind::OutOfRange, 1, "zetanox"},
         {"NaN fraction", [](Profile& p) { p.zetao2[9] = nan; }, Kind::OutOfRange, 9, "zetao2"},
         {"negative saturation", [](Profile& p) { p.saturation[3] = -0.1; }, Kind::OutOfRange, 3, "saturation"},
-        {"the first layer first", [](Profile& p) { p.li[8] = 0; p.zetaco[5] = 2; }, Kind::OutOfRange, 5, "zetaco"},
+        {"the first layer first",
+         [](Profile& p) {
+             p.li[8] = 0;
+             p.zetaco[5] = 2;
+         },
+         Kind::OutOfRange, 5, "zetaco"},
         {"zero pressure", [](Profile& p) { p.referencePressure = 0; }, Kind::OutOfRange, 6, "pression"},
         {"no reference layer", [](Profile& p) { p.referenceLayer = 21; }, Kind::NoReferenceLayer, 21, ""},
-        {"more than 1 of gases", [](Profile& p) { p.zetao2[12] = 0.9; p.zetaco2[12] = 0.2; },
+        {"more than 1 of gases",
+         [](Profile& p) {
+             p.zetao2[12] = 0.9;
+             p.zetaco2[12] = 0.2;
+         },
          Kind::NegativeNitrogen, 12, ""},
         // Vapour above boiling is the saturation factor itself.
         {"too much vapour", [](Profile& p) { p.saturation[1] = 0.9; }, Kind::NegativeNitrogen, 1, ""},
@@ -303,23 +316,54 @@ TEST(Profile, AFaultOfTheColumnNamesTheInputsOfItsStep)
     };
     const Case cases[] = {
         // Layer 3's density overflows, from the pressure layer 4's gives it.
-        {"a temperature near 0 K", 3, [](Profile& p) { p.tempi[4] = 1e-300; }, Kind::ArithmeticFault, 3,
-         {{"tempi", 4}}, {4, 10, 3, 10, true}},
-        {"a huge reference pressure", 3, [](Profile& p) { p.referencePressure = 1e308; }, Kind::ArithmeticFault, 7,
-         {{"pression", 10}}, {8, 10, 7, 10, true}},
+        {"a temperature near 0 K",
+         3,
+         [](Profile& p) { p.tempi[4] = 1e-300; },
+         Kind::ArithmeticFault,
+         3,
+         {{"tempi", 4}},
+         {4, 10, 3, 10, true}},
+        {"a huge reference pressure",
+         3,
+         [](Profile& p) { p.referencePressure = 1e308; },
+         Kind::ArithmeticFault,
+         7,
+         {{"pression", 10}},
+         {8, 10, 7, 10, true}},
         // Upwards a layer's pressure reads the layers below it, not its own.
-        {"a layer too thick", 1, [](Profile& p) { p.li[15] = 1e6; p.tempi[16] = 10; }, Kind::PressureNotPositive, 16,
-         {{"li", 15}}, {10, 15, 10, 15, true}},
-        {"too much water", 1, [](Profile& p) { p.saturation[2] = 100; p.zetaco[2] = 0.01; p.li[2] = 1e6; },
-         Kind::NegativeNitrogen, 2, {{"zetaco", 2}, {"saturation", 2}}, {1, 0, 2, 2, false}},
+        {"a layer too thick",
+         1,
+         [](Profile& p) {
+             p.li[15] = 1e6;
+             p.tempi[16] = 10;
+         },
+         Kind::PressureNotPositive,
+         16,
+         {{"li", 15}},
+         {10, 15, 10, 15, true}},
+        {"too much water",
+         1,
+         [](Profile& p) {
+             p.saturation[2] = 100;
+             p.zetaco[2] = 0.01;
+             p.li[2] = 1e6;
+         },
+         Kind::NegativeNitrogen,
+         2,
+         {{"zetaco", 2}, {"saturation", 2}},
+         {1, 0, 2, 2, false}},
         // Every input plausible: 10 Pa at the ground cannot carry 20 km of air.
-        {"plausible inputs", 1,
+        {"plausible inputs",
+         1,
          [](Profile& p) {
              p.referenceLayer = 1;
              p.referencePressure = 10;
              p.li[1] = 20000;
          },
-         Kind::PressureNotPositive, 2, {}, {1, 1, 1, 1, true}},
+         Kind::PressureNotPositive,
+         2,
+         {},
+         {1, 1, 1, 1, true}},
     };
     for (const Case& c : cases) {
         Profile profile = BuiltInProfile(c.variant);
@@ -333,9 +377,10 @@ TEST(Profile, AFaultOfTheColumnNamesTheInputsOfItsStep)
             culprits.emplace_back(culprit.field, culprit.layer);
         EXPECT_EQ(culprits, c.culprits) << c.what;
         const StepInputs& read = fault->read;
-        EXPECT_EQ(std::tie(read.thicknessFrom, read.thicknessTo, read.othersFrom, read.othersTo, read.referencePressure),
-                  std::tie(c.read.thicknessFrom, c.read.thicknessTo, c.read.othersFrom, c.read.othersTo,
-                           c.read.referencePressure))
+        EXPECT_EQ(
+            std::tie(read.thicknessFrom, read.thicknessTo, read.othersFrom, read.othersTo, read.referencePressure),
+            std::tie(c.read.thicknessFrom, c.read.thicknessTo, c.read.othersFrom, c.read.othersTo,
+                     c.read.referencePressure))
             << c.what;
     }
 }
@@ -353,9 +398,10 @@ TEST(Profile, ImplausibleValuesAreFoundOncePerFieldAndLayer)
     std::vector<std::tuple<std::string_view, int, double, bool>> found;
     for (const Implausible& v : ImplausibleValues(profile))
         found.emplace_back(v.field, v.layer, v.value, v.OfGround());
-    const std::vector<std::tuple<std::string_view, int, double, bool>> expected = {
-        {"tempi", 1, 380.5, false}, {"saturation", 7, 105.2, false}, {"li", 20, 1e300, false},
-        {"pression", 6, 780.005, true}};
+    const std::vector<std::tuple<std::string_view, int, double, bool>> expected = {{"tempi", 1, 380.5, false},
+                                                                                   {"saturation", 7, 105.2, false},
+                                                                                   {"li", 20, 1e300, false},
+                                                                                   {"pression", 6, 780.005, true}};
     EXPECT_EQ(found, expected);
 }
 

@@ -58,10 +58,10 @@ unsigned long EnvNumber(const char* name, unsigned long fallback)
 
 // Texts typed into the edit box of a window whose decimal separator is ','.
 const std::vector<std::string> kTexts = {
-    "0,5", "1", "1,75", "0,2", "2",  // read as they are
-    "0,01", "7", "-3",               // clamped to 0.1 .. 2 mm
-    "abc", "0.5", "", "Edit1",       // not numbers here
-    "1e400",                         // a number whose thousandth overflows
+    "0,5",   "1",   "1,75", "0,2",   "2",  // read as they are
+    "0,01",  "7",   "-3",                  // clamped to 0.1 .. 2 mm
+    "abc",   "0.5", "",     "Edit1",       // not numbers here
+    "1e400",                               // a number whose thousandth overflows
 };
 
 // Where the column was filled from: not yet (all zero), the variant's own
@@ -83,8 +83,8 @@ struct Shown {
     std::vector<std::string> trace;   // the click's canvas calls
     std::vector<std::string> errors;  // the error boxes it showed
     bool painted = false;
-    std::string copied;               // "Copier les valeurs", when it painted
-    std::string csv;                  // "Enregistrer les valeurs…", when it painted
+    std::string copied;  // "Copier les valeurs", when it painted
+    std::string csv;     // "Enregistrer les valeurs…", when it painted
 };
 
 // A fresh window brought to a column and a text, then one button pressed.
@@ -215,9 +215,8 @@ TEST_F(Soak, ThousandsOfRandomStepsShowWhatAFreshWindowShows)
             } else {
                 const Shown& expected = answers.at({filled, text, b});
                 ASSERT_EQ(errors, expected.errors) << at << ": button " << b << " with «" << kTexts[text] << "»";
-                ASSERT_EQ(trace, expected.trace)
-                    << at << ": button " << b << " with «" << kTexts[text] << "», "
-                    << FirstDifference(trace, expected.trace);
+                ASSERT_EQ(trace, expected.trace) << at << ": button " << b << " with «" << kTexts[text] << "», "
+                                                 << FirstDifference(trace, expected.trace);
                 if (expected.painted)
                     lastPainted = &expected;
             }
@@ -241,16 +240,18 @@ TEST_F(Soak, ThousandsOfRandomStepsShowWhatAFreshWindowShows)
                 form.BuiltInProfileAction->trigger();
                 opens = Column::BuiltIn;
             } else {
-                openAnswer = which == 0 ? ExampleOf(Column::Fog) : which == 1 ? ExampleOf(Column::Smog)
-                                         : which == 2 ? std::optional<std::string>(bad) : std::nullopt;
+                openAnswer = which == 0   ? ExampleOf(Column::Fog)
+                             : which == 1 ? ExampleOf(Column::Smog)
+                             : which == 2 ? std::optional<std::string>(bad)
+                                          : std::nullopt;
                 if (which < 2)
                     opens = which == 0 ? Column::Fog : Column::Smog;
                 errorsDue = which == 2 ? 1 : 0;
                 form.Button2->Widget()->setFocus();
                 QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
             }
-            ASSERT_EQ(errors.size(), errorsDue) << at << ": opening a profile (" << which << ")"
-                                                << (errors.empty() ? "" : ": " + errors.front());
+            ASSERT_EQ(errors.size(), errorsDue)
+                << at << ": opening a profile (" << which << ")" << (errors.empty() ? "" : ": " + errors.front());
             if (errorsDue) {
                 ASSERT_TRUE(errors.front().starts_with("Profil « épais.csv »")) << at << ": " << errors.front();
             }

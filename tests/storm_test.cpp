@@ -28,13 +28,26 @@ struct DropletText {
 
 // Texts for a form whose decimal separator is ','.
 const std::vector<DropletText> kTexts = {
-    {"0,5", Outcome::Ok},       {"1", Outcome::Ok},          {" 1,75 ", Outcome::Ok},
-    {"0,01", Outcome::Ok},      {"-3", Outcome::Ok},         {"7", Outcome::Ok},
-    {"2e0", Outcome::Ok},       {"1e300", Outcome::Ok},      {"0", Outcome::Ok},
-    {"0.5", Outcome::NotANumber}, {"1.75", Outcome::NotANumber}, {"", Outcome::NotANumber},
-    {"Edit1", Outcome::NotANumber}, {"abc", Outcome::NotANumber}, {"1,2,3", Outcome::NotANumber},
-    {"inf", Outcome::NotANumber}, {"1e5000", Outcome::NotANumber}, {"1 000", Outcome::NotANumber},
-    {"1e400", Outcome::Overflow}, {"-1e320", Outcome::Overflow},
+    {"0,5", Outcome::Ok},
+    {"1", Outcome::Ok},
+    {" 1,75 ", Outcome::Ok},
+    {"0,01", Outcome::Ok},
+    {"-3", Outcome::Ok},
+    {"7", Outcome::Ok},
+    {"2e0", Outcome::Ok},
+    {"1e300", Outcome::Ok},
+    {"0", Outcome::Ok},
+    {"0.5", Outcome::NotANumber},
+    {"1.75", Outcome::NotANumber},
+    {"", Outcome::NotANumber},
+    {"Edit1", Outcome::NotANumber},
+    {"abc", Outcome::NotANumber},
+    {"1,2,3", Outcome::NotANumber},
+    {"inf", Outcome::NotANumber},
+    {"1e5000", Outcome::NotANumber},
+    {"1 000", Outcome::NotANumber},
+    {"1e400", Outcome::Overflow},
+    {"-1e320", Outcome::Overflow},
 };
 
 TEST(Storm, TenThousandRandomActions)

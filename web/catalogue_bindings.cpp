@@ -80,7 +80,8 @@ val SizesOfText(const std::string& text)
         std::vector<double> millimetres, tgouttes;
         for (const atmosphere::DropletReading& size : sizes) {
             std::string sizeText = numeric::FloatToStr(size.millimetres, '.');
-            const atmosphere::DropletReading again = session::ReadSize(sizeText, session::MarkPolicy::CommaOrPoint, '.');
+            const atmosphere::DropletReading again =
+                session::ReadSize(sizeText, session::MarkPolicy::CommaOrPoint, '.');
             if (again.millimetres != size.millimetres || again.tgoutte != size.tgoutte)
                 throw std::logic_error("taille de goutte « " + sizeText + " » relue autrement");
             texts.push_back(std::move(sizeText));
@@ -106,8 +107,9 @@ val CsvOf(const std::string& sectionName, const val& options)
         if (!atmosphere::EstimateOf(section))
             throw std::invalid_argument("partie sans taille de goutte « " + sectionName + " »");
         if (!options["droplet"].isString())
-            throw std::invalid_argument("taille de goutte manquante : droplet attendu (un texte, une taille ou "
-                                        "DE:A:PAS)");
+            throw std::invalid_argument(
+                "taille de goutte manquante : droplet attendu (un texte, une taille ou "
+                "DE:A:PAS)");
         const session::Computation call;
         const std::vector<atmosphere::DropletReading> sizes = SizesOf(options["droplet"].as<std::string>());
         const session::ResolvedSource resolved = session::Resolve(ChoiceOf(options), '.');

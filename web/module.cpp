@@ -41,8 +41,7 @@ std::string SizeText(const val& size)
         return size.as<std::string>();
     if (size.isNumber())
         return numeric::ShortestText(size.as<double>());
-    throw TypeMismatch("taille de goutte incorrecte : un nombre ou un texte attendu, pas « " + TypeName(size) +
-                       " »");
+    throw TypeMismatch("taille de goutte incorrecte : un nombre ou un texte attendu, pas « " + TypeName(size) + " »");
 }
 
 std::vector<std::string> SizeTexts(const val& droplet)
@@ -50,8 +49,7 @@ std::vector<std::string> SizeTexts(const val& droplet)
     if (!Given(droplet))
         throw TypeMismatch("taille de goutte manquante : droplet attendu (un nombre, un texte ou une liste)");
     std::vector<std::string> texts;
-    if (val::global("Array").call<bool>("isArray", droplet) ||
-        droplet.instanceof(val::global("Float64Array"))) {
+    if (val::global("Array").call<bool>("isArray", droplet) || droplet.instanceof (val::global("Float64Array"))) {
         const unsigned count = droplet["length"].as<unsigned>();
         for (unsigned k = 0; k < count; ++k)
             texts.push_back(SizeText(droplet[k]));
@@ -101,8 +99,7 @@ val EstimatesOf(const std::string& name, const val& options)
         std::size_t clamped = 0;
         for (const std::string& text : texts) {
             // Python's policy: "," or "." whatever the page's language.
-            const atmosphere::DropletReading reading =
-                session::ReadSize(text, session::MarkPolicy::CommaOrPoint, '.');
+            const atmosphere::DropletReading reading = session::ReadSize(text, session::MarkPolicy::CommaOrPoint, '.');
             millimetres.push_back(reading.millimetres);
             tgouttes.push_back(reading.tgoutte);
             if (reading.clamped)
@@ -130,8 +127,8 @@ val EstimatesOf(const std::string& name, const val& options)
             for (std::size_t k = 0; k < tgouttes.size(); ++k) {
                 taille.push_back(report::NumberText(atmosphere::Figure::Unstored(millimetres[k]),
                                                     {report::NumberStyle::Exact, '.'}));
-                tgoutte.push_back(report::NumberText(atmosphere::Figure::Stored(tgouttes[k]),
-                                                     {report::NumberStyle::Exact, '.'}));
+                tgoutte.push_back(
+                    report::NumberText(atmosphere::Figure::Stored(tgouttes[k]), {report::NumberStyle::Exact, '.'}));
             }
             result.set("taille", TextArray(taille));
             result.set("tgoutte", TextArray(tgoutte));

@@ -49,8 +49,10 @@ session::SourceChoice ChoiceOf(const val& options)
         return session::VariantSource{Given(variant) ? VariantOf(variant) : 1};
     if (profile.typeOf().as<std::string>() != "object" || !profile["text"].isString() ||
         !(profile["name"].isUndefined() || profile["name"].isString()))
-        throw TypeMismatch("profil incorrect : un objet { name, text } attendu (le nom et le texte d'un "
-                           "fichier de profil), pas « " + TypeName(profile) + " »");
+        throw TypeMismatch(
+            "profil incorrect : un objet { name, text } attendu (le nom et le texte d'un "
+            "fichier de profil), pas « " +
+            TypeName(profile) + " »");
     return session::TextSource{profile["text"].as<std::string>(),
                                profile["name"].isString() ? profile["name"].as<std::string>() : "profil"};
 }

@@ -138,16 +138,15 @@ public:
 
     // A painting click: {trace, painted, error?}. A click that painted
     // nothing leaves the picture, and what is said of it, as they were.
-    val Click(const std::string& estimateName, const std::string& caption, const std::string& typed,
-              const val& measure)
+    val Click(const std::string& estimateName, const std::string& caption, const std::string& typed, const val& measure)
     {
         PageCanvas canvas(measure);
         auto hits = std::make_unique<drawing::HitMap>();
         std::optional<atmosphere::Click> click;
         val answer = Answered([&](val&) {
             const session::Computation computation;
-            click = atmosphere::StartClick(EstimateNamed(estimateName), caption, column_.ColumnSource(), typed,
-                                           separator_);
+            click =
+                atmosphere::StartClick(EstimateNamed(estimateName), caption, column_.ColumnSource(), typed, separator_);
             atmosphere::PaintClick(*click, column_.Column(), separator_, canvas, hits.get());
         });
         const bool painted = !canvas.Lines().empty();
@@ -176,7 +175,8 @@ public:
     {
         if (!last_)
             return val::null();
-        const atmosphere::ReaderSheet sheet = atmosphere::ReaderTexts(*last_->figures, last_->about.caption, separator_);
+        const atmosphere::ReaderSheet sheet =
+            atmosphere::ReaderTexts(*last_->figures, last_->about.caption, separator_);
         val texts = val::object();
         texts.set("name", sheet.name);
         texts.set("columns", TextArray(sheet.columnHeaders));
@@ -187,7 +187,8 @@ public:
         for (const std::vector<atmosphere::FigureRef>& row : sheet.refs) {
             val line = val::array();
             for (const atmosphere::FigureRef& ref : row)
-                line.call<void>("push", RectValue(hits_ ? hits_->PlaceOf(last_->tips.get(), ref.Key()) : drawing::Rect{}));
+                line.call<void>("push",
+                                RectValue(hits_ ? hits_->PlaceOf(last_->tips.get(), ref.Key()) : drawing::Rect{}));
             places.call<void>("push", line);
         }
         texts.set("places", places);
@@ -197,7 +198,7 @@ public:
         result.set("sheet", texts);
         result.set("copied", atmosphere::CopiedText(*last_->figures, last_->about, separator_));
         result.set("csv", atmosphere::report::ClickCsv(*last_->figures, last_->about.droplet, last_->about.source,
-                                                        separator_));
+                                                       separator_));
         return result;
     }
 

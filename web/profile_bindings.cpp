@@ -38,7 +38,6 @@ using emscripten::val;
 namespace skycalc_web {
 namespace {
 
-
 // The decimal separator of the numbers the messages compute: the page's.
 char SeparatorOf(const std::string& separator) { return separator == "," ? ',' : '.'; }
 

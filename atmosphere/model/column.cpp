@@ -12,19 +12,17 @@ namespace {
 // Condensation limit, piecewise linear in the temperature t in degrees
 // Celsius: ((t - low) * rise) / width + base within each band.
 struct CondensationBand {
-    Extended lowK;   // band bounds in kelvin, both excluded
+    Extended lowK;  // band bounds in kelvin, both excluded
     Extended highK;
-    Extended lowC;   // lower edge in degrees Celsius
+    Extended lowC;  // lower edge in degrees Celsius
     Extended rise;
     Extended width;
     Extended base;
 };
 
 constexpr CondensationBand kBands[] = {
-    {338.15L, 373.15L, 65.0L, 0.7L, 35.0L, 0.3L},
-    {303.15L, 338.15L, 30.0L, 0.26912L, 35.0L, 0.03088L},
-    {273.15L, 303.15L, 0.0L, 0.02718L, 30.0L, 0.0037L},
-    {263.15L, 273.15L, -10.0L, 0.0021L, 10.0L, 0.0016L},
+    {338.15L, 373.15L, 65.0L, 0.7L, 35.0L, 0.3L},       {303.15L, 338.15L, 30.0L, 0.26912L, 35.0L, 0.03088L},
+    {273.15L, 303.15L, 0.0L, 0.02718L, 30.0L, 0.0037L}, {263.15L, 273.15L, -10.0L, 0.0021L, 10.0L, 0.0016L},
     {255.15L, 263.15L, -18.0L, 0.0016L, 8.0L, 0.0L},
 };
 
@@ -51,8 +49,8 @@ void NitrogenRemainder(LayerColumn& c, int& layer)
 {
     for (int i = 1; i <= kLayers; ++i) {
         layer = i;
-        c.zetan2[i] = Store(Extended(1.0L) - c.zetao2[i] - c.zetaco[i] - c.zetaco2[i] - c.zetanox[i] -
-                            c.zetah2ovap[i] - c.zetah2ols[i]);
+        c.zetan2[i] = Store(Extended(1.0L) - c.zetao2[i] - c.zetaco[i] - c.zetaco2[i] - c.zetanox[i] - c.zetah2ovap[i] -
+                            c.zetah2ols[i]);
     }
 }
 
@@ -171,9 +169,6 @@ double ColumnSum(const LayerArray& values)
     return total;
 }
 
-Extended AttenuatedFraction(double depth)
-{
-    return Extended(1.0L) - numeric::Exp(-Extended(depth));
-}
+Extended AttenuatedFraction(double depth) { return Extended(1.0L) - numeric::Exp(-Extended(depth)); }
 
 }  // namespace atmosphere

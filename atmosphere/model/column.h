@@ -45,7 +45,7 @@ struct LayerColumn {
     LayerArray Rchimi;  // specific gas constant of the mixture, J/(kg K)
     // Composition, as mass fractions of the whole mixture.
     LayerArray zetao2;
-    LayerArray zetan2;      // nitrogen, the remainder to 1
+    LayerArray zetan2;  // nitrogen, the remainder to 1
     LayerArray zetaco;
     LayerArray zetaco2;
     LayerArray zetanox;

@@ -28,10 +28,7 @@ public:
     const std::optional<Figure>& Water() const { return water_; }
     // The column view: a layer's labels and the colour of one of its bands.
     const std::optional<ViewRow>& Row(int i) const { return rows_[Index(i)]; }
-    const std::optional<Colour>& BandColour(int i, int band) const
-    {
-        return bands_[Index(i)][Index(band)];
-    }
+    const std::optional<Colour>& BandColour(int i, int band) const { return bands_[Index(i)][Index(band)]; }
     // Whether anything at all was computed.
     bool Empty() const { return empty_; }
 

@@ -48,10 +48,10 @@ using DropletReader = std::function<double()>;
 // The figures of one layer of the column view: its four labels and the
 // colour they are written in.
 struct ViewRow {
-    int altitude = 0;     // the layer's number: its top lies at about 1000 m times it
-    Figure pressure;      // bar
-    Figure temperature;   // degrees Celsius
-    Figure cloud;         // condensed water, mass fraction
+    int altitude = 0;    // the layer's number: its top lies at about 1000 m times it
+    Figure pressure;     // bar
+    Figure temperature;  // degrees Celsius
+    Figure cloud;        // condensed water, mass fraction
     Colour labelColour;
 };
 

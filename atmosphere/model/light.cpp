@@ -39,9 +39,6 @@ Extended ScatteringDepth(const LayerColumn& c, int i, double tgoutte, Extended f
     return DropletCount(c, i, tgoutte) / (Extended(1.0L) / tgoutte / tgoutte) * factor * c.li[i];
 }
 
-Extended PowerOf(Extended base, int k)
-{
-    return numeric::Exp(numeric::Ln(base) * k);
-}
+Extended PowerOf(Extended base, int k) { return numeric::Exp(numeric::Ln(base) * k); }
 
 }  // namespace atmosphere

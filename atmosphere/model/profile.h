@@ -13,9 +13,9 @@
 namespace atmosphere {
 
 struct Profile {
-    LayerArray li;       // thickness, m
-    LayerArray tempi;    // temperature, K
-    LayerArray zetao2;   // mass fractions of O2, CO, CO2 and NOx
+    LayerArray li;      // thickness, m
+    LayerArray tempi;   // temperature, K
+    LayerArray zetao2;  // mass fractions of O2, CO, CO2 and NOx
     LayerArray zetaco;
     LayerArray zetaco2;
     LayerArray zetanox;

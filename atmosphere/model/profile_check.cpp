@@ -94,8 +94,8 @@ std::vector<Implausible> Culprits(const Profile& p, const StepInputs& read)
     }
     const PlausibleRange& pressure = ReferencePressurePlausible();
     if (read.referencePressure && !pressure.Holds(Extended(p.referencePressure)))
-        culprits.push_back({kReferencePressureName, p.referenceLayer, p.referencePressure,
-                            Extended(p.referencePressure), &pressure});
+        culprits.push_back(
+            {kReferencePressureName, p.referenceLayer, p.referencePressure, Extended(p.referencePressure), &pressure});
     return culprits;
 }
 
@@ -111,8 +111,7 @@ ProfileFault WithInputs(ProfileFault fault, const Profile& p, const StepInputs& 
 std::optional<ProfileFault> BalanceFault(const Profile& p, const LayerColumn& c, int i)
 {
     if (!(c.pi[i] > 0))
-        return WithInputs(Fault(Kind::PressureNotPositive, i, c.pi[i]), p,
-                          BalanceInputs(p.referenceLayer, i, false));
+        return WithInputs(Fault(Kind::PressureNotPositive, i, c.pi[i]), p, BalanceInputs(p.referenceLayer, i, false));
     if (!(c.rhoi[i] > 0))
         return WithInputs(Fault(Kind::DensityNotPositive, i, c.rhoi[i]), p, BalanceInputs(p.referenceLayer, i, true));
     return std::nullopt;

@@ -140,8 +140,8 @@ std::string CheckText(const ProfileProblem& problem, char separator)
     case ProfileFault::Kind::PressureNotPositive:
         what = "la pression calculée n'est pas positive (" + Number(fault.value, separator) + " Pa)";
         if (fault.layer == profile.referenceLayer + 1)
-            what += " : la couche " + std::to_string(profile.referenceLayer) +
-                    " pèse plus que la pression de référence";
+            what +=
+                " : la couche " + std::to_string(profile.referenceLayer) + " pèse plus que la pression de référence";
         else if (fault.layer > profile.referenceLayer)
             what += " : les couches " + std::to_string(profile.referenceLayer) + " à " +
                     std::to_string(fault.layer - 1) + " pèsent plus que la pression de référence";

@@ -28,13 +28,13 @@ struct ProfilePlace {
 struct ProfileProblem {
     enum class Kind {
         // The file as a whole, before any field is read.
-        CannotOpen,         // `text`: the system's reason
-        CannotRead,         // `text`: the system's reason
-        TooLarge,           // more than kMaxProfileBytes
-        NulByte,            // at `line`
-        NotUtf8,            // at `line`
-        BadRecord,          // a record CSV does not allow; `text`: what the record reader says
-        Empty,              // no line at all
+        CannotOpen,  // `text`: the system's reason
+        CannotRead,  // `text`: the system's reason
+        TooLarge,    // more than kMaxProfileBytes
+        NulByte,     // at `line`
+        NotUtf8,     // at `line`
+        BadRecord,   // a record CSV does not allow; `text`: what the record reader says
+        Empty,       // no line at all
         // The header line.
         TabSeparated,       // fields separated by tabulations
         EmptyHeaderFields,  // `count` empty fields, the first the `first`th of `total`
@@ -42,21 +42,21 @@ struct ProfileProblem {
         FieldTwice,         // `field` named twice
         FieldMissing,       // `field` is not in the header
         // A layer's line and its fields.
-        FieldCount,         // `count` fields against the header's `total` (header at `first`)
-        NotALayer,          // `text` is not a layer 1 to 20
-        LayerTwice,         // `layer` given before, at line `first`
-        ReferenceTwice,     // the reference pressure given before by layer `count`, at line `first`
-        NoValue,            // `field` is empty
-        NotANumber,         // `text` does not read as a number with `decimalMark`
-        BeyondDouble,       // `text` is beyond the doubles
+        FieldCount,      // `count` fields against the header's `total` (header at `first`)
+        NotALayer,       // `text` is not a layer 1 to 20
+        LayerTwice,      // `layer` given before, at line `first`
+        ReferenceTwice,  // the reference pressure given before by layer `count`, at line `first`
+        NoValue,         // `field` is empty
+        NotANumber,      // `text` does not read as a number with `decimalMark`
+        BeyondDouble,    // `text` is beyond the doubles
         // The profile as a whole.
-        LayerMissing,       // `layer` has no line
-        NoReference,        // no layer gives the reference pressure
-        Check,              // what CheckProfile found (`check`)
+        LayerMissing,  // `layer` has no line
+        NoReference,   // no layer gives the reference pressure
+        Check,         // what CheckProfile found (`check`)
     };
     Kind kind = Kind::Empty;
     ProfilePlace place;
-    std::string text;       // the text as given that the message quotes
+    std::string text;  // the text as given that the message quotes
     int count = 0, first = 0, total = 0;
     char decimalMark = '.';  // the decimal mark numbers are read with
     // Kind::Check: the fault, the profile checked, the texts as given of its

@@ -39,10 +39,7 @@ Extended DryGasFraction(const LayerColumn& c, int i)
     return Extended(c.zetan2[i]) + c.zetao2[i] + c.zetaco[i] + c.zetaco2[i] + c.zetanox[i];
 }
 
-Extended WaterFraction(const LayerColumn& c, int i)
-{
-    return Extended(c.zetah2ovap[i]) + c.zetah2ols[i];
-}
+Extended WaterFraction(const LayerColumn& c, int i) { return Extended(c.zetah2ovap[i]) + c.zetah2ols[i]; }
 
 Extended WaveSpeed(const LayerColumn& c, int i, const ElectromagneticConstants& k)
 {

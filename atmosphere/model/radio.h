@@ -10,9 +10,9 @@ namespace atmosphere {
 
 // Constants of vacuum and of water, held as doubles.
 struct ElectromagneticConstants {
-    double mu0 = static_cast<double>(numeric::Extended(1.26e-06L));  // permeability of vacuum, V s/(A m)
-    double mueau = mu0;                                              // permeability of water
-    double eps0 = static_cast<double>(numeric::Extended(8.85e-12L));  // permittivity of vacuum, A s/(V m)
+    double mu0 = static_cast<double>(numeric::Extended(1.26e-06L));        // permeability of vacuum, V s/(A m)
+    double mueau = mu0;                                                    // permeability of water
+    double eps0 = static_cast<double>(numeric::Extended(8.85e-12L));       // permittivity of vacuum, A s/(V m)
     double epseau = static_cast<double>(numeric::Extended(eps0) * 80.0L);  // permittivity of water
     double f100megahz = 100000000;
 };

@@ -31,8 +31,7 @@ Extended SoundAttenuation(const LayerColumn& c, int i, double tgoutte, double f)
     if (nbrgouttes == 0)
         return 0.0L;
     const Extended speed = SoundSpeed(c, i);
-    const Extended X = kPi * nbrgouttes / 6.0L * tgoutte * tgoutte * tgoutte * 1000.0L * kPi * f /
-                          c.rhoi[i] / speed;
+    const Extended X = kPi * nbrgouttes / 6.0L * tgoutte * tgoutte * tgoutte * 1000.0L * kPi * f / c.rhoi[i] / speed;
     static const Extended decibelsPerNeper = Extended(10.0L) / numeric::Ln(Extended(10.0L));
     return numeric::Ln(X + 1.0L) * decibelsPerNeper;
 }

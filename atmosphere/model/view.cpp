@@ -32,10 +32,8 @@ Colour BandColour(const LayerColumn& c, int i, int band)
     // Deliberate: half of k2 is written k2 * 1 / 2, beside k2 * 2 / 3.
     // Multiplying by one is exact: dropping it changes no colour.
     switch (band) {
-    case 1:
-        return Colour{255, ColourComponent(255.0L - k1), ColourComponent(255.0L - k1)};
-    case 2:
-        return Colour{255, ColourComponent(255.0L - k2 * 1.0L / 2.0L), ColourComponent(255.0L - k2 * 2.0L / 3.0L)};
+    case 1: return Colour{255, ColourComponent(255.0L - k1), ColourComponent(255.0L - k1)};
+    case 2: return Colour{255, ColourComponent(255.0L - k2 * 1.0L / 2.0L), ColourComponent(255.0L - k2 * 2.0L / 3.0L)};
     default:
         return Colour{255, ColourComponent(255.0L - k2 * 1.0L / 2.0L - k1),
                       ColourComponent(255.0L - k2 * 2.0L / 3.0L - k1)};

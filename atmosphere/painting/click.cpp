@@ -35,12 +35,10 @@ void PaintClick(Click& click, const LayerColumn& column, char decimalSeparator, 
                 drawing::HitMap* hits)
 {
     const Places places(hits, click.tips);
-    const std::unique_ptr<FigureSink> painter =
-        MakePainter(click.about.estimate, canvas, decimalSeparator, places);
+    const std::unique_ptr<FigureSink> painter = MakePainter(click.about.estimate, canvas, decimalSeparator, places);
     TeeSink sink(*click.figures, *painter);
     const DropletReader readDroplet = [&click, decimalSeparator] {
-        click.about.droplet =
-            session::ReadSize(click.about.typed, session::MarkPolicy::Separator, decimalSeparator);
+        click.about.droplet = session::ReadSize(click.about.typed, session::MarkPolicy::Separator, decimalSeparator);
         return click.about.droplet->tgoutte;
     };
     Compute(click.about.estimate, column, readDroplet, sink);

@@ -23,8 +23,8 @@ std::string ClickLine(const ClickAbout& about, char sep)
         return line;
     line += kApart;
     if (about.droplet)
-        line += "taille goutte " + Millimetres(*about.droplet, sep) + " mm (tgoutte " + Metres(*about.droplet, sep) +
-                " m)";
+        line +=
+            "taille goutte " + Millimetres(*about.droplet, sep) + " mm (tgoutte " + Metres(*about.droplet, sep) + " m)";
     else
         line += "taille goutte « " + about.typed + " » non lue";
     return line;

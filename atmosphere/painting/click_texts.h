@@ -19,7 +19,7 @@ struct ClickAbout {
     std::string caption;   // the clicked button's caption
     ProfileSource source;  // where the layer column came from
     Estimate estimate = Estimate::View;
-    std::string typed;     // the edit box's text when the click began
+    std::string typed;  // the edit box's text when the click began
     // The droplet size the click read; none for the view, or when the text
     // did not read.
     std::optional<DropletReading> droplet;

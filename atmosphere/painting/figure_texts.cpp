@@ -77,10 +77,8 @@ std::string CellText(const FigureTable& figures, FigureRef ref, char sep)
 
 std::array<std::string, 4> ViewLabels(const ViewRow& row, char sep)
 {
-    return {"altitude : 1000 m * " + numeric::IntToStr(row.altitude),
-            "pression : bar * " + Number(row.pressure, sep),
-            "temperature :°C * " + Number(row.temperature, sep),
-            "conc nuage : " + Number(row.cloud, sep)};
+    return {"altitude : 1000 m * " + numeric::IntToStr(row.altitude), "pression : bar * " + Number(row.pressure, sep),
+            "temperature :°C * " + Number(row.temperature, sep), "conc nuage : " + Number(row.cloud, sep)};
 }
 
 std::string PanelCaption(Estimate estimate, int panel) { return CaptionLine(Info(estimate, panel)); }
@@ -146,7 +144,8 @@ FigureSheet MakeSheet(const FigureTable& figures, char sep)
                 continue;
             sheet.columns.push_back(ColumnName(estimate, panel));
             columns.emplace_back([panel](int i) {
-                return i == 0 ? FigureRef{FigureRef::PanelTotal, panel, 0} : FigureRef{FigureRef::LayerFigure, panel, i};
+                return i == 0 ? FigureRef{FigureRef::PanelTotal, panel, 0}
+                              : FigureRef{FigureRef::LayerFigure, panel, i};
             });
         }
         if (figures.Water()) {

@@ -40,10 +40,10 @@ std::string TipText(const FigureTable& figures, FigureRef ref, char decimalSepar
 // figures of (the view: one per label), one row per layer from 20 down to 1,
 // then a row of totals when there is any.
 struct FigureSheet {
-    std::vector<std::string> columns;                  // the panels' names
-    std::vector<std::string> layers;                   // "20" .. "1", then "total"
-    std::vector<std::vector<std::string>> cells;       // number texts; empty where nothing was computed
-    std::vector<std::vector<FigureRef>> refs;          // the figure of each cell
+    std::vector<std::string> columns;             // the panels' names
+    std::vector<std::string> layers;              // "20" .. "1", then "total"
+    std::vector<std::vector<std::string>> cells;  // number texts; empty where nothing was computed
+    std::vector<std::vector<FigureRef>> refs;     // the figure of each cell
 };
 FigureSheet MakeSheet(const FigureTable& figures, char decimalSeparator);
 

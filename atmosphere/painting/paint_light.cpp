@@ -35,15 +35,15 @@ public:
 
     void Total(int panel, Figure f) override
     {
-        const drawing::Rect cell =
-            PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
-                       numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
+        const drawing::Rect cell = PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
+                                              numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 
     void CondensedWater(Figure lm2) override
     {
-        const drawing::Rect cell = canvas_.TextOut(305, 458, "egal à " + numeric::FloatToStr(lm2.value, sep_) + std::string(WaterField().totalText));
+        const drawing::Rect cell = canvas_.TextOut(
+            305, 458, "egal à " + numeric::FloatToStr(lm2.value, sep_) + std::string(WaterField().totalText));
         places_.Figure(cell, {FigureRef::Water, 0, 0});
     }
 

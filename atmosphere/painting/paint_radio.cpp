@@ -10,7 +10,10 @@
 namespace atmosphere {
 namespace {
 
-constexpr CaptionPlace Place(int panel) { return {PanelLeft(panel), PanelLeft(panel) + kColumnWidth, PanelLeft(panel) + kTextInset}; }
+constexpr CaptionPlace Place(int panel)
+{
+    return {PanelLeft(panel), PanelLeft(panel) + kColumnWidth, PanelLeft(panel) + kTextInset};
+}
 
 class RadioPainter : public FigureSink {
 public:
@@ -28,7 +31,7 @@ public:
     void Total(int panel, Figure f) override
     {
         const drawing::Rect cell = PaintTotal(canvas_, Place(panel).textLeft, kTotalTop,
-                                      numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
+                                              numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 

@@ -28,7 +28,7 @@ public:
     void Total(int panel, Figure f) override
     {
         const drawing::Rect cell = PaintTotal(canvas_, TextLeft(panel), kTotalTop,
-                                      numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
+                                              numeric::FloatToStr(f.value, sep_) + std::string(Info(panel).totalText));
         places_.Figure(cell, {FigureRef::PanelTotal, panel, 0});
     }
 

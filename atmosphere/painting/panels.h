@@ -42,10 +42,7 @@ inline drawing::Rect BoxPlace(int x0, int i) { return {x0, RowTop(i), kColumnWid
 class Places {
 public:
     Places() = default;
-    Places(drawing::HitMap* map, std::shared_ptr<const drawing::TipSource> tips)
-        : map_(map), tips_(std::move(tips))
-    {
-    }
+    Places(drawing::HitMap* map, std::shared_ptr<const drawing::TipSource> tips) : map_(map), tips_(std::move(tips)) {}
     void Figure(const drawing::Rect& place, FigureRef ref) const
     {
         if (map_)

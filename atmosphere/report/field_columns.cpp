@@ -15,8 +15,9 @@ FieldColumns::Values Sized(const Field& field, Numbers numbers, std::size_t coun
     FieldColumns::Values values;
     switch (field.holds) {
     case Holds::Stored:
-    case Holds::Unstored: values.kind = numbers == Numbers::Exact ? FieldColumns::Values::Text
-                                                                   : FieldColumns::Values::Float; break;
+    case Holds::Unstored:
+        values.kind = numbers == Numbers::Exact ? FieldColumns::Values::Text : FieldColumns::Values::Float;
+        break;
     case Holds::Integer: values.kind = FieldColumns::Values::Integer; break;
     case Holds::Colour:
     case Holds::Text: values.kind = FieldColumns::Values::Text; break;
@@ -74,8 +75,7 @@ void FieldColumns::Fill(std::size_t k, const Sources& sources)
         if (column.layers) {
             for (int i = 1; i <= kLayers; ++i) {
                 const auto place = static_cast<std::size_t>(i - 1);
-                Set(*column.layers, k * kLayerCount + place, last[place],
-                    ValueOf(section_, *column.field, sources, i));
+                Set(*column.layers, k * kLayerCount + place, last[place], ValueOf(section_, *column.field, sources, i));
             }
         }
         if (column.total)

@@ -35,10 +35,7 @@ std::string Quoted(std::string_view text) { return ProfileQuoted(text); }
 // The faults and warnings of one file, each at its place in the file.
 class Messages {
 public:
-    Messages(std::string_view fileName, char decimalSeparator)
-        : file_(fileName), separator_(decimalSeparator)
-    {
-    }
+    Messages(std::string_view fileName, char decimalSeparator) : file_(fileName), separator_(decimalSeparator) {}
 
     ProfilePlace At(int line = 0, std::string_view field = {}, int layer = 0) const
     {
@@ -217,14 +214,14 @@ public:
         for (const Implausible& value : ImplausibleValues(profile_)) {
             if (value.OfColumnTop()) {
                 warnings.push_back(ProfilePlaceText(messages_.At()) + "champ " + Quoted(value.field) +
-                                   " : les couches montent à " + Number(value.compared) + " m (somme des épaisseurs), " +
-                                   Outside(*value.range) + " ; valeurs acceptées");
+                                   " : les couches montent à " + Number(value.compared) +
+                                   " m (somme des épaisseurs), " + Outside(*value.range) + " ; valeurs acceptées");
                 continue;
             }
             const std::string quoted = Quoted(TextOf(value.field, value.layer));
-            const std::string what =
-                value.OfGround() ? quoted + " met le sol (couche 1) à " + Number(value.compared) + " Pa, "
-                                 : quoted + " est ";
+            const std::string what = value.OfGround()
+                                         ? quoted + " met le sol (couche 1) à " + Number(value.compared) + " Pa, "
+                                         : quoted + " est ";
             warnings.push_back(ProfilePlaceText(messages_.At(LineOfValue(value), value.field)) + what +
                                Outside(*value.range) + " ; valeur acceptée");
         }
@@ -337,14 +334,13 @@ private:
 
     int LayerOf(const ReadRecord& record) const
     {
-        const std::size_t at = static_cast<std::size_t>(
-            std::find(columns_.begin(), columns_.end(), Column::Layer) - columns_.begin());
+        const std::size_t at =
+            static_cast<std::size_t>(std::find(columns_.begin(), columns_.end(), Column::Layer) - columns_.begin());
         const std::string_view text = Trimmed(record.fields[at]);
         int layer = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), layer);
         const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-        if (!digitsOnly || error != std::errc() || end != text.data() + text.size() || layer < 1 ||
-            layer > kLayers)
+        if (!digitsOnly || error != std::errc() || end != text.data() + text.size() || layer < 1 || layer > kLayers)
             throw messages_.Error(Kind::NotALayer, text, record.line, kLayerKey);
         if (const int earlier = lineOf_[Index(layer)]; earlier != 0) {
             ProfileProblem problem = messages_.Problem(Kind::LayerTwice, record.line, kLayerKey, layer);
@@ -443,8 +439,7 @@ private:
 
 }  // namespace
 
-Profile ReadProfile(std::string_view bytes, std::string_view fileName, char decimalSeparator,
-                    ProfileWarnings* warnings)
+Profile ReadProfile(std::string_view bytes, std::string_view fileName, char decimalSeparator, ProfileWarnings* warnings)
 {
     Reader reader(bytes, fileName, decimalSeparator);
     Profile profile = reader.Read();

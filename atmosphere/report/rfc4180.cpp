@@ -118,8 +118,9 @@ std::variant<std::vector<ReadRecord>, RecordFault> ReadRecords(std::string_view 
             ++line;
             ++k;
         } else if (c == '"') {
-            return RecordFault{line, "guillemet au milieu d'un champ (un champ qui en contient s'écrit entre "
-                                     "guillemets, les siens doublés)"};
+            return RecordFault{line,
+                               "guillemet au milieu d'un champ (un champ qui en contient s'écrit entre "
+                               "guillemets, les siens doublés)"};
         } else {
             begin();
             field += c;

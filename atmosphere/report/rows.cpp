@@ -32,8 +32,7 @@ void Rows::WriteLayers(const Sources& sources)
     }
 }
 
-void Rows::MakeSize(const std::optional<Size>& size, const Sources& sources, SizeRows& rows,
-                    std::string& text) const
+void Rows::MakeSize(const std::optional<Size>& size, const Sources& sources, SizeRows& rows, std::string& text) const
 {
     for (int i = 1; i <= kLayers + 1; ++i) {
         const bool total = i > kLayers;

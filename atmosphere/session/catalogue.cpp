@@ -77,10 +77,10 @@ constexpr std::string_view kIndirectCaption[] = {"diffusion particulaire", "par 
                                                  "(W/m2 / W/m2 / km)"};
 constexpr std::string_view kInfraredCaption[] = {"Infra-rouge atomique", "basse énergie", "(W/m2 / radian)",
                                                  "capteur plan 3.14 radians"};
-constexpr std::string_view kCarbonDioxideCaption[] = {"presence matinale et en soirée",
-                                                      "de diffraction particulière", "molecules CO2"};
-constexpr std::string_view kCarbonMonoxideCaption[] = {"presence matinale et en soirée",
-                                                       "de diffraction particulière", "molecules CO"};
+constexpr std::string_view kCarbonDioxideCaption[] = {"presence matinale et en soirée", "de diffraction particulière",
+                                                      "molecules CO2"};
+constexpr std::string_view kCarbonMonoxideCaption[] = {"presence matinale et en soirée", "de diffraction particulière",
+                                                       "molecules CO"};
 constexpr std::string_view kWaterCaption[] = {"eau condensée de la colonne"};
 
 constexpr std::string_view kRadarCaption[] = {"reflexion et diffusion", "des ondes electro-magnétiques",
@@ -90,8 +90,7 @@ constexpr std::string_view kLowFrequencyCaption[] = {"petite attenuation", "des 
 constexpr std::string_view kWaveSpeedCaption[] = {"vitesse des", "ondes électro-magnétiques", "(m/s)"};
 constexpr std::string_view kDielectricCaption[] = {"constante", "diélectrique", "(A s/V m)"};
 constexpr std::string_view kPermeabilityCaption[] = {"constante de", "perméabilité magnétique", "(V s/A m)"};
-constexpr std::string_view kFieldRatioCaption[] = {"importance relative H/E des", "ondes électro-magnétiques",
-                                                   "(A/V)"};
+constexpr std::string_view kFieldRatioCaption[] = {"importance relative H/E des", "ondes électro-magnétiques", "(A/V)"};
 
 constexpr std::string_view kLowSoundCaption[] = {"absorption son (f = 100 hz)"};
 constexpr std::string_view kHighSoundCaption[] = {"absorption son (10000 hz)"};
@@ -152,7 +151,8 @@ static_assert(PanelsLead(kLightFields, Estimate::Light), "one light field per pa
 static_assert(PanelsLead(kRadioFields, Estimate::Radio), "one radio field per panel of the model, in order");
 static_assert(PanelsLead(kSoundFields, Estimate::Sound), "one sound field per panel of the model, in order");
 
-static_assert(kLightFields[std::size(kLightFields) - 1].from == From::Water, "the condensed water ends the light fields");
+static_assert(kLightFields[std::size(kLightFields) - 1].from == From::Water,
+              "the condensed water ends the light fields");
 
 // The profile's inputs under their own names, with the units of the column's
 // arrays they become, then the reference pressure.

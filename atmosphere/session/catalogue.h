@@ -53,7 +53,7 @@ enum class Holds {
     Stored,    // a double the model stores
     Unstored,  // an extended value the model computes and never stores
     Integer,
-    Colour,    // a colour, written #RRGGBB
+    Colour,  // a colour, written #RRGGBB
     Text,
 };
 
@@ -65,9 +65,9 @@ enum class From {
     Temperature,
     Cloud,
     LabelColour,
-    BandColour,   // the colour of the view's band `index` (1 to 3)
-    Panel,        // the figures of the estimate's panel `index` (1 to 6): per layer and its total
-    Water,        // the light estimate's condensed water of the whole column (a total only)
+    BandColour,         // the colour of the view's band `index` (1 to 3)
+    Panel,              // the figures of the estimate's panel `index` (1 to 6): per layer and its total
+    Water,              // the light estimate's condensed water of the whole column (a total only)
     ProfileArray,       // a per-layer input of the profile (`profileArray`)
     ReferencePressure,  // the profile's reference pressure, in its reference layer only
 };

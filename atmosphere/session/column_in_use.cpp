@@ -61,9 +61,6 @@ std::string ColumnInUse::SuggestedProfileName() const
     return source_.IsBuiltIn() ? "profil-variante-" + std::to_string(variant_) + ".csv" : source_.file;
 }
 
-std::string ColumnInUse::ProfileFile() const
-{
-    return report::ProfileCsv(ProfileInUse(), source_, decimalSeparator_);
-}
+std::string ColumnInUse::ProfileFile() const { return report::ProfileCsv(ProfileInUse(), source_, decimalSeparator_); }
 
 }  // namespace atmosphere::session

@@ -56,9 +56,9 @@ private:
     const char decimalSeparator_;
     std::optional<Profile> fileProfile_;  // none: the variant's own
     ProfileSource source_;
-    LayerColumn column_;           // all zero until "Entrée données"
-    ProfileSource columnSource_;   // the profile in use when it was filled
-    bool pending_ = false;         // the profile in use is not the column's
+    LayerColumn column_;          // all zero until "Entrée données"
+    ProfileSource columnSource_;  // the profile in use when it was filled
+    bool pending_ = false;        // the profile in use is not the column's
 };
 
 }  // namespace atmosphere::session

@@ -29,8 +29,7 @@ int ReadVariant(std::string_view text)
     return text[0] - '0';
 }
 
-void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName,
-                    std::string_view profileName)
+void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName, std::string_view profileName)
 {
     if (variantGiven && profileGiven)
         throw SourceError(ExclusiveSourcesMessage(variantName, profileName));

@@ -40,8 +40,7 @@ int ReadVariant(std::string_view text);
 
 // Raises SourceError(ExclusiveSourcesMessage(...)) when both a variant and a
 // profile are given.
-void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName,
-                    std::string_view profileName);
+void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName, std::string_view profileName);
 
 // The three kinds of source.
 struct VariantSource {

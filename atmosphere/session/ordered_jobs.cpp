@@ -235,7 +235,8 @@ std::size_t SlotsFor(std::size_t count, unsigned threads)
 
 void RunInOrder(std::size_t count, unsigned threads, const SlotJob& work, const SlotJob& finish)
 {
-    RunInOrder(count, threads, [&work](std::size_t job, std::size_t slot, unsigned) { work(job, slot); }, finish);
+    RunInOrder(
+        count, threads, [&work](std::size_t job, std::size_t slot, unsigned) { work(job, slot); }, finish);
 }
 
 void RunInOrder(std::size_t count, unsigned threads, const ThreadJob& work, const SlotJob& finish)

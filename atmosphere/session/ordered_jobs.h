@@ -74,8 +74,7 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
 // it is done, stays with the thread (in its caches) instead of going round
 // the slots.
 template <class Result, class Scratch>
-void RunInOrder(std::size_t count, unsigned threads,
-                const std::function<void(std::size_t, Scratch&, Result&)>& work,
+void RunInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t, Scratch&, Result&)>& work,
                 const std::function<void(std::size_t, Result&)>& finish)
 {
     std::vector<Result> results(SlotsFor(count, threads));

@@ -14,7 +14,8 @@ void SizeFigures::Compute(const LayerColumn& column, std::span<const Estimate> e
             continue;
         table = FigureTable(table.estimate());
         const Computation estimate;
-        atmosphere::Compute(table.estimate(), column, [tgoutte] { return tgoutte; }, table);
+        atmosphere::Compute(
+            table.estimate(), column, [tgoutte] { return tgoutte; }, table);
     }
 }
 

@@ -75,17 +75,20 @@ TForm1::TForm1(int variant, char decimalSeparator)
     SaveValuesAction = AddCommand("Enregistrer les valeurs…", {}, [this] { SaveValues(); });
     PlotAction = AddCommand("Tracer la courbe…", QKeySequence(Qt::CTRL | Qt::Key_T), [this] { Plot(); });
     AddCommandSeparator();
-    OpenProfileAction = AddCommand("Ouvrir un profil…", QKeySequence::Open, [this] { ChooseProfile(); }, true);
-    SaveProfileAction = AddCommand("Enregistrer le profil…", {}, [this] { SaveProfile(); }, true);
-    BuiltInProfileAction = AddCommand("Profil intégré", {}, [this] { UseBuiltInProfile(); }, true);
+    OpenProfileAction = AddCommand(
+        "Ouvrir un profil…", QKeySequence::Open, [this] { ChooseProfile(); }, true);
+    SaveProfileAction = AddCommand(
+        "Enregistrer le profil…", {}, [this] { SaveProfile(); }, true);
+    BuiltInProfileAction = AddCommand(
+        "Profil intégré", {}, [this] { UseBuiltInProfile(); }, true);
     AcceptFileDrops([this](const std::string& path) { OpenProfile(path); });
 
     platform::SetAccessibleTable(this, [this] {
         if (!lastFigures_)
             return platform::TableTexts{};
         ReaderSheet sheet = ReaderTexts(*lastFigures_, lastClick_.caption, decimalSeparator_);
-        platform::TableTexts texts{std::move(sheet.name), std::move(sheet.columnHeaders), std::move(sheet.rowHeaders),
-                                   std::move(sheet.cells), std::move(sheet.descriptions), {}};
+        platform::TableTexts texts{std::move(sheet.name),  std::move(sheet.columnHeaders), std::move(sheet.rowHeaders),
+                                   std::move(sheet.cells), std::move(sheet.descriptions),  {}};
         // Each cell lies where the click painted its figure.
         for (std::size_t r = 0; r < sheet.refs.size(); ++r) {
             std::vector<QRect>& row = texts.places.emplace_back();
@@ -182,8 +185,8 @@ void TForm1::SaveImage()
         const QString software =
             (QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion()).trimmed();
         const QString now = QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date);
-        return platform::PngBytes(Picture(),
-                                  PictureTexts(lastClick_, decimalSeparator_, software.toStdString(), now.toStdString()));
+        return platform::PngBytes(
+            Picture(), PictureTexts(lastClick_, decimalSeparator_, software.toStdString(), now.toStdString()));
     });
 }
 
@@ -273,10 +276,11 @@ void TForm1::UseBuiltInProfile()
 
 void TForm1::SaveProfile()
 {
-    platform::SaveWithDialog(this, {"Enregistrer le profil", "Profils CSV (*.csv)", column_.SuggestedProfileName(), "csv"}, [this] {
-        const std::string csv = column_.ProfileFile();
-        return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
-    });
+    platform::SaveWithDialog(
+        this, {"Enregistrer le profil", "Profils CSV (*.csv)", column_.SuggestedProfileName(), "csv"}, [this] {
+            const std::string csv = column_.ProfileFile();
+            return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
+        });
 }
 
 }  // namespace atmosphere

@@ -65,7 +65,7 @@ public:
     QAction* SaveValuesAction;  // "Enregistrer les valeurs…"
     // The figures of the last estimate painted against the droplet size, in
     // a window of their own; greyed out after "vue atmosphere".
-    QAction* PlotAction;        // "Tracer la courbe…", Ctrl+T
+    QAction* PlotAction;  // "Tracer la courbe…", Ctrl+T
     // The profile's commands, never greyed out: a file to fill the column
     // from, the profile in use written to a file, the variant's own again.
     QAction* OpenProfileAction;     // "Ouvrir un profil…", Ctrl+O

@@ -79,14 +79,13 @@ std::vector<FigureTable> SweepEstimate(const LayerColumn& column, Estimate estim
     tables.reserve(sizes.size());
     try {
         const Estimate estimates[] = {estimate};
-        session::ComputeSizes(column, estimates, tgouttes, jobs,
-                              [&](std::size_t, const session::SizeFigures& figures) {
-                                  if (cancelled && cancelled->load())
-                                      throw Cancelled{};
-                                  tables.push_back(figures.Of(estimate));
-                                  if (progress)
-                                      progress(tables.size());
-                              });
+        session::ComputeSizes(column, estimates, tgouttes, jobs, [&](std::size_t, const session::SizeFigures& figures) {
+            if (cancelled && cancelled->load())
+                throw Cancelled{};
+            tables.push_back(figures.Of(estimate));
+            if (progress)
+                progress(tables.size());
+        });
     } catch (const Cancelled&) {
         return {};
     }

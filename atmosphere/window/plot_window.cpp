@@ -96,10 +96,9 @@ PlotWindow::PlotWindow(PlotRequest request, QWidget* parent)
     sources_.push_back({"colonne en usage (" + atmosphere::SourceName(request_.columnSource) + ")", kColours[0],
                         request_.column, true});
     for (int variant = 1; variant <= 3; ++variant) {
-        session::FilledSource filled =
-            session::ResolveAndFill(session::VariantSource{variant}, request_.separator);
-        sources_.push_back({atmosphere::SourceName(filled.resolved.source), kColours[variant],
-                            std::move(filled.column), false});
+        session::FilledSource filled = session::ResolveAndFill(session::VariantSource{variant}, request_.separator);
+        sources_.push_back(
+            {atmosphere::SourceName(filled.resolved.source), kColours[variant], std::move(filled.column), false});
     }
     if (request_.file) {
         LayerColumn column;
@@ -296,8 +295,7 @@ platform::PlotData PlotWindow::Data() const
     for (const Curve& curve : Curves()) {
         platform::PlotCurve drawn{sources_[curve.source].name, sources_[curve.source].colour, {}};
         for (const std::optional<Figure>& figure : curve.figures)
-            drawn.y.push_back(figure ? static_cast<double>(figure->value)
-                                     : std::numeric_limits<double>::quiet_NaN());
+            drawn.y.push_back(figure ? static_cast<double>(figure->value) : std::numeric_limits<double>::quiet_NaN());
         data.curves.push_back(std::move(drawn));
     }
     data.logY = log_;
@@ -463,16 +461,15 @@ void PlotWindow::ComputeMissing()
             std::string error;
             std::vector<FigureTable> tables;
             try {
-                tables = SweepEstimate(column, key.second, sizes, session::DefaultJobs(),
-                                       [this, before](std::size_t done) {
-                                           if (done % 16 == 0)
-                                               QMetaObject::invokeMethod(
-                                                   this, [this, value = static_cast<int>(before + done)] {
-                                                       progress_->setValue(value);
-                                                   },
-                                                   Qt::QueuedConnection);
-                                       },
-                                       &cancel_);
+                tables = SweepEstimate(
+                    column, key.second, sizes, session::DefaultJobs(),
+                    [this, before](std::size_t done) {
+                        if (done % 16 == 0)
+                            QMetaObject::invokeMethod(
+                                this, [this, value = static_cast<int>(before + done)] { progress_->setValue(value); },
+                                Qt::QueuedConnection);
+                    },
+                    &cancel_);
             } catch (const std::exception& e) {
                 error = e.what();
             }

@@ -33,14 +33,14 @@ namespace atmosphere {
 
 // What the main window hands the plot window when it opens it.
 struct PlotRequest {
-    Estimate estimate = Estimate::Light;        // the estimate the click painted
+    Estimate estimate = Estimate::Light;          // the estimate the click painted
     std::array<std::string, 3> estimateCaptions;  // the buttons' captions: light, radio, sound
-    LayerColumn column;                         // the column in use
-    ProfileSource columnSource;                 // where it was filled from
-    std::optional<Profile> file;                // the profile file opened, if any
+    LayerColumn column;                           // the column in use
+    ProfileSource columnSource;                   // where it was filled from
+    std::optional<Profile> file;                  // the profile file opened, if any
     ProfileSource fileSource;
     char separator = '.';
-    std::optional<double> markMillimetres;      // the size read in the edit box, if it reads
+    std::optional<double> markMillimetres;  // the size read in the edit box, if it reads
 };
 
 // Where the plot window's size and place are kept: set by the window

@@ -108,8 +108,8 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
 {
     const int variant = GetParam();
     const std::string variantText = std::to_string(variant);
-    const std::string_view args[] = {"--variant", variantText, "--droplet", "0.05:2.5:0.35", "--droplet", "0.5",
-                                     "--format", "csv"};
+    const std::string_view args[] = {"--variant", variantText, "--droplet", "0.05:2.5:0.35",
+                                     "--droplet", "0.5",       "--format",  "csv"};
     const cli::Command command = cli::ParseCommandLine(args, '.');
     ASSERT_EQ(command.kind, cli::Command::Run);
     std::string csv;
@@ -122,12 +122,18 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
     atmosphere::ComputeView(column, view);
 
     const std::pair<const char*, atmosphere::LayerArray atmosphere::LayerColumn::*> arrays[] = {
-        {"li", &atmosphere::LayerColumn::li},           {"rhoi", &atmosphere::LayerColumn::rhoi},
-        {"pi", &atmosphere::LayerColumn::pi},           {"tempi", &atmosphere::LayerColumn::tempi},
-        {"Rchimi", &atmosphere::LayerColumn::Rchimi},   {"zetao2", &atmosphere::LayerColumn::zetao2},
-        {"zetan2", &atmosphere::LayerColumn::zetan2},   {"zetaco", &atmosphere::LayerColumn::zetaco},
-        {"zetaco2", &atmosphere::LayerColumn::zetaco2}, {"zetanox", &atmosphere::LayerColumn::zetanox},
-        {"zetah2ovap", &atmosphere::LayerColumn::zetah2ovap}, {"zetah2ols", &atmosphere::LayerColumn::zetah2ols},
+        {"li", &atmosphere::LayerColumn::li},
+        {"rhoi", &atmosphere::LayerColumn::rhoi},
+        {"pi", &atmosphere::LayerColumn::pi},
+        {"tempi", &atmosphere::LayerColumn::tempi},
+        {"Rchimi", &atmosphere::LayerColumn::Rchimi},
+        {"zetao2", &atmosphere::LayerColumn::zetao2},
+        {"zetan2", &atmosphere::LayerColumn::zetan2},
+        {"zetaco", &atmosphere::LayerColumn::zetaco},
+        {"zetaco2", &atmosphere::LayerColumn::zetaco2},
+        {"zetanox", &atmosphere::LayerColumn::zetanox},
+        {"zetah2ovap", &atmosphere::LayerColumn::zetah2ovap},
+        {"zetah2ols", &atmosphere::LayerColumn::zetah2ols},
     };
 
     std::size_t r = 0;
@@ -159,7 +165,10 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
         std::map<Estimate, FigureTable> tables;
         for (const Estimate e : {Estimate::Light, Estimate::Radio, Estimate::Sound}) {
             FigureTable& table = tables.emplace(e, FigureTable(e)).first->second;
-            atmosphere::session::Compute([&] { atmosphere::Compute(e, column, [&] { return tgoutte; }, table); });
+            atmosphere::session::Compute([&] {
+                atmosphere::Compute(
+                    e, column, [&] { return tgoutte; }, table);
+            });
         }
         for (int i = 1; i <= atmosphere::kLayers + 1; ++i, ++r) {
             ASSERT_LT(r, rows.size());

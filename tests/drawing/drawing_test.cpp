@@ -20,8 +20,8 @@ TEST(HitMap, TheLastPlacePaintedAtAPointTellsItsTip)
     const auto source = std::make_shared<Named>();
     drawing::HitMap map;
     map.Add(drawing::Rect{0, 0, 100, 10}, source, 1);
-    map.Add(drawing::Rect{0, 0, 40, 10}, source, 2);   // covers part of the first
-    map.Add(drawing::Rect{50, 0, 20, 10}, nullptr);    // hides without a tip of its own
+    map.Add(drawing::Rect{0, 0, 40, 10}, source, 2);  // covers part of the first
+    map.Add(drawing::Rect{50, 0, 20, 10}, nullptr);   // hides without a tip of its own
     EXPECT_EQ(map.At(10, 5).text, "tip 2");
     EXPECT_EQ(map.At(10, 5).place, (drawing::Rect{0, 0, 40, 10}));
     EXPECT_EQ(map.At(45, 5).text, "tip 1");

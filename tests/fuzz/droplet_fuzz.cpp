@@ -71,10 +71,7 @@ std::string Grammar(std::string_view s, char sep)
     return out;
 }
 
-bool SameValue(long double a, long double b)
-{
-    return a == b && std::signbit(a) == std::signbit(b);
-}
+bool SameValue(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 }  // namespace
 

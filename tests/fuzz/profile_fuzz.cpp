@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     LayerColumn column;
     FillColumn(column, profile);  // a fault would escape and stop the fuzzer
-    const Profile again = report::ReadProfile(report::ProfileCsv(profile, ProfileSource::File("essai.csv")), "essai.csv");
+    const Profile again =
+        report::ReadProfile(report::ProfileCsv(profile, ProfileSource::File("essai.csv")), "essai.csv");
     for (const ProfileInput& input : ProfileInputs()) {
         for (int i = 1; i <= kLayers; ++i) {
             const double a = (profile.*input.array)[i];

@@ -37,9 +37,20 @@ double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 // integers beyond 2^53, and random bit patterns.
 std::vector<double> Doubles()
 {
-    std::vector<double> values = {FromBits(1), FromBits(2), FromBits(0x000FFFFFFFFFFFFFu), FromBits(0x0010000000000000u),
-                                  std::numeric_limits<double>::max(), 0.1, 0.3, 1.0 / 3, 123456789012345680000.0,
-                                  9007199254740993.0, 5e-324, 1e23, 8.41e21, 2.2250738585072011e-308};
+    std::vector<double> values = {FromBits(1),
+                                  FromBits(2),
+                                  FromBits(0x000FFFFFFFFFFFFFu),
+                                  FromBits(0x0010000000000000u),
+                                  std::numeric_limits<double>::max(),
+                                  0.1,
+                                  0.3,
+                                  1.0 / 3,
+                                  123456789012345680000.0,
+                                  9007199254740993.0,
+                                  5e-324,
+                                  1e23,
+                                  8.41e21,
+                                  2.2250738585072011e-308};
     for (int k = -1074; k <= 1023; ++k)
         values.push_back(std::ldexp(1.0, k));
     for (int k = -323; k <= 308; ++k)
@@ -104,7 +115,7 @@ TEST(DoubleText, ReadsTheFormsAndLimitsAsTheStandardLibrary)
         {"-2.5e-3", -0.0025},
         {"000123.4500", 123.45},
         {"4.9406564584124654e-324", 5e-324},
-        {"2.4703282292062328e-324", 5e-324},  // just above half the least subnormal
+        {"2.4703282292062328e-324", 5e-324},        // just above half the least subnormal
         {"2.4703282292062327e-324", std::nullopt},  // just below: a nonzero value read as zero
         {"1e-400", std::nullopt},
         {"1.7976931348623157e308", std::numeric_limits<double>::max()},

@@ -83,13 +83,14 @@ std::string Wide(const std::string& hex128)
 
 void Tables()
 {
-    std::printf("// Made by tests/numeric/exp_ln_data.cpp with MPFR; do not edit: run\n"
-                "// `skycalc-exp-ln-data tables > numeric/exp_ln_tables.cpp` instead.\n"
-                "#include \"numeric/exp_ln_tables.h\"\n\n"
-                "namespace numeric::detail {\n"
-                "namespace {\n"
-                "constexpr u128 Make(std::uint64_t high, std::uint64_t low) { return (u128{high} << 64) | low; }\n"
-                "}  // namespace\n\n");
+    std::printf(
+        "// Made by tests/numeric/exp_ln_data.cpp with MPFR; do not edit: run\n"
+        "// `skycalc-exp-ln-data tables > numeric/exp_ln_tables.cpp` instead.\n"
+        "#include \"numeric/exp_ln_tables.h\"\n\n"
+        "namespace numeric::detail {\n"
+        "namespace {\n"
+        "constexpr u128 Make(std::uint64_t high, std::uint64_t low) { return (u128{high} << 64) | low; }\n"
+        "}  // namespace\n\n");
     Big ln2;
     mpfr_const_log2(*ln2, MPFR_RNDN);
 
@@ -323,12 +324,13 @@ void HardCases()
         }
     }
 
-    std::printf("// Made by tests/numeric/exp_ln_data.cpp with MPFR; do not edit: run\n"
-                "// `skycalc-exp-ln-data hard-cases > tests/numeric/exp_ln_hard_cases.inc` instead.\n"
-                "// Arguments whose exp or ln lies within 2^-%d of a rounding boundary: the\n"
-                "// function, the argument, the correctly rounded result, how it was found;\n"
-                "// after each, log2 of its distance from the boundary, relative to the value.\n",
-                numeric::detail::kApproximationBound + 2);
+    std::printf(
+        "// Made by tests/numeric/exp_ln_data.cpp with MPFR; do not edit: run\n"
+        "// `skycalc-exp-ln-data hard-cases > tests/numeric/exp_ln_hard_cases.inc` instead.\n"
+        "// Arguments whose exp or ln lies within 2^-%d of a rounding boundary: the\n"
+        "// function, the argument, the correctly rounded result, how it was found;\n"
+        "// after each, log2 of its distance from the boundary, relative to the value.\n",
+        numeric::detail::kApproximationBound + 2);
     for (const HardCase& c : cases)
         Print(c);
 }

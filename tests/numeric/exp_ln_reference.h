@@ -26,7 +26,8 @@ inline Outcome Reference(ElementaryFunction f, const ExtendedBits& x)
 // The outcome of the software type's Exp or Ln.
 inline Outcome SoftOutcome(ElementaryFunction f, const ExtendedBits& x)
 {
-    return Soft([&] { return f == ElementaryFunction::Exp ? numeric::Exp(SoftFromBits(x)) : numeric::Ln(SoftFromBits(x)); });
+    return Soft(
+        [&] { return f == ElementaryFunction::Exp ? numeric::Exp(SoftFromBits(x)) : numeric::Ln(SoftFromBits(x)); });
 }
 
 #if SKYCALC_NATIVE_EXTENDED

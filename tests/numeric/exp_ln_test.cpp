@@ -103,8 +103,7 @@ TEST(ExpLnApproximation, ErrorBelowItsBound)
             continue;
         numeric::detail::SetMpfr(arg, x);
         static_cast<void>(exp ? mpfr_exp(exact, arg, MPFR_RNDN) : mpfr_log(exact, arg, MPFR_RNDN));
-        mpfr_set_uj_2exp(approximate, static_cast<std::uint64_t>(a->significand >> 64), a->exponent - 63,
-                         MPFR_RNDN);
+        mpfr_set_uj_2exp(approximate, static_cast<std::uint64_t>(a->significand >> 64), a->exponent - 63, MPFR_RNDN);
         mpfr_set_uj_2exp(low, static_cast<std::uint64_t>(a->significand), a->exponent - 127, MPFR_RNDN);
         mpfr_add(approximate, approximate, low, MPFR_RNDN);  // exact at 400 bits
         if (a->negative)
@@ -182,10 +181,12 @@ TEST(ExpLnRandom, LnAroundOneAndTheTableEdges)
         switch (r.Below(3)) {
         case 0:  // 1 plus or minus anything down to its last place
             x = {false, kExtendedBias - r.Below(2), 0};
-            x.significand = x.biasedExponent == kExtendedBias ? kTop | (r.Next() >> r.Below(64)) : ~(r.Next() >> (1 + r.Below(63)));
+            x.significand =
+                x.biasedExponent == kExtendedBias ? kTop | (r.Next() >> r.Below(64)) : ~(r.Next() >> (1 + r.Below(63)));
             break;
         case 1:  // next to a power of two, where k changes
-            x = {false, 1 + r.Below(0x7FFE), r.Below(2) == 0 ? kTop + r.Below(1024) : ~std::uint64_t{0} - r.Below(1024)};
+            x = {false, 1 + r.Below(0x7FFE),
+                 r.Below(2) == 0 ? kTop + r.Below(1024) : ~std::uint64_t{0} - r.Below(1024)};
             break;
         default:  // next to sqrt2 and its half, where the range of y is cut
             x = {false, 16382u + r.Below(3), 0xB504F333F9DE6485u + r.Below(2048) - 1024};

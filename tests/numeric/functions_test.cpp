@@ -15,8 +15,8 @@
 namespace numeric_test {
 namespace {
 
-using numeric::Extended;
 using numeric::Exp;
+using numeric::Extended;
 using numeric::Ln;
 
 TEST(ExpLn, KnownValues)
@@ -60,14 +60,21 @@ TEST(ExpLn, SpecialArgumentsAndFaults)
         {"exp +inf", exp, plusInf, plusInf, 0},
         {"exp -inf", exp, minusInf, {false, 0, 0}, 0},
         {"exp NaN", exp, quietNaN, quietNaN, 0},
-        {"exp signalling NaN: quiet, invalid", exp, signallingNaN, {true, kExtendedMaxBiased, 0xC000000000000042u}, kFaultInvalid},
+        {"exp signalling NaN: quiet, invalid",
+         exp,
+         signallingNaN,
+         {true, kExtendedMaxBiased, 0xC000000000000042u},
+         kFaultInvalid},
         {"exp 11357: overflow", exp, BitsOf(SoftExtended(11357)), plusInf, kFaultOverflow},
         {"exp 11356: finite", exp, BitsOf(SoftExtended(11356)), kFromMpfr, 0},
         {"exp -11399: subnormal, silent", exp, BitsOf(SoftExtended(-11399)), kFromMpfr, 0},
         {"exp -12000: zero, silent", exp, BitsOf(SoftExtended(-12000)), {false, 0, 0}, 0},
         {"exp of the smallest subnormal", exp, numeric::kSmallestSubnormalBits, BitsOf(SoftExtended(1)), 0},
-        {"exp of an unnormal: read as the x87 unit reads it", exp, {false, kExtendedBias, 0x4000000000000000u},
-         kFromMpfr, 0},
+        {"exp of an unnormal: read as the x87 unit reads it",
+         exp,
+         {false, kExtendedBias, 0x4000000000000000u},
+         kFromMpfr,
+         0},
         {"exp of a pseudo-infinity", exp, {false, kExtendedMaxBiased, 0}, plusInf, kFaultOverflow},
         {"ln 0", ln, {false, 0, 0}, minusInf, kFaultZeroDivide},
         {"ln -0", ln, {true, 0, 0}, minusInf, kFaultZeroDivide},
@@ -75,7 +82,11 @@ TEST(ExpLn, SpecialArgumentsAndFaults)
         {"ln -inf", ln, minusInf, defaultNaN, kFaultInvalid},
         {"ln +inf", ln, plusInf, plusInf, 0},
         {"ln NaN", ln, quietNaN, quietNaN, 0},
-        {"ln signalling NaN: quiet, invalid", ln, signallingNaN, {true, kExtendedMaxBiased, 0xC000000000000042u}, kFaultInvalid},
+        {"ln signalling NaN: quiet, invalid",
+         ln,
+         signallingNaN,
+         {true, kExtendedMaxBiased, 0xC000000000000042u},
+         kFaultInvalid},
         {"ln of an unnormal: invalid", ln, {false, kExtendedBias, 0x4000000000000000u}, defaultNaN, kFaultInvalid},
         {"ln of the smallest subnormal", ln, numeric::kSmallestSubnormalBits, kFromMpfr, 0},
         {"ln of the largest value", ln, numeric::kLargestBits, kFromMpfr, 0},

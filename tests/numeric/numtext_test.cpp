@@ -15,10 +15,10 @@
 
 using numeric::Extended;
 using numeric::ExtendedFromBits;
-using numeric::kExtendedBias;
-using numeric::kExtendedMaxBiased;
 using numeric::FloatToStr;
 using numeric::FormatGeneral;
+using numeric::kExtendedBias;
+using numeric::kExtendedMaxBiased;
 using numeric::StrToFloat;
 
 namespace {
@@ -163,19 +163,42 @@ TEST(TextToNumber, RejectsEverythingElseWithTheTextAsTyped)
         const char* text;
         char separator;
     } cases[] = {
-        {"Edit1", '.'}, {"", '.'},       {"   ", '.'},    {"abc", '.'},     {"0,5", '.'},   {"0.5", ','},
-        {"1,000.5", '.'}, {"1 000", '.'}, {"inf", '.'},   {"-inf", '.'},    {"nan", '.'},   {"infinity", '.'},
-        {"1e", '.'},     {"1e+", '.'},    {"e5", '.'},    {".", '.'},       {"-", '.'},     {"+-1", '.'},
-        {"1.2.3", '.'},  {"0x10", '.'},   {"1e5000", '.'}, {"-1e5000", '.'}, {"1e5.5", '.'}, {"\t1", '.'},
-        {"1d", '.'},     {"١", '.'},      {"1.18973149535723176506e4932", '.'}, {"1e999999999999", '.'}, {"0.001e+0000013882460000001", '.'},
+        {"Edit1", '.'},
+        {"", '.'},
+        {"   ", '.'},
+        {"abc", '.'},
+        {"0,5", '.'},
+        {"0.5", ','},
+        {"1,000.5", '.'},
+        {"1 000", '.'},
+        {"inf", '.'},
+        {"-inf", '.'},
+        {"nan", '.'},
+        {"infinity", '.'},
+        {"1e", '.'},
+        {"1e+", '.'},
+        {"e5", '.'},
+        {".", '.'},
+        {"-", '.'},
+        {"+-1", '.'},
+        {"1.2.3", '.'},
+        {"0x10", '.'},
+        {"1e5000", '.'},
+        {"-1e5000", '.'},
+        {"1e5.5", '.'},
+        {"\t1", '.'},
+        {"1d", '.'},
+        {"١", '.'},
+        {"1.18973149535723176506e4932", '.'},
+        {"1e999999999999", '.'},
+        {"0.001e+0000013882460000001", '.'},
     };
     for (const auto& c : cases) {
         try {
             StrToFloat(c.text, c.separator);
             ADD_FAILURE() << "accepted '" << c.text << "'";
         } catch (const numeric::EConvertError& e) {
-            EXPECT_EQ(e.Message(),
-                      std::string("'") + c.text + "' n'est pas une valeur en virgule flottante correcte");
+            EXPECT_EQ(e.Message(), std::string("'") + c.text + "' n'est pas une valeur en virgule flottante correcte");
         }
     }
 }
@@ -190,8 +213,8 @@ namespace {
 std::string Reference(Extended v, int precision)
 {
     char buf[80];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long double>(v),
-                                 std::chars_format::scientific, precision - 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, static_cast<long double>(v), std::chars_format::scientific, precision - 1);
     return std::string(buf, r.ptr);
 }
 
@@ -260,7 +283,8 @@ TEST(NumberText, AgreesWithTheExactConversionEverywhere)
     for (int k = 0; k < 2000; ++k) {
         const int shift = 1 + static_cast<int>(next() % 63);
         values.push_back(ExtendedFromBits({false, 0, (next() >> shift) | 1}));
-        values.push_back(ExtendedFromBits({true, 0x7FFEu - static_cast<unsigned>(k % 4), next() | (std::uint64_t{1} << 63)}));
+        values.push_back(
+            ExtendedFromBits({true, 0x7FFEu - static_cast<unsigned>(k % 4), next() | (std::uint64_t{1} << 63)}));
     }
     for (Extended v : values) {
         for (int precision : {1, 4, 10, 14, 15}) {

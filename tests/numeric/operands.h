@@ -47,8 +47,7 @@ inline std::uint64_t Significand(Random& r)
         return kTop | r.Below(4);
     case 3:  // a few random bits set at the bottom of a sparse top
         return kTop | (std::uint64_t{1} << r.Below(63)) | (std::uint64_t{1} << r.Below(63));
-    default:
-        return kTop | r.Next();
+    default: return kTop | r.Next();
     }
 }
 
@@ -56,16 +55,12 @@ inline std::uint64_t Significand(Random& r)
 inline unsigned Exponent(Random& r)
 {
     switch (r.Below(8)) {
-    case 0:
-        return 1 + r.Below(80);  // the smallest normals
-    case 1:
-        return 0x7FFE - r.Below(80);  // near overflow
-    case 2:
-        return 1 + r.Below(0x7FFE);  // anywhere
-    case 3:  // where doubles become subnormal or overflow
+    case 0: return 1 + r.Below(80);       // the smallest normals
+    case 1: return 0x7FFE - r.Below(80);  // near overflow
+    case 2: return 1 + r.Below(0x7FFE);   // anywhere
+    case 3:                               // where doubles become subnormal or overflow
         return r.Below(2) ? kExtendedBias - 1022 - r.Below(70) : kExtendedBias + 1020 + r.Below(8);
-    default:
-        return kExtendedBias - 40 + r.Below(80);
+    default: return kExtendedBias - 40 + r.Below(80);
     }
 }
 
@@ -73,10 +68,8 @@ inline ExtendedBits Operand(Random& r)
 {
     const bool negative = (r.Next() & 1) != 0;
     switch (r.Below(40)) {
-    case 0:
-        return {negative, 0, 0};
-    case 1:
-        return {negative, kExtendedMaxBiased, kTop};
+    case 0: return {negative, 0, 0};
+    case 1: return {negative, kExtendedMaxBiased, kTop};
     case 2:  // a quiet NaN with a payload
         return {negative, kExtendedMaxBiased, kTop | (std::uint64_t{1} << 62) | (r.Next() >> (r.Below(3) * 30 + 2))};
     case 3:  // a signalling NaN
@@ -85,8 +78,7 @@ inline ExtendedBits Operand(Random& r)
     case 5:
     case 6:  // subnormals
         return {negative, 0, Significand(r) >> (r.Below(63) + 1)};
-    default:
-        return {negative, Exponent(r), Significand(r)};
+    default: return {negative, Exponent(r), Significand(r)};
     }
 }
 

@@ -41,9 +41,9 @@ inline std::string Show(const ExtendedBits& b)
 }
 
 struct Outcome {
-    std::uint64_t bits = 0;   // a double's or an integer's bits, or the significand
-    unsigned exponent = 0;    // the sign and biased exponent of an extended result
-    unsigned faults = 0;      // numeric::kFaultInvalid | kFaultZeroDivide | kFaultOverflow
+    std::uint64_t bits = 0;  // a double's or an integer's bits, or the significand
+    unsigned exponent = 0;   // the sign and biased exponent of an extended result
+    unsigned faults = 0;     // numeric::kFaultInvalid | kFaultZeroDivide | kFaultOverflow
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
@@ -92,7 +92,8 @@ inline unsigned ProcessorFaults()
 {
     const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     return ((raised & FE_INVALID) ? numeric::kFaultInvalid : 0u) |
-           ((raised & FE_DIVBYZERO) ? numeric::kFaultZeroDivide : 0u) | ((raised & FE_OVERFLOW) ? numeric::kFaultOverflow : 0u);
+           ((raised & FE_DIVBYZERO) ? numeric::kFaultZeroDivide : 0u) |
+           ((raised & FE_OVERFLOW) ? numeric::kFaultOverflow : 0u);
 }
 
 // The x87 unit's outcome of f(): a volatile result, so that the operation is

@@ -39,7 +39,7 @@ struct BinaryOp {
 const BinaryOp kBinaryOps[] = {
     {"+", [](SoftExtended a, SoftExtended b) { return a + b; }, mpfr_add NATIVE(a + b)},
     {"-", [](SoftExtended a, SoftExtended b) { return a - b; }, mpfr_sub NATIVE(a - b)},
-    {"*", [](SoftExtended a, SoftExtended b) { return a * b; }, mpfr_mul NATIVE(a * b)},
+    {"*", [](SoftExtended a, SoftExtended b) { return a * b; }, mpfr_mul NATIVE(a* b)},
     {"/", [](SoftExtended a, SoftExtended b) { return a / b; }, mpfr_div NATIVE(a / b)},
     // The compound forms go through the same operations.
     {"+=", [](SoftExtended a, SoftExtended b) { return a += b; }, mpfr_add NATIVE(a + b)},
@@ -71,8 +71,7 @@ TEST(SoftExtended, ArithmeticIsCorrectlyRoundedAsMpfrRoundsIt)
             const Outcome got = Soft([&] { return op.soft(S(a), S(b)); });
             if (got != expected) {
                 ++failures;
-                ADD_FAILURE() << Show(a) << ' ' << op.name << ' ' << Show(b) << ": " << got << ", MPFR "
-                              << expected;
+                ADD_FAILURE() << Show(a) << ' ' << op.name << ' ' << Show(b) << ": " << got << ", MPFR " << expected;
             }
         }
     }
@@ -179,7 +178,8 @@ TEST(SoftExtended, ConversionsFromNumbersGiveTheX87Bits)
         const auto ll = static_cast<long long>(r.Next() >> r.Below(64));
         const long long signedValue = (r.Next() & 1) ? ll : -ll;
         volatile long long vll = signedValue;
-        ASSERT_EQ(Soft([&] { return SoftExtended(signedValue); }), Native([&] { return static_cast<long double>(vll); }));
+        ASSERT_EQ(Soft([&] { return SoftExtended(signedValue); }),
+                  Native([&] { return static_cast<long double>(vll); }));
         const std::uint64_t u = r.Next() >> r.Below(64);
         volatile std::uint64_t vu = u;
         ASSERT_EQ(Soft([&] { return SoftExtended(u); }), Native([&] { return static_cast<long double>(vu); }));
@@ -211,8 +211,7 @@ TEST(SoftExtended, Binary128RoundsAsTheCompilersConversion)
             high |= 0x0000FFFFFFFFFFFFu;
             low = ~std::uint64_t{0} << r.Below(60);
             break;
-        default:
-            break;
+        default: break;
         }
         __float128 q;
         std::memcpy(&q, &low, 8);
@@ -249,20 +248,36 @@ SoftExtended One() { return Bits(false, kExtendedBias, kOne); }
 const Case kCases[] = {
     // Halves of the last place: to even.
     {"1 + half ulp", [] { return One() + Bits(false, kExtendedBias - 64, kOne); }, {false, kExtendedBias, kOne}, 0},
-    {"1+ulp + half ulp", [] { return Bits(false, kExtendedBias, kOne | 1) + Bits(false, kExtendedBias - 64, kOne); },
-     {false, kExtendedBias, kOne | 2}, 0},
-    {"1 + half ulp + a hair", [] { return One() + Bits(false, kExtendedBias - 64, kOne | 1); }, {false, kExtendedBias, kOne | 1}, 0},
+    {"1+ulp + half ulp",
+     [] { return Bits(false, kExtendedBias, kOne | 1) + Bits(false, kExtendedBias - 64, kOne); },
+     {false, kExtendedBias, kOne | 2},
+     0},
+    {"1 + half ulp + a hair",
+     [] { return One() + Bits(false, kExtendedBias - 64, kOne | 1); },
+     {false, kExtendedBias, kOne | 1},
+     0},
     {"1 - quarter ulp", [] { return One() - Bits(false, kExtendedBias - 66, kOne); }, {false, kExtendedBias, kOne}, 0},
-    {"1 - half ulp below", [] { return One() - Bits(false, kExtendedBias - 65, kOne); }, {false, kExtendedBias, kOne}, 0},
-    {"1 - 3/4 ulp below", [] { return One() - Bits(false, kExtendedBias - 65, kOne | (kOne >> 1)); },
-     {false, 16382, ~std::uint64_t{0}}, 0},
+    {"1 - half ulp below",
+     [] { return One() - Bits(false, kExtendedBias - 65, kOne); },
+     {false, kExtendedBias, kOne},
+     0},
+    {"1 - 3/4 ulp below",
+     [] { return One() - Bits(false, kExtendedBias - 65, kOne | (kOne >> 1)); },
+     {false, 16382, ~std::uint64_t{0}},
+     0},
     // Carries out of the significand.
-    {"all ones + half ulp", [] { return Bits(false, kExtendedBias, ~std::uint64_t{0}) + Bits(false, kExtendedBias - 64, kOne); },
-     {false, 16384, kOne}, 0},
-    {"(2^32+1)^2, a tie", [] { return SoftExtended(4294967297ull) * SoftExtended(4294967297ull); },
-     {false, kExtendedBias + 64, 0x8000000100000000u}, 0},
-    {"(2^64-1)^2", [] { return SoftExtended(~std::uint64_t{0}) * SoftExtended(~std::uint64_t{0}); },
-     {false, kExtendedBias + 127, ~std::uint64_t{0} - 1}, 0},
+    {"all ones + half ulp",
+     [] { return Bits(false, kExtendedBias, ~std::uint64_t{0}) + Bits(false, kExtendedBias - 64, kOne); },
+     {false, 16384, kOne},
+     0},
+    {"(2^32+1)^2, a tie",
+     [] { return SoftExtended(4294967297ull) * SoftExtended(4294967297ull); },
+     {false, kExtendedBias + 64, 0x8000000100000000u},
+     0},
+    {"(2^64-1)^2",
+     [] { return SoftExtended(~std::uint64_t{0}) * SoftExtended(~std::uint64_t{0}); },
+     {false, kExtendedBias + 127, ~std::uint64_t{0} - 1},
+     0},
     {"1/3", [] { return One() / SoftExtended(3); }, {false, 16381, 0xAAAAAAAAAAAAAAABu}, 0},
     {"2/3", [] { return SoftExtended(2) / SoftExtended(3); }, {false, 16382, 0xAAAAAAAAAAAAAAABu}, 0},
     {"sqrt 2", [] { return Sqrt(SoftExtended(2)); }, {false, kExtendedBias, 0xB504F333F9DE6484u}, 0},
@@ -274,22 +289,24 @@ const Case kCases[] = {
     {"-largest * 2", [] { return S(kLargest) * SoftExtended(-2); }, kMinusInf, kFaultOverflow},
     {"largest / 0.5", [] { return S(kLargest) / SoftExtended(0.5); }, kPlusInf, kFaultOverflow},
     // Gradual underflow, silent.
-    {"smallest normal / 2", [] { return S(numeric::kSmallestNormalBits) / SoftExtended(2); },
-     {false, 0, kOne >> 1}, 0},
-    {"smallest subnormal / 2", [] { return S(numeric::kSmallestSubnormalBits) / SoftExtended(2); },
-     {false, 0, 0}, 0},
+    {"smallest normal / 2", [] { return S(numeric::kSmallestNormalBits) / SoftExtended(2); }, {false, 0, kOne >> 1}, 0},
+    {"smallest subnormal / 2", [] { return S(numeric::kSmallestSubnormalBits) / SoftExtended(2); }, {false, 0, 0}, 0},
     {"3 smallest subnormals / 2", [] { return Bits(false, 0, 3) / SoftExtended(2); }, {false, 0, 2}, 0},
     {"5 smallest subnormals / 2", [] { return Bits(false, 0, 5) / SoftExtended(2); }, {false, 0, 2}, 0},
-    {"subnormal + subnormal into the normals", [] { return Bits(false, 0, kOne >> 1) + Bits(false, 0, kOne >> 1); },
-     {false, 1, kOne}, 0},
+    {"subnormal + subnormal into the normals",
+     [] { return Bits(false, 0, kOne >> 1) + Bits(false, 0, kOne >> 1); },
+     {false, 1, kOne},
+     0},
     {"smallest normal - smallest subnormal",
      [] { return S(numeric::kSmallestNormalBits) - S(numeric::kSmallestSubnormalBits); },
-     {false, 0, kOne - 1}, 0},
+     {false, 0, kOne - 1},
+     0},
     {"tiny * tiny", [] { return Bits(false, 100, kOne) * Bits(false, 100, kOne); }, {false, 0, 0}, 0},
-    {"a subnormal tie to even", [] { return Bits(false, 1, kOne | 1) * SoftExtended(0.5); },
-     {false, 0, kOne >> 1}, 0},
-    {"rounding up to the smallest normal", [] { return Bits(false, 1, ~std::uint64_t{0}) * SoftExtended(0.5); },
-     {false, 1, kOne}, 0},
+    {"a subnormal tie to even", [] { return Bits(false, 1, kOne | 1) * SoftExtended(0.5); }, {false, 0, kOne >> 1}, 0},
+    {"rounding up to the smallest normal",
+     [] { return Bits(false, 1, ~std::uint64_t{0}) * SoftExtended(0.5); },
+     {false, 1, kOne},
+     0},
     // Zeros' signs.
     {"-0 + -0", [] { return SoftExtended(-0.0) + SoftExtended(-0.0); }, {true, 0, 0}, 0},
     {"-0 - 0", [] { return SoftExtended(-0.0) - SoftExtended(0.0); }, {true, 0, 0}, 0},
@@ -313,19 +330,40 @@ const Case kCases[] = {
     {"inf + 1", [] { return S(kPlusInf) + One(); }, kPlusInf, 0},
     {"1 / inf", [] { return One() / S(kMinusInf); }, {true, 0, 0}, 0},
     // NaNs pass through quiet; a signalling one is invalid.
-    {"quiet NaN + 1", [] { return Bits(false, kExtendedMaxBiased, 0xC000000000000123u) + One(); },
-     {false, kExtendedMaxBiased, 0xC000000000000123u}, 0},
-    {"signalling NaN * 1", [] { return Bits(false, kExtendedMaxBiased, 0x8000000000000123u) * One(); },
-     {false, kExtendedMaxBiased, 0xC000000000000123u}, kFaultInvalid},
-    {"the larger NaN", [] { return Bits(true, kExtendedMaxBiased, 0xC000000000000001u) / Bits(false, kExtendedMaxBiased, 0xC000000000000002u); },
-     {false, kExtendedMaxBiased, 0xC000000000000002u}, 0},
-    {"equal NaNs: the positive one", [] { return Bits(true, kExtendedMaxBiased, 0xC000000000000123u) - Bits(false, kExtendedMaxBiased, 0xC000000000000123u); },
-     {false, kExtendedMaxBiased, 0xC000000000000123u}, 0},
-    {"a quiet NaN before a signalling one", [] { return Bits(false, kExtendedMaxBiased, 0xA000000000000000u) + Bits(true, kExtendedMaxBiased, 0xC000000000000001u); },
-     {true, kExtendedMaxBiased, 0xC000000000000001u}, kFaultInvalid},
+    {"quiet NaN + 1",
+     [] { return Bits(false, kExtendedMaxBiased, 0xC000000000000123u) + One(); },
+     {false, kExtendedMaxBiased, 0xC000000000000123u},
+     0},
+    {"signalling NaN * 1",
+     [] { return Bits(false, kExtendedMaxBiased, 0x8000000000000123u) * One(); },
+     {false, kExtendedMaxBiased, 0xC000000000000123u},
+     kFaultInvalid},
+    {"the larger NaN",
+     [] {
+         return Bits(true, kExtendedMaxBiased, 0xC000000000000001u) /
+                Bits(false, kExtendedMaxBiased, 0xC000000000000002u);
+     },
+     {false, kExtendedMaxBiased, 0xC000000000000002u},
+     0},
+    {"equal NaNs: the positive one",
+     [] {
+         return Bits(true, kExtendedMaxBiased, 0xC000000000000123u) -
+                Bits(false, kExtendedMaxBiased, 0xC000000000000123u);
+     },
+     {false, kExtendedMaxBiased, 0xC000000000000123u},
+     0},
+    {"a quiet NaN before a signalling one",
+     [] {
+         return Bits(false, kExtendedMaxBiased, 0xA000000000000000u) +
+                Bits(true, kExtendedMaxBiased, 0xC000000000000001u);
+     },
+     {true, kExtendedMaxBiased, 0xC000000000000001u},
+     kFaultInvalid},
     // Conversions from double: exact, subnormal doubles normalised.
-    {"smallest double", [] { return SoftExtended(std::numeric_limits<double>::denorm_min()); },
-     {false, kExtendedBias - 1074, kOne}, 0},
+    {"smallest double",
+     [] { return SoftExtended(std::numeric_limits<double>::denorm_min()); },
+     {false, kExtendedBias - 1074, kOne},
+     0},
     {"0.1 as a double", [] { return SoftExtended(0.1); }, {false, 16379, 0xCCCCCCCCCCCCD000u}, 0},
     {"-2^63", [] { return SoftExtended(std::numeric_limits<long long>::min()); }, {true, kExtendedBias + 63, kOne}, 0},
     {"2^64 - 1", [] { return SoftExtended(~std::uint64_t{0}); }, {false, kExtendedBias + 63, ~std::uint64_t{0}}, 0},
@@ -352,7 +390,9 @@ const DoubleCase kDoubleCases[] = {
     {"all ones: carry to 2", {false, kExtendedBias, ~std::uint64_t{0}}, 0x4000000000000000u, 0},
     {"largest double", {false, kExtendedBias + 1023, 0xFFFFFFFFFFFFF800u}, 0x7FEFFFFFFFFFFFFFu, 0},
     {"largest double + less than half", {false, kExtendedBias + 1023, 0xFFFFFFFFFFFFFBFFu}, 0x7FEFFFFFFFFFFFFFu, 0},
-    {"largest double + half: overflow", {false, kExtendedBias + 1023, 0xFFFFFFFFFFFFFC00u}, 0x7FF0000000000000u,
+    {"largest double + half: overflow",
+     {false, kExtendedBias + 1023, 0xFFFFFFFFFFFFFC00u},
+     0x7FF0000000000000u,
      kFaultOverflow},
     {"2^1024: overflow", {true, kExtendedBias + 1024, kOne}, 0xFFF0000000000000u, kFaultOverflow},
     {"extended largest: overflow", kLargest, 0x7FF0000000000000u, kFaultOverflow},
@@ -364,7 +404,10 @@ const DoubleCase kDoubleCases[] = {
     {"far below: zero, silently", {true, 100, kOne}, 0x8000000000000000u, 0},
     {"infinity", kMinusInf, 0xFFF0000000000000u, 0},
     {"a quiet NaN keeps its top payload", {false, kExtendedMaxBiased, 0xC000000000000800u}, 0x7FF8000000000001u, 0},
-    {"a signalling NaN is invalid", {true, kExtendedMaxBiased, 0x8000000000001000u}, 0xFFF8000000000002u, kFaultInvalid},
+    {"a signalling NaN is invalid",
+     {true, kExtendedMaxBiased, 0x8000000000001000u},
+     0xFFF8000000000002u,
+     kFaultInvalid},
 };
 
 TEST(SoftExtended, RoundsToDoubleAtItsHalfwayAndOverflowPoints)

@@ -151,9 +151,9 @@ TEST(Canvas, RecordsEveryCallAsOneLine)
     canvas.SetTrace({});
     canvas.Rectangle(0, 0, 1, 1);
     const std::vector<std::string> expected = {
-        "pen.color 1 2 3",       "pen.color 1 2 3",           "brush.color 0 255 0",
-        "brush.style clear",     "font.name Arial Bold",      "font.size 6",
-        "font.color 255 255 125", "rectangle 150 20 300 39",  "textout 155 20 egal à 1,5 l/m2",
+        "pen.color 1 2 3",        "pen.color 1 2 3",         "brush.color 0 255 0",
+        "brush.style clear",      "font.name Arial Bold",    "font.size 6",
+        "font.color 255 255 125", "rectangle 150 20 300 39", "textout 155 20 egal à 1,5 l/m2",
         "textout 0 -3 ",
     };
     EXPECT_EQ(lines, expected);
@@ -243,7 +243,8 @@ TEST(AtomicFile, TheSystemsReasonInTheSessionsLanguage)
         {dir.filePath("absent/colonne.png").toStdString(),
          "le fichier ne peut pas être créé (Aucun fichier ou dossier de ce type)",
          "le fichier ne peut pas être créé (No such file or directory)"},
-        {folder, "le fichier ne peut pas être créé (est un dossier)", "le fichier ne peut pas être créé (Is a directory)"},
+        {folder, "le fichier ne peut pas être créé (est un dossier)",
+         "le fichier ne peut pas être créé (Is a directory)"},
     };
     const QByteArray saved = qgetenv("LC_ALL");
     const bool hadSaved = qEnvironmentVariableIsSet("LC_ALL");

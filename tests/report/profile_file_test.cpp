@@ -114,8 +114,9 @@ TEST(ProfileFile, AProfileWrittenAndReadAgainIsTheSame)
         // In a French spreadsheet's convention too, as a window or skycalc
         // whose decimal separator is a comma writes it.
         const std::string french = ProfileCsv(profile, source, ',');
-        EXPECT_TRUE(french.starts_with("couche;li;tempi;zetao2;zetaco;zetaco2;zetanox;saturation;pression;variante;"
-                                       "profil\r\n1;"))
+        EXPECT_TRUE(
+            french.starts_with("couche;li;tempi;zetao2;zetaco;zetaco2;zetanox;saturation;pression;variante;"
+                               "profil\r\n1;"))
             << french;
         ExpectSameProfile(ReadProfile(french, "relu.csv"), profile, SourceName(source) + " with \";\" and \",\"");
         const std::string written = ProfileCsv(profile, source);
@@ -129,8 +130,9 @@ TEST(ProfileFile, AProfileWrittenAndReadAgainIsTheSame)
         EXPECT_EQ(written, report) << SourceName(source);
     }
     const std::string v2 = ProfileCsv(BuiltInProfile(2), ProfileSource::BuiltIn(2));
-    EXPECT_TRUE(v2.starts_with("couche,li,tempi,zetao2,zetaco,zetaco2,zetanox,saturation,pression,variante,profil\r\n"
-                               "1,1111.111111111111,289.15571001291164,0.21,0.00025,0.005,2e-07,1,,2,\r\n"))
+    EXPECT_TRUE(
+        v2.starts_with("couche,li,tempi,zetao2,zetaco,zetaco2,zetanox,saturation,pression,variante,profil\r\n"
+                       "1,1111.111111111111,289.15571001291164,0.21,0.00025,0.005,2e-07,1,,2,\r\n"))
         << v2;
     EXPECT_NE(v2.find("\r\n3,1111.111111111111,279.03445381007106,0.21,0.00025,0.003,2e-07,1.052,,2,\r\n"),
               std::string::npos);
@@ -206,7 +208,11 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
     const BadFile cases[] = {
         {"a field missing", [](Lines& l) { DropColumn(l, "saturation"); },
          p + ", ligne 1 : le champ « saturation » manque dans l'en-tête"},
-        {"empty fields after the header's last", [](Lines& l) { l[0].push_back(""); l[0].push_back(" "); },
+        {"empty fields after the header's last",
+         [](Lines& l) {
+             l[0].push_back("");
+             l[0].push_back(" ");
+         },
          p + ", ligne 1 : l'en-tête a 2 champs vides (le premier est le 12e de ses 13 champs) ; chaque champ de "
              "l'en-tête nomme une colonne du profil : retirez les colonnes vides, qu'un tableur ajoute parfois en "
              "fin de ligne"},
@@ -299,11 +305,13 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
         // Layer 4's density overflows nothing; layer 3's, from the pressure it gives, does.
         {"a temperature near 0 K", [](Lines& l) { Cell(l, 4, "tempi") = "1e-300"; },
          p + ", ligne 5, champ « tempi » : « 1e-300 » est hors de la plage plausible 150 … 350 K (une température en "
-             "K, pas en °C) ; à la couche 3, le calcul de la colonne échoue : Débordement en virgule flottante", 3},
+             "K, pas en °C) ; à la couche 3, le calcul de la colonne échoue : Débordement en virgule flottante",
+         3},
         {"a huge reference pressure", [](Lines& l) { Cell(l, 10, "pression") = "1e308"; },
          p + ", ligne 11, champ « pression » : « 1e308 » est hors de la plage plausible 10 … 110000 Pa (une "
              "pression en Pa, pas en hPa) ; à la couche 7, le calcul de la colonne échoue : Débordement en virgule "
-             "flottante", 3},
+             "flottante",
+         3},
         // Degrees Celsius: layers near 30 K weigh more than the reference pressure.
         {"temperatures in degrees Celsius",
          [](Lines& l) {
@@ -328,7 +336,8 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
              "limite de condensation, pas un pourcentage) ; à la couche 2, les fractions massiques et l'eau dépassent "
              "1 : « zetao2 » 0.21 + « zetaco » 0.00025 + « zetaco2 » 0.004 + « zetanox » 2E-7 + eau 1.43242889108254 "
              "(« saturation » 105.2 fois la limite de condensation 0.0136162442118112) ; le reste d'azote serait "
-             "-0.646679091082537", 3},
+             "-0.646679091082537",
+         3},
         // Every input plausible, and yet 10 Pa at the ground cannot carry 20 km of air.
         {"plausible inputs that fail",
          [](Lines& l) {
@@ -443,7 +452,8 @@ TEST(ProfileFile, ImplausibleValuesAreWarnedAboutAndKept)
         ProfileWarnings warnings;
     };
     const Case cases[] = {
-        {"saturations in per cent", 3,
+        {"saturations in per cent",
+         3,
          [](Lines& l) {
              for (int i = 6; i <= 8; ++i)
                  Cell(l, i, "saturation") = "105.2";
@@ -451,7 +461,8 @@ TEST(ProfileFile, ImplausibleValuesAreWarnedAboutAndKept)
          {p + ", ligne 7, champ « saturation » : « 105.2 »" + percent,
           p + ", ligne 8, champ « saturation » : « 105.2 »" + percent,
           p + ", ligne 9, champ « saturation » : « 105.2 »" + percent}},
-        {"a ground pressure in hPa", 1,
+        {"a ground pressure in hPa",
+         1,
          [](Lines& l) {
              Cell(l, 10, "pression") = "";
              Cell(l, 1, "pression") = "1013";
@@ -459,13 +470,18 @@ TEST(ProfileFile, ImplausibleValuesAreWarnedAboutAndKept)
          {p + ", ligne 2, champ « pression » : « 1013 » met le sol (couche 1) à 1013 Pa, hors de la plage plausible "
               "50000 … 110000 Pa (une pression en Pa, pas en hPa) ; valeur acceptée"}},
         // Given in layer 10, in hPa: the ground it gives is what shows it.
-        {"a reference pressure in hPa", 1, [](Lines& l) { Cell(l, 10, "pression") = "304.03"; },
+        {"a reference pressure in hPa",
+         1,
+         [](Lines& l) { Cell(l, 10, "pression") = "304.03"; },
          {p + ", ligne 11, champ « pression » : « 304.03 » met le sol (couche 1) à 1012.1157649512 Pa, hors de la "
               "plage plausible 50000 … 110000 Pa (une pression en Pa, pas en hPa) ; valeur acceptée"}},
-        {"a reference pressure beyond any layer's", 1, [](Lines& l) { Cell(l, 10, "pression") = "3e6"; },
+        {"a reference pressure beyond any layer's",
+         1,
+         [](Lines& l) { Cell(l, 10, "pression") = "3e6"; },
          {p + ", ligne 11, champ « pression » : « 3e6 » est hors de la plage plausible 10 … 110000 Pa (une pression "
               "en Pa, pas en hPa) ; valeur acceptée"}},
-        {"huge layers at both ends", 1,
+        {"huge layers at both ends",
+         1,
          [](Lines& l) {
              Cell(l, 1, "li") = "1e300";
              Cell(l, 20, "li") = "1e300";
@@ -475,7 +491,8 @@ TEST(ProfileFile, ImplausibleValuesAreWarnedAboutAndKept)
           p + ", ligne 21, champ « li » : « 1e300 » est hors de la plage plausible 1 … 20000 m (l'épaisseur d'une "
               "couche en m, pas en km) ; valeur acceptée"}},
         // Each layer plausible, the column far above the lower atmosphere.
-        {"a column too high", 1,
+        {"a column too high",
+         1,
          [](Lines& l) {
              for (int i = 1; i <= kLayers; ++i)
                  Cell(l, i, "li") = "3000";
@@ -484,7 +501,8 @@ TEST(ProfileFile, ImplausibleValuesAreWarnedAboutAndKept)
          },
          {p + " : champ « li » : les couches montent à 60000 m (somme des épaisseurs), hors de la plage plausible "
               "100 … 50000 m (des épaisseurs en m, pas en km) ; valeurs acceptées"}},
-        {"thicknesses in km", 1,
+        {"thicknesses in km",
+         1,
          [](Lines& l) {
              for (int i = 1; i <= kLayers; ++i)
                  Cell(l, i, "li") = i <= 10 ? "1.5" : "1";
@@ -493,7 +511,8 @@ TEST(ProfileFile, ImplausibleValuesAreWarnedAboutAndKept)
          },
          {p + " : champ « li » : les couches montent à 25 m (somme des épaisseurs), hors de la plage plausible "
               "100 … 50000 m (des épaisseurs en m, pas en km) ; valeurs acceptées"}},
-        {"gases in ppm and a hot layer", 1,
+        {"gases in ppm and a hot layer",
+         1,
          [](Lines& l) {
              Cell(l, 5, "zetaco") = "0.12";
              Cell(l, 5, "zetanox") = "0.03";
@@ -505,7 +524,8 @@ TEST(ProfileFile, ImplausibleValuesAreWarnedAboutAndKept)
               "massique en kg/kg, pas un pourcentage ni des ppm) ; valeur acceptée",
           p + ", ligne 7, champ « tempi » : « 351 » est hors de la plage plausible 150 … 350 K (une température en K, "
               "pas en °C) ; valeur acceptée"}},
-        {"the edges of the ranges", 1,
+        {"the edges of the ranges",
+         1,
          [](Lines& l) {
              Cell(l, 5, "tempi") = "350";
              Cell(l, 6, "tempi") = "150";
@@ -634,11 +654,11 @@ TEST(ProfileFile, AFileThatIsNotTextOrTooLarge)
                          "attendues"},
         {good.substr(0, 200) + std::string(1, '\0') + good.substr(200), p + ", ligne 3 : octet nul ; ce n'est pas un "
                                                                             "fichier texte"},
-        {"couche,li\nl\xC3\x28\n", p + ", ligne 2 : le texte n'est pas en UTF-8"},        // a broken sequence
-        {"couche,li\n\n\xC0\xAF\n", p + ", ligne 3 : le texte n'est pas en UTF-8"},       // an overlong form
-        {"couche,li\xED\xA0\x80\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},       // a surrogate
-        {"couche,li\xF4\x90\x80\x80\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},   // above U+10FFFF
-        {"couche,li\xE2\x82\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},           // cut short
+        {"couche,li\nl\xC3\x28\n", p + ", ligne 2 : le texte n'est pas en UTF-8"},       // a broken sequence
+        {"couche,li\n\n\xC0\xAF\n", p + ", ligne 3 : le texte n'est pas en UTF-8"},      // an overlong form
+        {"couche,li\xED\xA0\x80\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},      // a surrogate
+        {"couche,li\xF4\x90\x80\x80\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},  // above U+10FFFF
+        {"couche,li\xE2\x82\n", p + ", ligne 1 : le texte n'est pas en UTF-8"},          // cut short
         {good + std::string(kMaxProfileBytes - good.size() + 1, '\n'),
          p + " : le fichier dépasse 1 Mo ; un profil en fait quelques kilo-octets"},
     };
@@ -648,8 +668,8 @@ TEST(ProfileFile, AFileThatIsNotTextOrTooLarge)
     EXPECT_EQ(message(good + std::string(kMaxProfileBytes - good.size(), '\n')), "read");
     // UTF-8 is read as such: a layer's number after a non-breaking space is still not a number.
     EXPECT_EQ(message("li\xC2\xA0,couche\n"), p + ", ligne 1, champ « li\xC2\xA0 » : champ inconnu ; les champs d'un "
-                                                   "profil sont couche, li, tempi, zetao2, zetaco, zetaco2, "
-                                                   "zetanox, saturation et pression");
+                                                  "profil sont couche, li, tempi, zetao2, zetaco, zetaco2, "
+                                                  "zetanox, saturation et pression");
 }
 
 TEST(ProfileFile, AFileOnDiskByItsPath)
@@ -673,7 +693,8 @@ TEST(ProfileFile, AFileOnDiskByItsPath)
     EXPECT_TRUE(absent.starts_with("Profil « absent.csv » : le fichier ne peut pas être ouvert (")) << absent;
     EXPECT_EQ(absent.find(folder.string()), std::string::npos) << absent;
     const std::string directory = message(folder.string());
-    EXPECT_TRUE(directory.starts_with("Profil « skycalc-profile-test » : le fichier ne peut pas être lu (")) << directory;
+    EXPECT_TRUE(directory.starts_with("Profil « skycalc-profile-test » : le fichier ne peut pas être lu ("))
+        << directory;
     std::filesystem::remove_all(folder);
 }
 

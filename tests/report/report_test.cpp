@@ -92,13 +92,14 @@ TEST(Rows, OneClickIsASweepOfOneSize)
     for (const auto& [format, make] : kFormats) {
         for (const Estimate e : kEstimates) {
             const FigureTable click = Computed(e, column, size.tgoutte);
-            const std::string sweep =
-                Written(make, [&](RowWriter& w) { WriteSweep(BuiltInProfile(2), Only(SectionOf(e)), {&size, 1}, w); });
+            const std::string sweep = Written(make, [&](RowWriter& w) {
+                WriteSweep(BuiltInProfile(2), Only(SectionOf(e)), {&size, 1}, w);
+            });
             EXPECT_EQ(Written(make, [&](RowWriter& w) { WriteClick(click, size, w); }), sweep) << format;
             // The size typed, as a number: the table's in the window's text.
-            const std::map<std::string, std::string> size07 = {
-                {"csv", "\n0.7,7e-04,1,"}, {"json", "{\"taille\": 0.7, \"tgoutte\": 7e-04,"},
-                {"table", ", taille goutte 0,7 mm, tgoutte 0,0007 m\n"}};
+            const std::map<std::string, std::string> size07 = {{"csv", "\n0.7,7e-04,1,"},
+                                                               {"json", "{\"taille\": 0.7, \"tgoutte\": 7e-04,"},
+                                                               {"table", ", taille goutte 0,7 mm, tgoutte 0,0007 m\n"}};
             EXPECT_NE(sweep.find(size07.at(format)), std::string::npos) << format;
         }
         FigureTable view(Estimate::View);
@@ -133,7 +134,8 @@ TEST(Rows, AClickCutShortKeepsWhatItComputed)
     const LayerColumn column = Filled(3);
     const Size size = ReadDroplet("0.5", '.');
     FigureTable cut(Estimate::Light);
-    EXPECT_THROW(ComputeLight(column, [] () -> double { throw numeric::EConvertError("'Edit1'"); }, cut),
+    EXPECT_THROW(ComputeLight(
+                     column, []() -> double { throw numeric::EConvertError("'Edit1'"); }, cut),
                  numeric::EConvertError);
     const FigureTable whole = Computed(Estimate::Light, column, 0.0005);
     const MakeWriter csv = [](Output& out) { return std::make_unique<CsvWriter>(out, ProfileSource::BuiltIn(3)); };
@@ -141,8 +143,8 @@ TEST(Rows, AClickCutShortKeepsWhatItComputed)
     const auto wholeLines = CsvLines(Written(csv, [&](RowWriter& w) { WriteClick(whole, size, w); }));
     ASSERT_EQ(cutLines.size(), 22u);
     ASSERT_EQ(wholeLines.size(), 22u);
-    const std::vector<std::string> header = {"taille", "tgoutte", "couche", "absatom", "diffdir", "diffind",
-                                             "infrarouge", "zetaco2", "zetaco", "lm2", "variante", "profil"};
+    const std::vector<std::string> header = {"taille",     "tgoutte", "couche", "absatom", "diffdir",  "diffind",
+                                             "infrarouge", "zetaco2", "zetaco", "lm2",     "variante", "profil"};
     EXPECT_EQ(cutLines[0], header);
     for (std::size_t r = 1; r < cutLines.size(); ++r) {
         ASSERT_EQ(cutLines[r].size(), header.size());
@@ -184,7 +186,10 @@ TEST(Json, TextsAreEscaped)
     };
     const std::string text = Written(json, [&](RowWriter& w) { WriteClick(sound, ReadDroplet("1", '.'), w); });
     EXPECT_EQ(text.rfind(R"({
-  "profil": "a\"b\\c\u0001\u000a.csv",)", 0), 0u) << text;
+  "profil": "a\"b\\c\u0001\u000a.csv",)",
+                         0),
+              0u)
+        << text;
 }
 
 // With a decimal comma: the same fields, separated by ";", each number with
@@ -194,8 +199,9 @@ TEST(Csv, ADecimalCommaAsASpreadsheetOfThatLocaleReadsIt)
     const FigureTable light = Computed(Estimate::Light, Filled(3), 0.0005);
     const Size size = ReadDroplet("0,5", ',');
     const auto write = [&](char mark) {
-        return Written([mark](Output& out) { return std::make_unique<CsvWriter>(out, ProfileSource::BuiltIn(3), mark); },
-                       [&](RowWriter& w) { WriteClick(light, size, w); });
+        return Written(
+            [mark](Output& out) { return std::make_unique<CsvWriter>(out, ProfileSource::BuiltIn(3), mark); },
+            [&](RowWriter& w) { WriteClick(light, size, w); });
     };
     const auto point = CsvLines(write('.'), ',');
     const auto comma = CsvLines(write(','), ';');
@@ -228,8 +234,8 @@ std::string Records(const std::vector<std::vector<std::string>>& lines, char sep
 
 TEST(Rfc4180, QuotesWhatWouldSplitAFieldOrARecord)
 {
-    const std::vector<std::vector<std::string>> lines = {{"a", "b;c", "d,e"}, {"dit \"x\"", "deux\nlignes", ""},
-                                                         {"retour\r", ""}};
+    const std::vector<std::vector<std::string>> lines = {
+        {"a", "b;c", "d,e"}, {"dit \"x\"", "deux\nlignes", ""}, {"retour\r", ""}};
     EXPECT_EQ(Records(lines, ','), "a,b;c,\"d,e\"\r\n\"dit \"\"x\"\"\",\"deux\nlignes\",\r\n\"retour\r\",\r\n");
     EXPECT_EQ(Records(lines, ';'), "a;\"b;c\";d,e\r\n\"dit \"\"x\"\"\";\"deux\nlignes\";\r\n\"retour\r\";\r\n");
     EXPECT_EQ(FieldSeparatorFor(','), ';');
@@ -240,8 +246,8 @@ TEST(Rfc4180, QuotesWhatWouldSplitAFieldOrARecord)
 // record of one empty field is written as an empty line, which reads as none.)
 TEST(Rfc4180, RecordsReadBackAsWritten)
 {
-    const std::vector<std::vector<std::string>> lines = {{"a", "b;c", "d,e"}, {"dit \"x\"", "deux\nlignes", ""},
-                                                         {"retour\r", ""}};
+    const std::vector<std::vector<std::string>> lines = {
+        {"a", "b;c", "d,e"}, {"dit \"x\"", "deux\nlignes", ""}, {"retour\r", ""}};
     for (const char separator : {',', ';'}) {
         const auto read = ReadRecords(Records(lines, separator), separator);
         ASSERT_TRUE(std::holds_alternative<std::vector<ReadRecord>>(read)) << std::get<RecordFault>(read).what;
@@ -283,8 +289,10 @@ TEST(Rfc4180, ReadingSkipsEmptyLinesAndNamesTheLineOfAFault)
         }
     }
     const std::pair<std::string, RecordFault> faults[] = {
-        {"a,b\nc\"d\n", {2, "guillemet au milieu d'un champ (un champ qui en contient s'écrit entre guillemets, "
-                            "les siens doublés)"}},
+        {"a,b\nc\"d\n",
+         {2,
+          "guillemet au milieu d'un champ (un champ qui en contient s'écrit entre guillemets, "
+          "les siens doublés)"}},
         {"\"ab\"c\n", {1, "caractère après le guillemet qui ferme un champ"}},
         {"a\rb\n", {1, "retour chariot (CR) sans saut de ligne (LF) après lui"}},
         {"a\n\n\"b\nc\n", {3, "guillemet ouvert jamais refermé"}},
@@ -340,9 +348,11 @@ TEST(ProfileInAReport, SharesTheColumnsKeysAndNamesItsFile)
     EXPECT_EQ(records[6].fields[at("pression")], "0.780005") << "bar";
 
     // JSON names the file at the top, the table in its titles.
-    const std::string json = Written([](Output& out) { return std::make_unique<JsonWriter>(out, ProfileSource::File("p.csv")); },
-                                     [&](RowWriter& w) { WriteSweep(profile, Only(Section::Profile), {}, w); });
-    EXPECT_TRUE(json.starts_with("{\n  \"profil\": \"p.csv\",\n  \"couches\": [\n    {\"couche\": 1, \"li\": 50,")) << json;
+    const std::string json =
+        Written([](Output& out) { return std::make_unique<JsonWriter>(out, ProfileSource::File("p.csv")); },
+                [&](RowWriter& w) { WriteSweep(profile, Only(Section::Profile), {}, w); });
+    EXPECT_TRUE(json.starts_with("{\n  \"profil\": \"p.csv\",\n  \"couches\": [\n    {\"couche\": 1, \"li\": 50,"))
+        << json;
     EXPECT_EQ(json.find("variante"), std::string::npos);
     EXPECT_NE(json.find("\"saturation\": 0.75, \"pression\": 78000.5}"), std::string::npos) << json;
     const std::string table =

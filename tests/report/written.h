@@ -34,8 +34,10 @@ inline atmosphere::FigureTable Computed(atmosphere::Estimate estimate, const atm
                                         double tgoutte)
 {
     atmosphere::FigureTable figures(estimate);
-    atmosphere::session::Compute(
-        [&] { atmosphere::Compute(estimate, column, [tgoutte] { return tgoutte; }, figures); });
+    atmosphere::session::Compute([&] {
+        atmosphere::Compute(
+            estimate, column, [tgoutte] { return tgoutte; }, figures);
+    });
     return figures;
 }
 

@@ -44,7 +44,10 @@ FigureTable Computed(Estimate estimate, const LayerColumn& column, std::set<int>
     FigureTable table(estimate);
     PanelsBegun panels;
     TeeSink sink(table, panels);
-    session::Compute([&] { atmosphere::Compute(estimate, column, [] { return 0.0005; }, sink); });
+    session::Compute([&] {
+        atmosphere::Compute(
+            estimate, column, [] { return 0.0005; }, sink);
+    });
     if (begun)
         *begun = panels.panels;
     return table;

@@ -97,8 +97,8 @@ TEST_F(Scope, EveryFlagRaisedBeforeAClickOrACommandChangesNothing)
     ASSERT_GT(clean.size(), 1000u);
     for (const auto& [dirty, chooserDirty] : {std::pair{true, false}, std::pair{false, true}}) {
         errors.clear();
-        EXPECT_EQ(Session(dirty, chooserDirty), clean) << "before each action " << dirty << ", in the chooser "
-                                                        << chooserDirty;
+        EXPECT_EQ(Session(dirty, chooserDirty), clean)
+            << "before each action " << dirty << ", in the chooser " << chooserDirty;
         ASSERT_EQ(errors.size(), 1u) << errors.front();
     }
 }

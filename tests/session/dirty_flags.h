@@ -18,8 +18,8 @@
 
 namespace skycalc_test {
 
-inline constexpr unsigned kEveryModelFault = numeric::kFaultInvalid | numeric::kFaultZeroDivide |
-                                             numeric::kFaultOverflow;
+inline constexpr unsigned kEveryModelFault =
+    numeric::kFaultInvalid | numeric::kFaultZeroDivide | numeric::kFaultOverflow;
 
 #if defined(__x86_64__)
 // The exception flags of the SSE unit (MXCSR): invalid, denormal, zero divide,
@@ -50,9 +50,9 @@ inline void RaiseEveryFlag()
     const numeric::Extended modelBig = static_cast<double>(big);
     volatile double stored = static_cast<double>(numeric::Extended(static_cast<double>(one)) / modelZero);
     stored = static_cast<double>(modelZero / modelZero);
-    stored = static_cast<double>(modelBig * modelBig * modelBig * modelBig * modelBig * modelBig * modelBig *
-                                 modelBig * modelBig * modelBig * modelBig * modelBig * modelBig * modelBig *
-                                 modelBig * modelBig * modelBig);
+    stored = static_cast<double>(modelBig * modelBig * modelBig * modelBig * modelBig * modelBig * modelBig * modelBig *
+                                 modelBig * modelBig * modelBig * modelBig * modelBig * modelBig * modelBig * modelBig *
+                                 modelBig);
     (void)result;
     (void)resultX;
     (void)stored;

@@ -87,7 +87,8 @@ TEST(ColumnSource, TheMessagesOfAWrongChoice)
     const struct {
         std::string_view text;
         int variant;  // 0: refused
-    } texts[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"0", 0}, {"4", 0}, {"", 0}, {"12", 0}, {" 1", 0}, {"1.0", 0}, {"un", 0}};
+    } texts[] = {{"1", 1}, {"2", 2},  {"3", 3},  {"0", 0},   {"4", 0},
+                 {"", 0},  {"12", 0}, {" 1", 0}, {"1.0", 0}, {"un", 0}};
     for (const auto& [text, variant] : texts) {
         if (variant != 0)
             EXPECT_EQ(ReadVariant(text), variant);
@@ -118,10 +119,9 @@ TEST(DropletSizes, EachPolicyChoosesItsMark)
         char separator;
         char mark;
     } cases[] = {
-        {"0.5", kExact, ',', ','},  {"0,5", kExact, '.', '.'},   {"0.5", kExact, '.', '.'},
-        {"0.5", kCli, ',', '.'},    {"0,5", kCli, ',', ','},     {"0,5", kCli, '.', '.'},
-        {"0.5,5", kCli, ',', ','},  {"5", kCli, ',', ','},       {"0.5", kCli, '/', '.'},
-        {"0/5", kCli, '/', '/'},    {"0,5", kPython, '.', ','},  {"0.5", kPython, ',', '.'},
+        {"0.5", kExact, ',', ','},    {"0,5", kExact, '.', '.'}, {"0.5", kExact, '.', '.'},  {"0.5", kCli, ',', '.'},
+        {"0,5", kCli, ',', ','},      {"0,5", kCli, '.', '.'},   {"0.5,5", kCli, ',', ','},  {"5", kCli, ',', ','},
+        {"0.5", kCli, '/', '.'},      {"0/5", kCli, '/', '/'},   {"0,5", kPython, '.', ','}, {"0.5", kPython, ',', '.'},
         {"0,5.5", kPython, ',', '.'}, {"5", kPython, ',', '.'},  {"0/5", kPython, '/', '.'},
     };
     for (const auto& c : cases)

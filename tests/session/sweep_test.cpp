@@ -157,7 +157,6 @@ TEST(Sweep, SizesHandedOverInOrder)
     }
 }
 
-
 // ---- The computation scope -----------------------------------------------------------
 
 // The bits of every value of a column, as text.
@@ -248,8 +247,7 @@ TEST(Computation, EveryFlagRaisedBeforeItChangesNothing)
              return std::to_string(static_cast<int>(fault->kind)) + " layer " + std::to_string(fault->layer) + " " +
                     fault->message;
          }},
-        {"implausible values",
-         [&] { return std::to_string(Compute([&] { return ImplausibleValues(bad); }).size()); }},
+        {"implausible values", [&] { return std::to_string(Compute([&] { return ImplausibleValues(bad); }).size()); }},
         {"a droplet size",
          [] {
              const DropletReading reading = Compute([] { return ReadDroplet("0,25", ','); });

@@ -117,8 +117,8 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
     // A profile that cannot be used makes a bad command line too.
     if (profileSeen) {
         try {
-            cl.profile = atmosphere::session::Resolve(atmosphere::session::FileSource{cl.profileFile},
-                                                      cl.decimalSeparator);
+            cl.profile =
+                atmosphere::session::Resolve(atmosphere::session::FileSource{cl.profileFile}, cl.decimalSeparator);
         } catch (const numeric::Exception& e) {
             error = e.Message();
             return std::nullopt;
