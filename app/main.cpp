@@ -6,10 +6,10 @@
 #include "atmosphere/window/form.h"
 #include "atmosphere/window/plot_window.h"
 #include "platform/forms.h"
-#include "platform/locale.h"
+#include "platform/core/locale.h"
 #include "platform/platform_plugins.h"
 #include "platform/qt_french.h"
-#include "platform/system_reason.h"
+#include "os/system_reason.h"
 #include "platform/window_place.h"
 
 #include <QApplication>
@@ -133,7 +133,7 @@ int printAndExit(const std::string& text)
 {
     errno = 0;
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        const std::string reason = errno != 0 ? " (" + platform::SystemReason(errno) + ")" : std::string();
+        const std::string reason = errno != 0 ? " (" + os::SystemReason(errno) + ")" : std::string();
         std::fprintf(stderr, "%s : écriture impossible sur la sortie standard%s\n", kProgram, reason.c_str());
         return 1;
     }

@@ -45,8 +45,9 @@
 //                         same; the same four for Ln and logl
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
-#include "atmosphere/report/profile_file.h"
-#include "atmosphere/session/computation.h"
+#include "atmosphere/report/profile_read.h"
+#include "atmosphere/report/profile_write.h"
+#include "numeric/computation.h"
 #include "cli/cli.h"
 #include "atmosphere/window/form.h"
 #include "atmosphere/window/plot_window.h"
@@ -244,7 +245,7 @@ void DropletText(benchmark::State& state)
 {
     const char* texts[] = {"0.5", "1.25", "0.05", "2", "1e-1", "  0.75 "};
     std::size_t k = 0;
-    const atmosphere::session::Computation computing;
+    const numeric::Computation computing;
     for (auto _ : state) {
         benchmark::DoNotOptimize(atmosphere::DropletSize(texts[k], '.'));
         k = (k + 1) % std::size(texts);
@@ -370,7 +371,7 @@ void RecordArgument(numeric::ElementaryFunction f, numeric::ExtendedBits x)
 void CollectArguments()
 {
     numeric::ObserveArguments(RecordArgument);
-    const atmosphere::session::Computation computing;
+    const numeric::Computation computing;
     atmosphere::FigureSink ignore;
     for (int variant = 1; variant <= 3; ++variant) {
         atmosphere::LayerColumn column;
@@ -419,7 +420,7 @@ const std::string& ProfileText()
 
 void ProfileRead(benchmark::State& state)
 {
-    const atmosphere::session::Computation computing;
+    const numeric::Computation computing;
     for (auto _ : state)
         benchmark::DoNotOptimize(atmosphere::report::ReadProfile(ProfileText(), "v3.csv"));
 }

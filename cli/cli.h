@@ -10,7 +10,8 @@
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
-#include "atmosphere/session/droplet_sizes.h"
+#include "atmosphere/session/limits.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 
 #include <span>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/session/column_source.h"
-#include "atmosphere/session/droplet_sizes.h"
-#include "atmosphere/session/ordered_jobs.h"
+#include "atmosphere/sweep/droplet_sizes.h"
+#include "atmosphere/session/limits.h"
 #include "numeric/numtext.h"
 
 #include <QCommandLineOption>
@@ -135,7 +135,7 @@ void Refused(const Read& read)
         read();
     } catch (const session::SourceError& e) {
         throw UsageError(e.what());
-    } catch (const session::SizesError& e) {
+    } catch (const atmosphere::SizesError& e) {
         throw UsageError(e.what());
     }
 }
@@ -221,7 +221,7 @@ std::string ClampingWarning(const Request& request)
         std::count_if(request.sizes.begin(), request.sizes.end(), [](const Size& size) { return size.clamped; }));
     if (clamped == 0)
         return {};
-    return "attention : " + atmosphere::session::ClampedSizesText(clamped);
+    return "attention : " + atmosphere::ClampedSizesText(clamped);
 }
 
 Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator)
@@ -329,7 +329,8 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     // Every size is read now, before anything is computed or written.
     for (const std::string_view text : droplets)
         Refused([&] {
-            session::AppendSizes(text, session::MarkPolicy::SeparatorOrPoint, request.decimalSeparator, request.sizes);
+            atmosphere::AppendSizes(text, atmosphere::MarkPolicy::SeparatorOrPoint, request.decimalSeparator, request.sizes,
+                                  session::kMaxSizes);
         });
 
     // The profile last: a file is read once the command line is known good.

@@ -9,11 +9,11 @@
 // profile file refused or a fault of the model's arithmetic, 2 a wrong
 // command line. Nothing reaches standard output on an error found before the
 // computation starts.
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 #include "cli/cli.h"
 #include "numeric/errors.h"
-#include "platform/locale.h"
-#include "platform/system_reason.h"
+#include "platform/core/locale.h"
+#include "os/system_reason.h"
 
 #include <cerrno>
 #include <csignal>
@@ -63,7 +63,7 @@ void Complain(std::string_view message)
 // the user's language.
 void ComplainWriteFailed(int error)
 {
-    Complain("écriture impossible sur la sortie standard (" + platform::SystemReason(error) + ")");
+    Complain("écriture impossible sur la sortie standard (" + os::SystemReason(error) + ")");
 }
 
 int Output(std::string_view text)
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     const char separator = platform::SystemDecimalSeparator();
     // From here on the program computes the model: the default request's
     // built-in profile, the sizes and the profile read, the sweep.
-    const atmosphere::session::Computation computing;
+    const numeric::Computation computing;
     cli::Command command;
     try {
         command = cli::ParseCommandLine(args, separator);

@@ -276,4 +276,47 @@ std::optional<double> ReadDecimal(std::string_view text) { return detail::ReadDe
 
 #endif
 
+bool IsDecimalNumber(std::string_view text, char mark)
+{
+    std::size_t k = 0;
+    const auto digits = [&] {
+        const std::size_t start = k;
+        while (k < text.size() && IsDigit(text[k]))
+            ++k;
+        return k - start;
+    };
+    if (k < text.size() && (text[k] == '+' || text[k] == '-'))
+        ++k;
+    std::size_t mantissa = digits();
+    if (k < text.size() && text[k] == mark) {
+        ++k;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+        ++k;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-'))
+            ++k;
+        if (digits() == 0)
+            return false;
+    }
+    return k == text.size();
+}
+
+DecimalNumber ReadDecimalNumber(std::string_view text, char mark)
+{
+    if (!IsDecimalNumber(text, mark))
+        return {DecimalNumber::NotANumber, 0};
+    std::string plain(text.starts_with('+') ? text.substr(1) : text);
+    for (char& c : plain) {
+        if (c == mark)
+            c = '.';
+    }
+    const std::optional<double> value = ReadDecimal(plain);
+    if (!value)
+        return {DecimalNumber::OutOfRange, 0};
+    return {DecimalNumber::Value, *value};
+}
+
 }  // namespace numeric

@@ -36,6 +36,23 @@ ScientificDigits ShortestScientific(double value);
 // would be infinite or zero.
 std::optional<double> ReadDecimal(std::string_view text);
 
+// A number as files write one, with `mark` as its decimal mark: an optional
+// sign ('+' or '-'), digits with at most one mark among them (at least one
+// digit), an optional exponent ('e' or 'E', an optional sign, digits).
+// Nothing else: no blank, no NaN, infinity or hexadecimal.
+bool IsDecimalNumber(std::string_view text, char mark);
+
+// A text IsDecimalNumber accepts, read as ReadDecimal reads its value.
+struct DecimalNumber {
+    enum Kind {
+        Value,       // `value` holds it
+        NotANumber,  // not the grammar of IsDecimalNumber
+        OutOfRange,  // a nonzero value whose double would be infinite or zero
+    } kind = NotANumber;
+    double value = 0;
+};
+DecimalNumber ReadDecimalNumber(std::string_view text, char mark);
+
 namespace detail {
 // The two computed with GMP and MPFR, on every build: what ShortestScientific
 // and ReadDecimal are without the standard library's conversions.

@@ -1,6 +1,6 @@
 #include "platform/canvas.h"
 
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 
 #include <QFontMetrics>
 #include <QtMath>
@@ -76,7 +76,7 @@ void TCanvas::SetDevicePixelRatio(qreal ratio)
 {
     if (ratio <= 0 || ratio == ratio_)
         return;
-    const atmosphere::session::ForeignArithmetic qt;
+    const numeric::ForeignArithmetic qt;
     const bool painting = painter_.has_value();
     painter_.reset();
     ratio_ = ratio;
@@ -154,7 +154,7 @@ void TCanvas::Clear()
 {
     if (surface_.isNull())
         return;
-    const atmosphere::session::ForeignArithmetic qt;
+    const numeric::ForeignArithmetic qt;
     const bool painting = painter_.has_value();
     painter_.reset();
     surface_.fill(Qt::transparent);
@@ -164,7 +164,7 @@ void TCanvas::Clear()
 
 void TCanvas::EndPaint()
 {
-    const atmosphere::session::ForeignArithmetic qt;
+    const numeric::ForeignArithmetic qt;
     painter_.reset();
 }
 
@@ -177,7 +177,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const int h = y2 - y1;
     if (w <= 0 || h <= 0)
         return;
-    const atmosphere::session::ForeignArithmetic qt;
+    const numeric::ForeignArithmetic qt;
     QPainter& p = Painter();
     const QColor pen = ToQColor(penColor_);
     // A one-pixel outline drawn as fills is the same pixels as a stroked pen.
@@ -201,7 +201,7 @@ drawing::Rect TCanvas::TextOut(int x, int y, std::string_view text)
     Begin();
     if (trace_)
         drawing::trace::TextOut(trace_, x, y, text);
-    const atmosphere::session::ForeignArithmetic qt;
+    const numeric::ForeignArithmetic qt;
     QPainter& p = Painter();
     UpdateFont();
     const QStaticText& laidOut = LaidOut(text);

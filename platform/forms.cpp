@@ -1,6 +1,6 @@
 #include "platform/forms.h"
 
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 #include "numeric/errors.h"
 #include "platform/qt_text.h"
 
@@ -114,7 +114,7 @@ void TForm::RunHandler(const TNotifyEvent& handler, TObject* sender)
     {
         // A click computes the model from clear fault flags; the toolkit's are
         // back afterwards.
-        const atmosphere::session::Computation click;
+        const numeric::Computation click;
         canvas_.SetDevicePixelRatio(devicePixelRatioF());
         clickHasPainted_ = false;
         canvas_.BeforeNextCall([this] {
@@ -153,7 +153,7 @@ QAction* TForm::AddCommand(std::string_view caption, const QKeySequence& shortcu
     action->setShortcutContext(Qt::WindowShortcut);
     action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, this, [run = std::move(run)] {
-        const atmosphere::session::Computation command;
+        const numeric::Computation command;
         run();
     });
     addAction(action);
@@ -193,7 +193,7 @@ void TForm::dropEvent(QDropEvent* event)
     if (!openDropped_ || !file)
         return;
     event->acceptProposedAction();
-    const atmosphere::session::Computation drop;  // the dropped profile is read and checked
+    const numeric::Computation drop;  // the dropped profile is read and checked
     openDropped_(file->toStdString());
 }
 
@@ -262,7 +262,7 @@ namespace {
 void ShowBox(QMessageBox::Icon icon, const ErrorHandler& handler, const std::string& message)
 {
     // Shown inside a menu command too: the box's arithmetic is the toolkit's.
-    const atmosphere::session::ForeignArithmetic toolkit;
+    const numeric::ForeignArithmetic toolkit;
     if (handler) {
         handler(message);
         return;

@@ -1,10 +1,10 @@
 #include "platform/transfer.h"
 
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 #include "drawing/png_text.h"
 #include "platform/forms.h"
 #include "platform/qt_text.h"
-#include "platform/system_reason.h"
+#include "os/system_reason.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -38,7 +38,7 @@ OpenFileChooser& CurrentOpenChooser()
 std::string Failure(const QSaveFile& file, int error, const char* stage)
 {
     std::string reason = stage;
-    const std::string system = error != 0 ? SystemReason(error) : file.errorString().toStdString();
+    const std::string system = error != 0 ? os::SystemReason(error) : file.errorString().toStdString();
     if (!system.empty())
         reason += " (" + system + ")";
     return reason;
@@ -121,7 +121,7 @@ void SetOpenFileChooser(OpenFileChooser chooser) { CurrentOpenChooser() = std::m
 std::optional<std::string> AskFileToOpen(QWidget* parent, const OpenRequest& request)
 {
     // Asked inside a menu command: the dialog's arithmetic is the toolkit's.
-    const atmosphere::session::ForeignArithmetic toolkit;
+    const numeric::ForeignArithmetic toolkit;
     if (CurrentOpenChooser())
         return CurrentOpenChooser()(request);
     QFileDialog dialog(parent, ToQString(request.title), QDir::homePath(), ToQString(request.filter));
@@ -143,7 +143,7 @@ bool SaveWithDialog(QWidget* parent, const SaveRequest& request,
     std::optional<std::string> path;
     {
         // Asked inside a menu command: the dialog's arithmetic is the toolkit's.
-        const atmosphere::session::ForeignArithmetic toolkit;
+        const numeric::ForeignArithmetic toolkit;
         path = CurrentChooser() ? CurrentChooser()(request) : AskWithDialog(parent, request);
     }
     if (!path || path->empty())

@@ -1,7 +1,7 @@
 #include "python/column_view.h"
 
 #include "atmosphere/model/figure_table.h"
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 #include "python/column_source.h"
 #include "python/field_arrays.h"
 
@@ -14,13 +14,13 @@ pybind11::dict LayerArrays(atmosphere::Section section, pybind11::handle variant
     // The call's computation: Python finds its flags as it left them. Python
     // code runs inside it (conversions, warnings), so each step of the model
     // has a computation of its own too.
-    const atmosphere::session::Computation call;
+    const numeric::Computation call;
     const ColumnSource source = ColumnOf(variant, profile);
     report::Sources sources;
     sources.SetColumn(source.column);
     atmosphere::FigureTable view(atmosphere::Estimate::View);
     if (section == atmosphere::Section::View) {
-        atmosphere::session::Compute([&] { atmosphere::ComputeView(source.column, view); });
+        numeric::Compute([&] { atmosphere::ComputeView(source.column, view); });
         sources.Add(view);
     }
     FieldArrays arrays(section, std::nullopt, exact ? Numbers::Exact : Numbers::Float);

@@ -2,7 +2,7 @@
 // it, as arrays of 20, layer 1 first.
 #pragma once
 
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 
 #include <pybind11/pybind11.h>
 

@@ -1,7 +1,7 @@
 #include "python/docs.h"
 
 #include "atmosphere/model/figures.h"
-#include "atmosphere/session/ordered_jobs.h"
+#include "atmosphere/session/limits.h"
 #include "numeric/trimmed.h"
 #include "python/field_arrays.h"
 

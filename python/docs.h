@@ -2,7 +2,7 @@
 // from the reports' catalogue, so the documentation lists what the arrays hold.
 #pragma once
 
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 
 namespace skycalc_python {
 

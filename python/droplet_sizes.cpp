@@ -1,7 +1,7 @@
 #include "python/droplet_sizes.h"
 
-#include "atmosphere/session/computation.h"
-#include "atmosphere/session/droplet_sizes.h"
+#include "numeric/computation.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 #include "numeric/numtext.h"
 
 #include <pybind11/numpy.h>
@@ -67,11 +67,11 @@ DropletSizes ReadDropletSizes(py::handle droplet)
     DropletSizes sizes;
     sizes.millimetres.reserve(texts.size());
     sizes.tgouttes.reserve(texts.size());
-    const atmosphere::session::Computation computing;  // Python code (a size's __str__) ran above
+    const numeric::Computation computing;  // Python code (a size's __str__) ran above
     for (const std::string& text : texts) {
         // Python's own policy: "," or "." whatever the locale.
         const atmosphere::DropletReading reading =
-            atmosphere::session::ReadSize(text, atmosphere::session::MarkPolicy::CommaOrPoint, '.');
+            atmosphere::ReadSize(text, atmosphere::MarkPolicy::CommaOrPoint, '.');
         sizes.millimetres.push_back(reading.millimetres);
         sizes.tgouttes.push_back(reading.tgoutte);
         if (reading.clamped)

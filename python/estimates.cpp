@@ -1,11 +1,11 @@
 #include "python/estimates.h"
 
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/session/computation.h"
-#include "atmosphere/session/droplet_sizes.h"
-#include "atmosphere/session/ordered_jobs.h"
+#include "numeric/computation.h"
+#include "atmosphere/sweep/droplet_sizes.h"
+#include "atmosphere/session/limits.h"
 #include "atmosphere/report/sweep_rows.h"
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/sweep/sweep.h"
 #include "python/column_source.h"
 #include "python/docs.h"
 #include "python/droplet_sizes.h"
@@ -41,11 +41,11 @@ Estimates ComputeEstimates(atmosphere::Section section, py::handle droplet, py::
     // The call's computation: Python finds its flags as it left them. Python
     // code runs inside it (conversions, warnings), so each step of the model
     // has a computation of its own too.
-    const atmosphere::session::Computation call;
+    const numeric::Computation call;
     const unsigned threads = JobsOf(jobs);
     const DropletSizes sizes = ReadDropletSizes(droplet);
     const ColumnSource source = ColumnOf(variant, profile);
-    if (const std::string warning = atmosphere::session::ClampedSizesText(sizes.clamped); !warning.empty()) {
+    if (const std::string warning = atmosphere::ClampedSizesText(sizes.clamped); !warning.empty()) {
         if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
             throw py::error_already_set();
     }
@@ -56,8 +56,8 @@ Estimates ComputeEstimates(atmosphere::Section section, py::handle droplet, py::
         // The threads compute the sizes; this one takes each size's figures
         // in order, into arrays of its own, touching no Python object.
         const py::gil_scoped_release unlocked;
-        session::ComputeSizes(source.column, report::EstimatesOf(atmosphere::Only(section)), sizes.tgouttes, threads,
-                              [&arrays](std::size_t k, const session::SizeFigures& figures) {
+        atmosphere::ComputeSizes(source.column, report::EstimatesOf(atmosphere::Only(section)), sizes.tgouttes, threads,
+                              [&arrays](std::size_t k, const atmosphere::SizeFigures& figures) {
                                   arrays.Fill(k, report::WithSize(report::Sources(), figures));
                               });
     }

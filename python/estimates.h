@@ -3,7 +3,7 @@
 // interpreter's lock, and the class of their result.
 #pragma once
 
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 
 #include <pybind11/pybind11.h>
 

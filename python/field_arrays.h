@@ -6,7 +6,7 @@
 
 #include "atmosphere/report/field_columns.h"
 #include "atmosphere/report/values.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 
 #include <pybind11/pybind11.h>
 

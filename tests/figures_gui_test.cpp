@@ -3,7 +3,7 @@
 // atomically), the greyed commands before any painting, and the accessible
 // table a screen reader reads. Figures are checked against what the canvas
 // painted (its trace) and against the click's computed figures.
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/window/form.h"
 #include "cli/cli.h"
 #include "numeric/numtext.h"

@@ -1,7 +1,7 @@
 // The plot window, headless: its curves against the command line's sweep of
 // the same sizes, its copy and its files, the axes' ticks, and the menu
 // command that opens it.
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/report/rfc4180.h"
 #include "atmosphere/window/form.h"
 #include "atmosphere/window/plot_window.h"

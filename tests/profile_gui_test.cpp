@@ -3,7 +3,8 @@
 // for the built-in one, saved; the title says which is in use, and the next
 // "Entrée données" fills the column from it.
 #include "atmosphere/model/profile.h"
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/profile_read.h"
+#include "atmosphere/report/profile_write.h"
 #include "atmosphere/window/form.h"
 #include "platform/forms.h"
 #include "platform/transfer.h"

@@ -3,7 +3,7 @@
 // a file is told by line and field.
 #include "atmosphere/model/profile_problem.h"
 
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ TEST(ProfileProblem, TheCheckOfFieldsIsToldByLayerAndField)
         (profile.*c.field)[c.layer] = c.value;
         std::optional<ProfileFault> fault;
         {
-            const session::Computation computation;
+            const numeric::Computation computation;
             fault = CheckProfile(profile);
         }
         ASSERT_TRUE(fault);

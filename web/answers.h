@@ -4,7 +4,7 @@
 // the wrong kind (skycalc.mjs throws a TypeError), "Error" for any other.
 #pragma once
 
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "numeric/errors.h"
 
 #include <emscripten/val.h>

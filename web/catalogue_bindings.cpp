@@ -9,10 +9,11 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/sweep_rows.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/session/column_source.h"
-#include "atmosphere/session/computation.h"
-#include "atmosphere/session/droplet_sizes.h"
+#include "atmosphere/session/limits.h"
+#include "numeric/computation.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 #include "numeric/errors.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
@@ -64,7 +65,7 @@ val FieldsOf(const std::string& name)
 std::vector<atmosphere::DropletReading> SizesOf(const std::string& text)
 {
     std::vector<atmosphere::DropletReading> sizes;
-    session::AppendSizes(text, session::MarkPolicy::SeparatorOrPoint, '.', sizes);
+    atmosphere::AppendSizes(text, atmosphere::MarkPolicy::SeparatorOrPoint, '.', sizes, session::kMaxSizes);
     return sizes;
 }
 
@@ -74,14 +75,14 @@ std::vector<atmosphere::DropletReading> SizesOf(const std::string& text)
 val SizesOfText(const std::string& text)
 {
     return ValueAnswer([&] {
-        const session::Computation call;
+        const numeric::Computation call;
         const std::vector<atmosphere::DropletReading> sizes = SizesOf(text);
         std::vector<std::string> texts;
         std::vector<double> millimetres, tgouttes;
         for (const atmosphere::DropletReading& size : sizes) {
             std::string sizeText = numeric::FloatToStr(size.millimetres, '.');
             const atmosphere::DropletReading again =
-                session::ReadSize(sizeText, session::MarkPolicy::CommaOrPoint, '.');
+                atmosphere::ReadSize(sizeText, atmosphere::MarkPolicy::CommaOrPoint, '.');
             if (again.millimetres != size.millimetres || again.tgoutte != size.tgoutte)
                 throw std::logic_error("taille de goutte « " + sizeText + " » relue autrement");
             texts.push_back(std::move(sizeText));
@@ -110,7 +111,7 @@ val CsvOf(const std::string& sectionName, const val& options)
             throw std::invalid_argument(
                 "taille de goutte manquante : droplet attendu (un texte, une taille ou "
                 "DE:A:PAS)");
-        const session::Computation call;
+        const numeric::Computation call;
         const std::vector<atmosphere::DropletReading> sizes = SizesOf(options["droplet"].as<std::string>());
         const session::ResolvedSource resolved = session::Resolve(ChoiceOf(options), '.');
         std::string csv;
@@ -130,9 +131,9 @@ val CsvOf(const std::string& sectionName, const val& options)
 val BoxSizeOf(const std::string& text, const std::string& mark)
 {
     return ValueAnswer([&] {
-        const session::Computation call;
+        const numeric::Computation call;
         const atmosphere::DropletReading reading =
-            session::ReadSize(text, session::MarkPolicy::Separator, mark == "," ? ',' : '.');
+            atmosphere::ReadSize(text, atmosphere::MarkPolicy::Separator, mark == "," ? ',' : '.');
         val value = val::object();
         value.set("millimetres", static_cast<double>(atmosphere::Figure::Unstored(reading.millimetres).value));
         value.set("warnings", val::array());

@@ -7,13 +7,13 @@
 // for an option of the wrong kind).
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
-#include "atmosphere/session/catalogue.h"
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/catalogue/catalogue.h"
+#include "atmosphere/report/profile_read.h"
 #include "atmosphere/session/column_source.h"
-#include "atmosphere/session/computation.h"
-#include "atmosphere/session/droplet_sizes.h"
+#include "numeric/computation.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 #include "atmosphere/report/sweep_rows.h"
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/sweep/sweep.h"
 #include "numeric/errors.h"
 #include "numeric/numtext.h"
 #include "web/answers.h"
@@ -67,14 +67,14 @@ val LayersOf(const std::string& name, const val& options)
 {
     return ValueAnswer([&] {
         const atmosphere::Section section = SectionNamed(name);
-        const session::Computation call;
+        const numeric::Computation call;
         const Numbers numbers = NumbersOf(options);
         const session::FilledSource filled = session::ResolveAndFill(ChoiceOf(options), '.');
         report::Sources sources;
         sources.SetColumn(filled.column);
         atmosphere::FigureTable view(atmosphere::Estimate::View);
         if (section == atmosphere::Section::View) {
-            session::Compute([&] { atmosphere::ComputeView(filled.column, view); });
+            numeric::Compute([&] { atmosphere::ComputeView(filled.column, view); });
             sources.Add(view);
         }
         FieldValues values(section, std::nullopt, numbers);
@@ -91,7 +91,7 @@ val EstimatesOf(const std::string& name, const val& options)
 {
     return ValueAnswer([&] {
         const atmosphere::Section section = SectionNamed(name);
-        const session::Computation call;
+        const numeric::Computation call;
         const Numbers numbers = NumbersOf(options);
         const std::vector<std::string> texts = SizeTexts(options["droplet"]);
         std::vector<numeric::Extended> millimetres;
@@ -99,7 +99,7 @@ val EstimatesOf(const std::string& name, const val& options)
         std::size_t clamped = 0;
         for (const std::string& text : texts) {
             // Python's policy: "," or "." whatever the page's language.
-            const atmosphere::DropletReading reading = session::ReadSize(text, session::MarkPolicy::CommaOrPoint, '.');
+            const atmosphere::DropletReading reading = atmosphere::ReadSize(text, atmosphere::MarkPolicy::CommaOrPoint, '.');
             millimetres.push_back(reading.millimetres);
             tgouttes.push_back(reading.tgoutte);
             if (reading.clamped)
@@ -107,12 +107,12 @@ val EstimatesOf(const std::string& name, const val& options)
         }
         const session::FilledSource filled = session::ResolveAndFill(ChoiceOf(options), '.');
         std::vector<std::string> warnings = filled.resolved.warnings;
-        if (const std::string warning = session::ClampedSizesText(clamped); !warning.empty())
+        if (const std::string warning = atmosphere::ClampedSizesText(clamped); !warning.empty())
             warnings.push_back(warning);
 
         FieldValues values(section, tgouttes.size(), numbers);
-        session::ComputeSizes(filled.column, report::EstimatesOf(atmosphere::Only(section)), tgouttes, 1,
-                              [&values](std::size_t k, const session::SizeFigures& figures) {
+        atmosphere::ComputeSizes(filled.column, report::EstimatesOf(atmosphere::Only(section)), tgouttes, 1,
+                              [&values](std::size_t k, const atmosphere::SizeFigures& figures) {
                                   values.Fill(k, report::WithSize(report::Sources(), figures));
                               });
 

@@ -9,7 +9,7 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/session/column_in_use.h"
 #include "atmosphere/session/column_source.h"
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 #include "drawing/canvas.h"
 #include "drawing/png_text.h"
 #include "drawing/trace.h"
@@ -132,7 +132,7 @@ public:
     // "Entrée données".
     void Enter()
     {
-        const session::Computation click;
+        const numeric::Computation click;
         column_.Enter();
     }
 
@@ -144,7 +144,7 @@ public:
         auto hits = std::make_unique<drawing::HitMap>();
         std::optional<atmosphere::Click> click;
         val answer = Answered([&](val&) {
-            const session::Computation computation;
+            const numeric::Computation computation;
             click =
                 atmosphere::StartClick(EstimateNamed(estimateName), caption, column_.ColumnSource(), typed, separator_);
             atmosphere::PaintClick(*click, column_.Column(), separator_, canvas, hits.get());
@@ -220,7 +220,7 @@ public:
     val UseProfileText(const std::string& name, const std::string& text)
     {
         return Answered([&](val& answer) {
-            const session::Computation reading;
+            const numeric::Computation reading;
             const session::ResolvedSource resolved = session::Resolve(session::TextSource{text, name}, separator_);
             column_.UseProfile(resolved.profile, resolved.source);
             answer.set("warnings", TextArray(resolved.warnings));

@@ -7,10 +7,11 @@
 //   Couche 3, champ « tempi » : « abc » n'est pas un nombre
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_problem.h"
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/profile_read.h"
+#include "atmosphere/report/file_text.h"
 #include "atmosphere/report/rfc4180.h"
-#include "atmosphere/session/catalogue.h"
-#include "atmosphere/session/computation.h"
+#include "atmosphere/catalogue/catalogue.h"
+#include "numeric/computation.h"
 #include "numeric/errors.h"
 #include "numeric/trimmed.h"
 #include "web/answers.h"
@@ -30,7 +31,6 @@
 #include <vector>
 
 namespace report = atmosphere::report;
-namespace session = atmosphere::session;
 using atmosphere::ProfilePlace;
 using atmosphere::ProfileProblem;
 using emscripten::val;
@@ -91,7 +91,7 @@ Table TableOf(std::string_view bytes)
 // own (the check fills the column), its warnings to `warnings`.
 void Read(std::string_view text, const std::string& name, char separator, report::ProfileWarnings* warnings)
 {
-    const session::Computation reading;
+    const numeric::Computation reading;
     report::ReadProfile(text, name, separator, warnings);
 }
 

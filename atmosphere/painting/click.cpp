@@ -3,7 +3,7 @@
 #include "atmosphere/model/tee_sink.h"
 #include "atmosphere/painting/figure_texts.h"
 #include "atmosphere/painting/painters.h"
-#include "atmosphere/session/droplet_sizes.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 
 #include <utility>
 
@@ -38,7 +38,7 @@ void PaintClick(Click& click, const LayerColumn& column, char decimalSeparator, 
     const std::unique_ptr<FigureSink> painter = MakePainter(click.about.estimate, canvas, decimalSeparator, places);
     TeeSink sink(*click.figures, *painter);
     const DropletReader readDroplet = [&click, decimalSeparator] {
-        click.about.droplet = session::ReadSize(click.about.typed, session::MarkPolicy::Separator, decimalSeparator);
+        click.about.droplet = atmosphere::ReadSize(click.about.typed, atmosphere::MarkPolicy::Separator, decimalSeparator);
         return click.about.droplet->tgoutte;
     };
     Compute(click.about.estimate, column, readDroplet, sink);

@@ -1,6 +1,6 @@
 #include "atmosphere/painting/figure_texts.h"
 
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
 

@@ -1,8 +1,8 @@
 // "tr. ondes lumineuses": six panels of blue boxes, atomic absorption and
 // infrared first, then, once the droplet size is read, direct and indirect
 // scattering by droplets and the carbon dioxide and monoxide of each layer.
-#include "atmosphere/session/box_text.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/box_text.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/painting/painters.h"
 #include "atmosphere/painting/panels.h"
 #include "numeric/numtext.h"

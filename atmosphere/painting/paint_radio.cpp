@@ -1,8 +1,8 @@
 // "tr. ondes élec.-méc.": six panels of lime boxes: radar and below-1-GHz
 // attenuation by droplets with their totals and blue captions, then the wave
 // speed, dielectric constant, permeability and field ratio of each layer.
-#include "atmosphere/session/box_text.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/box_text.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/painting/painters.h"
 #include "atmosphere/painting/panels.h"
 #include "numeric/numtext.h"

@@ -1,8 +1,8 @@
 // "tr. ondes sonores": three columns of red bands: sound attenuation by
 // droplets at 100 Hz and at 10 000 Hz with their decibel totals and titles,
 // and the speed of sound of each layer.
-#include "atmosphere/session/box_text.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/box_text.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/painting/painters.h"
 #include "atmosphere/painting/panels.h"
 #include "numeric/numtext.h"

@@ -8,7 +8,7 @@
 
 #include "atmosphere/report/cells.h"
 #include "atmosphere/report/values.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 // The columns of a report: the fields of the sections asked for, in one row.
 #pragma once
 
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "atmosphere/report/sweep_rows.h"
 
 #include "atmosphere/report/layout.h"
-#include "atmosphere/session/computation.h"
-#include "atmosphere/session/ordered_jobs.h"
+#include "numeric/computation.h"
+#include "numeric/ordered_jobs.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ std::vector<Estimate> EstimatesOf(const SectionSet& sections)
     return estimates;
 }
 
-Sources WithSize(Sources sources, const session::SizeFigures& figures)
+Sources WithSize(Sources sources, const atmosphere::SizeFigures& figures)
 {
     for (const Estimate estimate : {Estimate::Light, Estimate::Radio, Estimate::Sound}) {
         if (const FigureTable& table = figures.Of(estimate); !table.Empty())
@@ -37,12 +37,12 @@ void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<co
     Sources common;
     FigureTable view(Estimate::View);
     {
-        const session::Computation fill;
+        const numeric::Computation fill;
         FillColumn(column, profile);
         common.SetProfile(profile);
         common.SetColumn(column);
         if (layout.Has(Section::View)) {
-            const session::Computation viewed;
+            const numeric::Computation viewed;
             ComputeView(column, view);
             common.Add(view);
         }
@@ -59,10 +59,10 @@ void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<co
     // only the text goes to the writer. Without an estimate a size has no
     // row.
     struct Made {
-        session::SizeFigures figures;
+        atmosphere::SizeFigures figures;
         SizeRows rows;
     };
-    session::RunInOrder<std::string, Made>(
+    numeric::RunInOrder<std::string, Made>(
         layout.HasSizes() ? sizes.size() : 0, jobs,
         [&](std::size_t k, Made& made, std::string& text) {
             made.figures.Compute(column, estimates, sizes[k].tgoutte);

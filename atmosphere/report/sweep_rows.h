@@ -6,10 +6,10 @@
 #pragma once
 
 #include "atmosphere/model/profile.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/sweep/sweep.h"
 
 #include <span>
 #include <vector>
@@ -21,7 +21,7 @@ std::vector<Estimate> EstimatesOf(const SectionSet& sections);
 
 // `sources` (the column and its view) with a size's estimates, those it
 // computed.
-Sources WithSize(Sources sources, const session::SizeFigures& figures);
+Sources WithSize(Sources sources, const atmosphere::SizeFigures& figures);
 
 // Fills the column from `profile` (checked by CheckProfile), computes its view
 // and, for each size, the estimates asked for, on `jobs` threads; hands the

@@ -6,7 +6,7 @@
 #include "atmosphere/model/colour.h"
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/figure_table.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 
 #include <array>
 #include <variant>

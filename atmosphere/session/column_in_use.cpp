@@ -1,6 +1,6 @@
 #include "atmosphere/session/column_in_use.h"
 
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/profile_write.h"
 #include "atmosphere/session/column_source.h"
 
 namespace atmosphere::session {

@@ -1,6 +1,6 @@
 #include "atmosphere/session/column_source.h"
 
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 
 namespace atmosphere::session {
 
@@ -38,7 +38,7 @@ void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view varia
 ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator)
 {
     // Reading a file checks it by filling a column: the model computes.
-    const Computation computing;
+    const numeric::Computation computing;
     ResolvedSource resolved;
     if (const auto* variant = std::get_if<VariantSource>(&choice)) {
         const int number = CheckedVariant(variant->number, std::to_string(variant->number));
@@ -57,7 +57,7 @@ ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator)
 
 FilledSource ResolveAndFill(const SourceChoice& choice, char decimalSeparator)
 {
-    const Computation computing;
+    const numeric::Computation computing;
     FilledSource filled{Resolve(choice, decimalSeparator), {}};
     FillColumn(filled.column, filled.resolved.profile);
     return filled;

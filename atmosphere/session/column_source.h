@@ -7,7 +7,7 @@
 #include "atmosphere/model/column.h"
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_source.h"
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/profile_read.h"
 
 #include <stdexcept>
 #include <string>

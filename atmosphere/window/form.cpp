@@ -2,10 +2,10 @@
 
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/report/csv.h"
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/profile_read.h"
 #include "atmosphere/session/column_source.h"
-#include "atmosphere/session/computation.h"
-#include "atmosphere/session/droplet_sizes.h"
+#include "numeric/computation.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 #include "atmosphere/painting/click.h"
 #include "atmosphere/painting/figure_texts.h"
 #include "atmosphere/window/plot_window.h"
@@ -217,12 +217,12 @@ QWidget* TForm1::Plot()
     // The size in the edit box now, marked on the curves when it reads.
     try {
         request.markMillimetres = static_cast<double>(
-            session::ReadSize(Edit1->Text(), session::MarkPolicy::Separator, decimalSeparator_).millimetres);
+            atmosphere::ReadSize(Edit1->Text(), atmosphere::MarkPolicy::Separator, decimalSeparator_).millimetres);
     } catch (const numeric::Exception&) {
     }
     // The window's widgets are the toolkit's arithmetic, not the model's; its
     // columns are filled in computations of their own.
-    const session::ForeignArithmetic toolkit;
+    const numeric::ForeignArithmetic toolkit;
     auto* window = new PlotWindow(std::move(request), this);
     window->show();
     return window;
@@ -244,7 +244,7 @@ bool TForm1::OpenProfile(const std::string& path)
     try {
         // A computation of its own: the program's start opens its profile
         // from the event loop, outside any click or command.
-        const session::Computation reading;
+        const numeric::Computation reading;
         session::ResolvedSource resolved = session::Resolve(session::FileSource{path}, decimalSeparator_);
         warnings = std::move(resolved.warnings);
         UseProfile(resolved.profile, resolved.source);

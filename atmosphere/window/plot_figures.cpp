@@ -1,8 +1,8 @@
 #include "atmosphere/window/plot_figures.h"
 
-#include "atmosphere/session/catalogue.h"
-#include "atmosphere/session/droplet_sizes.h"
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/catalogue/catalogue.h"
+#include "atmosphere/sweep/droplet_sizes.h"
+#include "atmosphere/sweep/sweep.h"
 #include "atmosphere/painting/figure_texts.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
@@ -60,7 +60,7 @@ std::optional<Figure> FigureOf(const FigureTable& figures, const PlotChoice& cho
 std::vector<DropletReading> PlotSizes(char separator)
 {
     std::vector<DropletReading> sizes;
-    session::AppendSizes(kPlotSweep, session::MarkPolicy::SeparatorOrPoint, separator, sizes);
+    atmosphere::AppendSizes(kPlotSweep, atmosphere::MarkPolicy::SeparatorOrPoint, separator, sizes, 1000);
     return sizes;
 }
 
@@ -79,7 +79,7 @@ std::vector<FigureTable> SweepEstimate(const LayerColumn& column, Estimate estim
     tables.reserve(sizes.size());
     try {
         const Estimate estimates[] = {estimate};
-        session::ComputeSizes(column, estimates, tgouttes, jobs, [&](std::size_t, const session::SizeFigures& figures) {
+        atmosphere::ComputeSizes(column, estimates, tgouttes, jobs, [&](std::size_t, const atmosphere::SizeFigures& figures) {
             if (cancelled && cancelled->load())
                 throw Cancelled{};
             tables.push_back(figures.Of(estimate));

@@ -3,9 +3,9 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/session/column_source.h"
-#include "atmosphere/session/computation.h"
-#include "atmosphere/session/ordered_jobs.h"
-#include "atmosphere/session/sweep.h"
+#include "numeric/computation.h"
+#include "atmosphere/session/limits.h"
+#include "atmosphere/sweep/sweep.h"
 #include "numeric/errors.h"
 #include "numeric/numtext.h"
 #include "numeric/threads.h"
@@ -102,7 +102,7 @@ PlotWindow::PlotWindow(PlotRequest request, QWidget* parent)
     }
     if (request_.file) {
         LayerColumn column;
-        session::Compute([&] { FillColumn(column, *request_.file); });
+        numeric::Compute([&] { FillColumn(column, *request_.file); });
         sources_.push_back({atmosphere::SourceName(request_.fileSource), kColours[4], column, false});
     }
 

@@ -3,8 +3,8 @@
 // not store, for every part, variant and a range of droplet sizes.
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figure_table.h"
-#include "atmosphere/session/catalogue.h"
-#include "atmosphere/session/computation.h"
+#include "atmosphere/catalogue/catalogue.h"
+#include "numeric/computation.h"
 #include "cli/cli.h"
 #include "numeric/numtext.h"
 
@@ -165,7 +165,7 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
         std::map<Estimate, FigureTable> tables;
         for (const Estimate e : {Estimate::Light, Estimate::Radio, Estimate::Sound}) {
             FigureTable& table = tables.emplace(e, FigureTable(e)).first->second;
-            atmosphere::session::Compute([&] {
+            numeric::Compute([&] {
                 atmosphere::Compute(
                     e, column, [&] { return tgoutte; }, table);
             });

@@ -5,7 +5,7 @@
 // exponent), and what it accepts reads as the standard library reads the
 // same number written with '.'.
 #include "atmosphere/model/droplets.h"
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 #include "numeric/errors.h"
 #include "numeric/numtext.h"
 
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The size is read as a click reads it: in a computation, whatever the
     // arithmetic above left in the fault flags.
-    const atmosphere::session::Computation computing;
+    const numeric::Computation computing;
     try {
         const double tgoutte = atmosphere::DropletSize(text, sep);
         if (!(tgoutte >= 0.0001 && tgoutte <= 0.002))

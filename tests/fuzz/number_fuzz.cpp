@@ -2,7 +2,7 @@
 // characters; read back with the same separator it gives the value rounded
 // to 15 significant digits (zero for a value too small for the extended
 // range); a number cut to a box 10 characters wide never exceeds them.
-#include "atmosphere/session/box_text.h"
+#include "atmosphere/catalogue/box_text.h"
 #include "numeric/numtext.h"
 
 #include <cfloat>

@@ -3,8 +3,9 @@
 // fills the column without a fault and that, written and read again, is the
 // same bit for bit.
 #include "atmosphere/model/profile_check.h"
-#include "atmosphere/report/profile_file.h"
-#include "atmosphere/session/computation.h"
+#include "atmosphere/report/profile_read.h"
+#include "atmosphere/report/profile_write.h"
+#include "numeric/computation.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace atmosphere;
     // The reader checks a profile by filling a column: the model computes.
-    const session::Computation computing;
+    const numeric::Computation computing;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Profile profile;
     try {

@@ -1,7 +1,7 @@
 // The system's reason for a refused file in the user's language: the C
 // library's own translation, taken from the environment at each call,
 // without the process's locale (and so its numbers) changing.
-#include "platform/system_reason.h"
+#include "os/system_reason.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST_F(Session, FrenchWhereverTheUsersMessagesAreFrench)
             shown += std::string(name) + "=" + value + " ";
         }
         for (const Case& c : cases)
-            EXPECT_EQ(platform::SystemReason(c.error), c.reason) << shown << c.error;
+            EXPECT_EQ(os::SystemReason(c.error), c.reason) << shown << c.error;
     }
 }
 
@@ -99,8 +99,8 @@ TEST_F(Session, TheCLibrarysOwnWordsWhereTheLanguageIsNotThere)
     // No language, C, and one whose locale does not exist on any system.
     for (const char* language : {"", "C", "xx_YY.UTF-8"}) {
         setenv("LANG", language, 1);
-        EXPECT_EQ(platform::SystemReason(ENOENT), "No such file or directory") << language;
-        EXPECT_EQ(platform::SystemReason(EISDIR), "Is a directory") << language;
+        EXPECT_EQ(os::SystemReason(ENOENT), "No such file or directory") << language;
+        EXPECT_EQ(os::SystemReason(EISDIR), "Is a directory") << language;
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(Session, TheProcesssLocaleAndErrnoStayAsTheyWere)
     setenv("LC_ALL", kFrench, 1);
     const std::string before = std::setlocale(LC_ALL, nullptr);
     errno = EINTR;
-    EXPECT_EQ(platform::SystemReason(ENOSPC), "Aucun espace disponible sur le périphérique");
+    EXPECT_EQ(os::SystemReason(ENOSPC), "Aucun espace disponible sur le périphérique");
     EXPECT_EQ(errno, EINTR);
     EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
     // Numbers are the C locale's: a point, not the French comma.

@@ -4,7 +4,8 @@
 // file, the line and the field, or the layer.
 #include "atmosphere/model/profile.h"
 #include "atmosphere/report/csv.h"
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/profile_read.h"
+#include "atmosphere/report/profile_write.h"
 #include "atmosphere/report/rfc4180.h"
 #include "atmosphere/report/sweep_rows.h"
 #include "hand_made_profile.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace atmosphere;
 using namespace atmosphere::report;
-namespace session = atmosphere::session;
+
 
 // Every value of two profiles, bit for bit.
 void ExpectSameProfile(const Profile& actual, const Profile& expected, const std::string& what)

@@ -12,7 +12,7 @@
 #include "atmosphere/report/table.h"
 #include "atmosphere/report/values.h"
 #include "atmosphere/report/sweep_rows.h"
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "hand_made_profile.h"
 #include "report/written.h"
 #include "numeric/errors.h"
@@ -32,7 +32,9 @@ namespace {
 
 using namespace atmosphere;
 using namespace atmosphere::report;
-using namespace atmosphere::session;
+using numeric::Compute;
+using numeric::Computation;
+using numeric::ForeignArithmetic;
 using namespace skycalc_test;
 
 // Every field holds what the catalogue says: a stored double, an extended

@@ -9,7 +9,7 @@
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/table.h"
-#include "atmosphere/session/computation.h"
+#include "numeric/computation.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ inline constexpr atmosphere::Estimate kEstimates[] = {atmosphere::Estimate::Ligh
 inline atmosphere::LayerColumn Filled(int variant)
 {
     atmosphere::LayerColumn column;
-    atmosphere::session::Compute([&] { atmosphere::FillColumn(column, variant); });
+    numeric::Compute([&] { atmosphere::FillColumn(column, variant); });
     return column;
 }
 
@@ -34,7 +34,7 @@ inline atmosphere::FigureTable Computed(atmosphere::Estimate estimate, const atm
                                         double tgoutte)
 {
     atmosphere::FigureTable figures(estimate);
-    atmosphere::session::Compute([&] {
+    numeric::Compute([&] {
         atmosphere::Compute(
             estimate, column, [tgoutte] { return tgoutte; }, figures);
     });

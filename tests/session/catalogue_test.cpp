@@ -6,9 +6,9 @@
 #include "atmosphere/model/figure_table.h"
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/tee_sink.h"
-#include "atmosphere/session/box_text.h"
-#include "atmosphere/session/catalogue.h"
-#include "atmosphere/session/computation.h"
+#include "atmosphere/catalogue/box_text.h"
+#include "atmosphere/catalogue/catalogue.h"
+#include "numeric/computation.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ struct PanelsBegun : FigureSink {
 LayerColumn CloudyColumn()
 {
     LayerColumn column;
-    session::Compute([&] { FillColumn(column, BuiltInProfile(3)); });
+    numeric::Compute([&] { FillColumn(column, BuiltInProfile(3)); });
     return column;
 }
 
@@ -44,7 +44,7 @@ FigureTable Computed(Estimate estimate, const LayerColumn& column, std::set<int>
     FigureTable table(estimate);
     PanelsBegun panels;
     TeeSink sink(table, panels);
-    session::Compute([&] {
+    numeric::Compute([&] {
         atmosphere::Compute(
             estimate, column, [] { return 0.0005; }, sink);
     });

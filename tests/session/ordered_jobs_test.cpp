@@ -2,7 +2,7 @@
 // reaches its finish in the jobs' order, with few jobs in flight; an error
 // of a job comes after the jobs before it, as on one thread; an error of a
 // finish stops the threads.
-#include "atmosphere/session/ordered_jobs.h"
+#include "numeric/ordered_jobs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-using atmosphere::session::RunInOrder;
-using atmosphere::session::SlotsFor;
+using numeric::RunInOrder;
+using numeric::SlotsFor;
 
 // Work of uneven length, so that jobs are computed out of their order.
 std::uint64_t Busy(std::size_t job)

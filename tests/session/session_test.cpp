@@ -1,5 +1,7 @@
+#include "atmosphere/report/profile_write.h"
 #include "atmosphere/session/column_source.h"
-#include "atmosphere/session/droplet_sizes.h"
+#include "atmosphere/session/limits.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 
 #include "numeric/errors.h"
 
@@ -139,8 +141,8 @@ TEST(DropletSizes, EachPolicyChoosesItsMark)
 TEST(DropletSizes, SweepsAndTheirRefusals)
 {
     std::vector<DropletReading> sizes;
-    AppendSizes("0,1:0,5:0,1", MarkPolicy::SeparatorOrPoint, ',', sizes);
-    AppendSizes("1", MarkPolicy::SeparatorOrPoint, ',', sizes);
+    AppendSizes("0,1:0,5:0,1", MarkPolicy::SeparatorOrPoint, ',', sizes, kMaxSizes);
+    AppendSizes("1", MarkPolicy::SeparatorOrPoint, ',', sizes, kMaxSizes);
     ASSERT_EQ(sizes.size(), 6u);  // 0.5 included, within a millionth of the step
     EXPECT_EQ(sizes[0].tgoutte, 0.0001);
     EXPECT_EQ(sizes[4].tgoutte, 0.0005);
@@ -148,7 +150,7 @@ TEST(DropletSizes, SweepsAndTheirRefusals)
     // The sizes of a sweep are the texts of FROM + k STEP, read back with the
     // separator in force: the same whatever mark the bounds were written with.
     std::vector<DropletReading> pointed;
-    AppendSizes("0.1:0.5:0.1", MarkPolicy::SeparatorOrPoint, ',', pointed);
+    AppendSizes("0.1:0.5:0.1", MarkPolicy::SeparatorOrPoint, ',', pointed, kMaxSizes);
     ASSERT_EQ(pointed.size(), 5u);
     for (std::size_t k = 0; k < pointed.size(); ++k)
         EXPECT_EQ(pointed[k].tgoutte, sizes[k].tgoutte) << k;
@@ -162,24 +164,26 @@ TEST(DropletSizes, SweepsAndTheirRefusals)
         {"0.1:0.5:0", "balayage « 0.1:0.5:0 » : le pas doit être positif"},
         {"0.5:0.1:0.1", "balayage « 0.5:0.1:0.1 » : le début dépasse la fin"},
         {"0.001:1000:0.001", "trop de tailles de goutte : 100000 au plus"},
+        // A sweep's three numbers must each read: a malformed sweep, not a size.
+        {"0.1::0.1", "balayage incorrect « 0.1::0.1 » : DE:A:PAS attendu, un nombre manque"},
+        {"a:b:c", "balayage incorrect « a:b:c » : DE:A:PAS attendu, « a » n'est pas un nombre"},
     };
     for (const auto& [text, message] : refused) {
         std::vector<DropletReading> none;
         try {
-            AppendSizes(text, MarkPolicy::SeparatorOrPoint, '.', none);
+            AppendSizes(text, MarkPolicy::SeparatorOrPoint, '.', none, kMaxSizes);
             ADD_FAILURE() << text << " accepted";
         } catch (const SizesError& e) {
             EXPECT_EQ(e.what(), message);
         }
     }
-    EXPECT_THROW(AppendSizes("x:1:0.1", MarkPolicy::SeparatorOrPoint, '.', sizes), numeric::EConvertError);
 
     // The limit counts the sizes already listed, single ones included.
     std::vector<DropletReading> full;
-    AppendSizes("1:100000:1", MarkPolicy::SeparatorOrPoint, '.', full);
+    AppendSizes("1:100000:1", MarkPolicy::SeparatorOrPoint, '.', full, kMaxSizes);
     ASSERT_EQ(full.size(), kMaxSizes);
-    EXPECT_THROW(AppendSizes("1", MarkPolicy::SeparatorOrPoint, '.', full), SizesError);
-    EXPECT_THROW(AppendSizes("1:1:1", MarkPolicy::SeparatorOrPoint, '.', full), SizesError);
+    EXPECT_THROW(AppendSizes("1", MarkPolicy::SeparatorOrPoint, '.', full, kMaxSizes), SizesError);
+    EXPECT_THROW(AppendSizes("1:1:1", MarkPolicy::SeparatorOrPoint, '.', full, kMaxSizes), SizesError);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "atmosphere/model/figure_table.h"
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_check.h"
-#include "atmosphere/session/catalogue.h"
-#include "atmosphere/session/computation.h"
+#include "atmosphere/catalogue/catalogue.h"
+#include "numeric/computation.h"
 #include "atmosphere/report/sweep_rows.h"
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/sweep/sweep.h"
 #include "hand_made_profile.h"
 #include "numeric/errors.h"
 #include "report/written.h"
@@ -33,7 +33,9 @@ namespace {
 
 using namespace atmosphere;
 using namespace atmosphere::report;
-using namespace atmosphere::session;
+using numeric::Compute;
+using numeric::Computation;
+using numeric::ForeignArithmetic;
 using namespace skycalc_test;
 
 // What a sweep writes on `jobs` threads, up to its error if it has one.

@@ -1,11 +1,11 @@
-#include "platform/system_reason.h"
+#include "os/system_reason.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include <locale.h>
 
-namespace platform {
+namespace os {
 namespace {
 
 // A locale object freed when it goes out of scope.
@@ -70,4 +70,4 @@ std::string SystemReason(int error)
     return reason;
 }
 
-}  // namespace platform
+}  // namespace os

@@ -1,11 +1,11 @@
-#include "atmosphere/session/sweep.h"
+#include "atmosphere/sweep/sweep.h"
 
-#include "atmosphere/session/computation.h"
-#include "atmosphere/session/ordered_jobs.h"
+#include "numeric/computation.h"
+#include "numeric/ordered_jobs.h"
 
 #include <algorithm>
 
-namespace atmosphere::session {
+namespace atmosphere {
 
 void SizeFigures::Compute(const LayerColumn& column, std::span<const Estimate> estimates, double tgoutte)
 {
@@ -13,7 +13,7 @@ void SizeFigures::Compute(const LayerColumn& column, std::span<const Estimate> e
         if (std::find(estimates.begin(), estimates.end(), table.estimate()) == estimates.end())
             continue;
         table = FigureTable(table.estimate());
-        const Computation estimate;
+        const numeric::Computation estimate;
         atmosphere::Compute(
             table.estimate(), column, [tgoutte] { return tgoutte; }, table);
     }
@@ -27,10 +27,10 @@ const FigureTable& SizeFigures::Of(Estimate estimate) const
 void ComputeSizes(const LayerColumn& column, std::span<const Estimate> estimates, std::span<const double> tgouttes,
                   unsigned jobs, const SizeDelivery& deliver)
 {
-    RunInOrder<SizeFigures>(
+    numeric::RunInOrder<SizeFigures>(
         tgouttes.size(), jobs,
         [&](std::size_t k, SizeFigures& figures) { figures.Compute(column, estimates, tgouttes[k]); },
         [&](std::size_t k, SizeFigures& figures) { deliver(k, figures); });
 }
 
-}  // namespace atmosphere::session
+}  // namespace atmosphere

@@ -5,23 +5,9 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
-#include <string_view>
 #include <vector>
 
-namespace atmosphere::session {
-
-// Most threads a sweep may be asked to run on, by any program.
-inline constexpr unsigned kMaxJobs = 1024;
-
-// The threads used when none are asked for: one per core of the processor,
-// kMaxJobs at most.
-unsigned DefaultJobs();
-
-// The French refusal of a number of threads outside 1 .. kMaxJobs, or of
-// something that is no integer, as the caller wrote it: "nombre de tâches
-// incorrect « 2000 » : un entier de 1 à 1024 attendu".
-std::string JobsRefusal(std::string_view written);
+namespace numeric {
 
 // What a job does with its slot: the job's number, and which of the caller's
 // result slots it writes (work) or reads (finish).
@@ -85,4 +71,4 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
         [&](std::size_t job, std::size_t slot) { finish(job, results[slot]); });
 }
 
-}  // namespace atmosphere::session
+}  // namespace numeric

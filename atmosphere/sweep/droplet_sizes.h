@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace atmosphere::session {
+namespace atmosphere {
 
 // Which decimal mark a size's text is read with.
 enum class MarkPolicy {
@@ -34,12 +34,9 @@ char MarkOf(std::string_view text, MarkPolicy policy, char separator);
 // when its thousandth does not fit a double.
 DropletReading ReadSize(std::string_view text, MarkPolicy policy, char separator);
 
-// Most droplet sizes one list may hold.
-inline constexpr std::size_t kMaxSizes = 100000;
-
-// A list of sizes that cannot be made: a sweep that is not FROM:TO:STEP, whose
-// step is not positive or whose start lies beyond its end, or more than
-// kMaxSizes sizes. The message is French, ready to show.
+// A list of sizes that cannot be made: a sweep that is not FROM:TO:STEP (three
+// numbers), whose step is not positive or whose start lies beyond its end, or
+// more sizes than the list may hold. The message is French, ready to show.
 class SizesError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
@@ -52,11 +49,14 @@ bool IsSweep(std::string_view text);
 // FROM:TO:STEP the sizes FROM + k * STEP, k = 0, 1, ... while below TO plus a
 // millionth of STEP, each the window's number text of that value read back
 // with `separator`. FROM, TO, STEP and a single size are read with the mark
-// of `policy`. Raises SizesError, or the errors of ReadSize.
-void AppendSizes(std::string_view text, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes);
+// of `policy`. Raises SizesError, before reading the size that would make
+// more than `most`, or for a sweep that is not three numbers; a single size
+// raises the errors of ReadSize.
+void AppendSizes(std::string_view text, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes,
+                 std::size_t most);
 
 // What a person is told of `clamped` sizes held to 0.1 mm .. 2 mm, in French
 // ("3 tailles de goutte ramenées entre 0,1 et 2 mm"); empty for none.
 std::string ClampedSizesText(std::size_t clamped);
 
-}  // namespace atmosphere::session
+}  // namespace atmosphere

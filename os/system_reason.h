@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform {
+namespace os {
 
 // The C library's message for the error number `error` (an errno value), in
 // the language of the user's messages (LC_ALL, LC_MESSAGES, LANG and
@@ -17,4 +17,4 @@ namespace platform {
 // untranslated message.
 std::string SystemReason(int error);
 
-}  // namespace platform
+}  // namespace os

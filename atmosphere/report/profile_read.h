@@ -1,4 +1,4 @@
-// A profile as a file, for a spreadsheet and for people: CSV in UTF-8 (a
+// A profile file read: CSV in UTF-8 (a
 // byte-order mark is ignored), records ended by CR LF or LF, quoted as RFC 4180
 // says, one header line naming the fields in any order:
 //   couche, li, tempi, zetao2, zetaco, zetaco2, zetanox, saturation, pression
@@ -73,14 +73,4 @@ Profile ReadProfileFile(const std::string& path, char decimalSeparator = '.', Pr
 // first "," or ";" of its header line outside quotes; "," when it has neither.
 // Its numbers' decimal mark follows: "," with ";", "." otherwise.
 char ProfileFieldSeparator(std::string_view text);
-// A profile file's text without the UTF-8 byte order mark it may begin with.
-std::string_view WithoutByteOrderMark(std::string_view text);
-
-// The profile as a file, each number a shortest text that reads back as the
-// same double, so that reading it gives the same profile bit for bit; with
-// the columns "variante" and "profil" of its source, as every CSV report has.
-// With a decimal comma, "," as the decimal mark and ";" between fields, as a
-// spreadsheet of that locale reads it; otherwise "." and ",".
-std::string ProfileCsv(const Profile& profile, const ProfileSource& source, char decimalSeparator = '.');
-
 }  // namespace atmosphere::report

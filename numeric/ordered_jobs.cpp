@@ -1,4 +1,4 @@
-#include "atmosphere/session/ordered_jobs.h"
+#include "numeric/ordered_jobs.h"
 
 #include "numeric/threads.h"
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-namespace atmosphere::session {
+namespace numeric {
 namespace {
 
 // Runs of jobs in flight per thread: enough that a thread seldom waits for
@@ -208,14 +208,6 @@ private:
 
 }  // namespace
 
-unsigned DefaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs); }
-
-std::string JobsRefusal(std::string_view written)
-{
-    return "nombre de tâches incorrect « " + std::string(written) + " » : un entier de 1 à " +
-           std::to_string(kMaxJobs) + " attendu";
-}
-
 unsigned ThreadsFor(std::size_t count, unsigned threads)
 {
     if (count <= 1 || threads <= 1)
@@ -269,4 +261,4 @@ void RunInOrder(std::size_t count, unsigned threads, const ThreadJob& work, cons
     }
 }
 
-}  // namespace atmosphere::session
+}  // namespace numeric

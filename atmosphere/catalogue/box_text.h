@@ -2,7 +2,7 @@
 // window writes it, cut to the most characters the figure's box shows.
 #pragma once
 
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 #include "numeric/extended.h"
 
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include <functional>
 #include <span>
 
-namespace atmosphere::session {
+namespace atmosphere {
 
 // The estimates of one droplet size.
 class SizeFigures {
@@ -44,4 +44,4 @@ using SizeDelivery = std::function<void(std::size_t index, const SizeFigures& fi
 void ComputeSizes(const LayerColumn& column, std::span<const Estimate> estimates, std::span<const double> tgouttes,
                   unsigned jobs, const SizeDelivery& deliver);
 
-}  // namespace atmosphere::session
+}  // namespace atmosphere

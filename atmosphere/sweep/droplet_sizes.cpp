@@ -1,10 +1,11 @@
-#include "atmosphere/session/droplet_sizes.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 
+#include "numeric/errors.h"
 #include "numeric/numtext.h"
 
 #include <string>
 
-namespace atmosphere::session {
+namespace atmosphere {
 namespace {
 
 // The model's number type, numeric::Extended (the 80-bit extended format),
@@ -14,14 +15,28 @@ using Number = numeric::Extended;
 
 std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
-// Refuses one size more than kMaxSizes, before its text is read.
-void CheckRoom(const std::vector<DropletReading>& sizes)
+// Refuses one size more than `most`, before its text is read.
+void CheckRoom(const std::vector<DropletReading>& sizes, std::size_t most)
 {
-    if (sizes.size() >= kMaxSizes)
-        throw SizesError("trop de tailles de goutte : " + std::to_string(kMaxSizes) + " au plus");
+    if (sizes.size() >= most)
+        throw SizesError("trop de tailles de goutte : " + std::to_string(most) + " au plus");
 }
 
-void AppendSweep(std::string_view sweep, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes)
+// One of a sweep's three numbers: a text that is not a number makes the
+// sweep malformed, as a missing number does (a number too large for the
+// extended type overflows, as a size does).
+Number SweepNumber(std::string_view sweep, std::string_view text, MarkPolicy policy, char separator)
+{
+    try {
+        return numeric::StrToFloat(text, MarkOf(text, policy, separator));
+    } catch (const numeric::EConvertError&) {
+        throw SizesError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu, " +
+                         (text.empty() ? std::string("un nombre manque") : Quoted(text) + " n'est pas un nombre"));
+    }
+}
+
+void AppendSweep(std::string_view sweep, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes,
+                 std::size_t most)
 {
     std::string_view sections[3];
     std::size_t count = 0;
@@ -38,9 +53,9 @@ void AppendSweep(std::string_view sweep, MarkPolicy policy, char separator, std:
     if (count != 3)
         throw SizesError("balayage incorrect " + Quoted(sweep) + " : DE:A:PAS attendu");
 
-    const Number from = numeric::StrToFloat(sections[0], MarkOf(sections[0], policy, separator));
-    const Number to = numeric::StrToFloat(sections[1], MarkOf(sections[1], policy, separator));
-    const Number step = numeric::StrToFloat(sections[2], MarkOf(sections[2], policy, separator));
+    const Number from = SweepNumber(sweep, sections[0], policy, separator);
+    const Number to = SweepNumber(sweep, sections[1], policy, separator);
+    const Number step = SweepNumber(sweep, sections[2], policy, separator);
     if (!(step > Number(0)))
         throw SizesError("balayage " + Quoted(sweep) + " : le pas doit être positif");
     if (!(from <= to))
@@ -51,7 +66,7 @@ void AppendSweep(std::string_view sweep, MarkPolicy policy, char separator, std:
         const Number size = from + Number(k) * step;
         if (!(size <= last))
             break;
-        CheckRoom(sizes);
+        CheckRoom(sizes, most);
         sizes.push_back(ReadDroplet(numeric::FloatToStr(size, separator), separator));
     }
 }
@@ -77,13 +92,14 @@ DropletReading ReadSize(std::string_view text, MarkPolicy policy, char separator
 
 bool IsSweep(std::string_view text) { return text.find(':') != std::string_view::npos; }
 
-void AppendSizes(std::string_view text, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes)
+void AppendSizes(std::string_view text, MarkPolicy policy, char separator, std::vector<DropletReading>& sizes,
+                 std::size_t most)
 {
     if (IsSweep(text)) {
-        AppendSweep(text, policy, separator, sizes);
+        AppendSweep(text, policy, separator, sizes, most);
         return;
     }
-    CheckRoom(sizes);
+    CheckRoom(sizes, most);
     sizes.push_back(ReadSize(text, policy, separator));
 }
 
@@ -96,4 +112,4 @@ std::string ClampedSizesText(std::size_t clamped)
     return std::to_string(clamped) + " tailles de goutte ramenées entre 0,1 et 2 mm";
 }
 
-}  // namespace atmosphere::session
+}  // namespace atmosphere

@@ -1,4 +1,4 @@
-#include "atmosphere/session/catalogue.h"
+#include "atmosphere/catalogue/catalogue.h"
 
 #include "numeric/check.h"
 #include "numeric/trimmed.h"

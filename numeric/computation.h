@@ -9,8 +9,8 @@
 //   - Everything that computes the model does it inside a Computation: a
 //     click, a context-menu command and a dropped file in the window
 //     (platform/forms.cpp), each size and the column of a sweep
-//     (session/sweep.cpp), the command line's reading of its sizes and
-//     profile, each call of the Python module and each step of the model in
+//     (atmosphere/sweep/sweep.cpp), every request of a front end
+//     (atmosphere/session/), each call of the Python module and each step of the model in
 //     it (Python code, a conversion or a warning's filter, runs between
 //     them). A Computation clears the flags on entry, so a flag left by the
 //     caller (the toolkit, Python, another program's arithmetic, an earlier
@@ -31,8 +31,8 @@
 // status read and one clear, and a write only when a flag changed), cheap
 // enough for every size of a sweep and every call of the canvas.
 //
-// This header depends on numeric/ alone, so that the platform layer, which
-// knows nothing of the atmosphere, applies the same rule to its clicks and its
+// It knows nothing of the atmosphere, so that the platform layer, which
+// knows nothing of it either, applies the same rule to its clicks and its
 // painting.
 #pragma once
 
@@ -40,7 +40,7 @@
 
 #include <utility>
 
-namespace atmosphere::session {
+namespace numeric {
 
 // For its life, the model computes here: its fault flags start clear, and the
 // caller's are back at the end.
@@ -75,4 +75,4 @@ decltype(auto) Compute(F&& compute)
     return std::forward<F>(compute)();
 }
 
-}  // namespace atmosphere::session
+}  // namespace numeric

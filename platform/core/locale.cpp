@@ -1,4 +1,4 @@
-#include "platform/locale.h"
+#include "platform/core/locale.h"
 
 #include "numeric/numtext.h"
 

@@ -1,4 +1,4 @@
-#include "atmosphere/session/box_text.h"
+#include "atmosphere/catalogue/box_text.h"
 
 #include "numeric/numtext.h"
 

@@ -1,24 +1,17 @@
-#include "atmosphere/report/profile_file.h"
+#include "atmosphere/report/profile_read.h"
 
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/model/profile_check.h"
-#include "atmosphere/report/csv.h"
-#include "atmosphere/report/layout.h"
+#include "atmosphere/report/file_text.h"
 #include "atmosphere/report/rfc4180.h"
-#include "atmosphere/report/rows.h"
-#include "atmosphere/report/values.h"
-#include "atmosphere/session/catalogue.h"
 #include "numeric/double_text.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
-#include "platform/system_reason.h"
+#include "os/file_bytes.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -66,62 +59,7 @@ private:
     char separator_;
 };
 
-// The line (1 for the first) of the byte at `offset`.
-int LineOf(std::string_view text, std::size_t offset)
-{
-    int line = 1;
-    for (std::size_t k = 0; k < offset; ++k)
-        line += text[k] == '\n';
-    return line;
-}
-
-// The offset of the first byte that is not part of well-formed UTF-8 (no
-// overlong form, no surrogate, nothing above U+10FFFF), or npos.
-std::size_t FirstNonUtf8(std::string_view text)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    std::size_t k = 0;
-    while (k < text.size()) {
-        const unsigned c = byte(k);
-        if (c < 0x80) {
-            ++k;
-            continue;
-        }
-        int continuation = 0;
-        unsigned low = 0x80, high = 0xBF;  // the bounds of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            continuation = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            continuation = 2;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            continuation = 3;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return k;
-        }
-        for (int n = 1; n <= continuation; ++n) {
-            if (k + static_cast<std::size_t>(n) >= text.size())
-                return k;
-            const unsigned next = byte(k + static_cast<std::size_t>(n));
-            if (n == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF))
-                return k;
-        }
-        k += static_cast<std::size_t>(continuation) + 1;
-    }
-    return std::string_view::npos;
-}
-
 }  // namespace
-
-std::string_view WithoutByteOrderMark(std::string_view text)
-{
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    return text;
-}
 
 char ProfileFieldSeparator(std::string_view text)
 {
@@ -140,37 +78,6 @@ char ProfileFieldSeparator(std::string_view text)
 namespace {
 
 using numeric::Trimmed;
-
-// A decimal number: an optional sign, digits with at most one decimal mark
-// and at least one digit, an optional exponent (e or E, an optional sign,
-// digits). Nothing else: no blank inside, no NaN, infinity or hexadecimal.
-bool IsDecimalNumber(std::string_view text, char mark)
-{
-    std::size_t k = 0;
-    const auto digits = [&] {
-        const std::size_t start = k;
-        while (k < text.size() && text[k] >= '0' && text[k] <= '9')
-            ++k;
-        return k - start;
-    };
-    if (k < text.size() && (text[k] == '+' || text[k] == '-'))
-        ++k;
-    std::size_t mantissa = digits();
-    if (k < text.size() && text[k] == mark) {
-        ++k;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
-        ++k;
-        if (k < text.size() && (text[k] == '+' || text[k] == '-'))
-            ++k;
-        if (digits() == 0)
-            return false;
-    }
-    return k == text.size();
-}
 
 class Reader {
 public:
@@ -234,13 +141,14 @@ private:
     // The text of the file, once it is known to be text.
     std::string_view CheckedText() const
     {
-        if (bytes_.size() > kMaxProfileBytes)
-            throw messages_.Error(Kind::TooLarge);
-        const std::string_view text = WithoutByteOrderMark(bytes_);
-        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
-            throw messages_.Error(Kind::NulByte, LineOf(text, nul));
-        if (const std::size_t bad = FirstNonUtf8(text); bad != std::string_view::npos)
-            throw messages_.Error(Kind::NotUtf8, LineOf(text, bad));
+        std::string_view text;
+        const TextFault fault = CheckFileText(bytes_, kMaxProfileBytes, text);
+        switch (fault.kind) {
+        case TextFault::None: break;
+        case TextFault::TooLarge: throw messages_.Error(Kind::TooLarge);
+        case TextFault::NulByte: throw messages_.Error(Kind::NulByte, fault.line);
+        case TextFault::NotUtf8: throw messages_.Error(Kind::NotUtf8, fault.line);
+        }
         return text;
     }
 
@@ -355,24 +263,22 @@ private:
     {
         if (text.empty())
             throw messages_.Error(Kind::NoValue, line, field, layer);
-        if (!IsDecimalNumber(text, decimalMark_)) {
+        const numeric::DecimalNumber number = numeric::ReadDecimalNumber(text, decimalMark_);
+        switch (number.kind) {
+        case numeric::DecimalNumber::Value: break;
+        case numeric::DecimalNumber::NotANumber: {
             ProfileProblem problem = messages_.Problem(Kind::NotANumber, line, field, layer);
             problem.text = std::string(text);
             problem.decimalMark = decimalMark_;
             throw messages_.Error(std::move(problem));
         }
-        std::string plain(text.starts_with('+') ? text.substr(1) : text);
-        for (char& c : plain) {
-            if (c == decimalMark_)
-                c = '.';
-        }
-        const std::optional<double> value = numeric::ReadDecimal(plain);
-        if (!value) {
+        case numeric::DecimalNumber::OutOfRange: {
             ProfileProblem problem = messages_.Problem(Kind::BeyondDouble, line, field, layer);
             problem.text = std::string(text);
             throw messages_.Error(std::move(problem));
         }
-        return *value;
+        }
+        return number.value;
     }
 
     // A number a message computed, with the decimal separator in force.
@@ -451,32 +357,13 @@ Profile ReadProfile(std::string_view bytes, std::string_view fileName, char deci
 Profile ReadProfileFile(const std::string& path, char decimalSeparator, ProfileWarnings* warnings)
 {
     const Messages messages(path, decimalSeparator);
-    const auto reason = [] { return platform::SystemReason(errno); };
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        throw messages.Error(Kind::CannotOpen, reason(), 0);
-    std::string bytes(kMaxProfileBytes + 1, '\0');
-    errno = 0;
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-    if (std::ferror(file.get()))
-        throw messages.Error(Kind::CannotRead, reason(), 0);
-    return ReadProfile(bytes, path, decimalSeparator, warnings);
-}
-
-std::string ProfileCsv(const Profile& profile, const ProfileSource& source, char decimalSeparator)
-{
-    std::string text;
-    Output out([&text](std::string_view piece) { text += piece; });
-    CsvWriter writer(out, source, decimalSeparator == ',' ? ',' : '.');
-    const Layout layout(Section::Profile);
-    Sources sources;
-    sources.SetProfile(profile);
-    writer.Begin(layout);
-    Rows(layout, writer).WriteLayers(sources);
-    writer.End();
-    out.Flush();
-    return text;
+    const os::FileBytes file = os::ReadFileBytes(path, kMaxProfileBytes);
+    switch (file.fault) {
+    case os::FileBytes::None: break;
+    case os::FileBytes::CannotOpen: throw messages.Error(Kind::CannotOpen, file.reason, 0);
+    case os::FileBytes::CannotRead: throw messages.Error(Kind::CannotRead, file.reason, 0);
+    }
+    return ReadProfile(file.bytes, path, decimalSeparator, warnings);
 }
 
 }  // namespace atmosphere::report
