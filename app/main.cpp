@@ -5,6 +5,7 @@
 // it shows), and the event loop until the window is closed.
 #include "atmosphere/window/form.h"
 #include "atmosphere/window/plot_window.h"
+#include "platform/core/command_words.h"
 #include "platform/forms.h"
 #include "platform/core/locale.h"
 #include "platform/platform_plugins.h"
@@ -13,8 +14,6 @@
 #include "platform/window_place.h"
 
 #include <QApplication>
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QTimer>
 
 #include <cerrno>
@@ -44,79 +43,22 @@ constexpr int kUsage = 2;
 // The window program's own options, then those Qt reads itself from the
 // command line (QGuiApplication, QApplication and the xcb platform), so they
 // keep working: each of Qt's is taken with one dash or two, its value after a
-// blank or after "=". A value-taking option has a value name.
-enum class Own { Help, Version, Qt };
+// blank or after "=".
+enum Own { Help, Version };
 
-QList<QCommandLineOption> Options()
+platform::CommandWords Words()
 {
-    const QString value = QStringLiteral("valeur");
-    QList<QCommandLineOption> options = {
-        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
-        QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")})};
+    std::vector<platform::CommandOption> options = {{{QStringLiteral("h"), QStringLiteral("help")}, false, true},
+                                                    {{QStringLiteral("v"), QStringLiteral("version")}, false, true}};
     for (const char* name :
          {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowtitle", "qwindowicon",
           "geometry", "title", "icon", "display", "name", "visual", "session", "style", "stylesheet", "qmljsdebugger"})
-        options.append(QCommandLineOption(QString::fromLatin1(name), QString(), value));
+        options.push_back({{QString::fromLatin1(name)}, true, false});
     for (const char* name : {"nograb", "dograb", "reverse", "widgetcount", "testability"})
-        options.append(QCommandLineOption(QString::fromLatin1(name)));
-    return options;
+        options.push_back({{QString::fromLatin1(name)}, false, false});
+    // "-platform" is one option, as Qt reads it, not eight letters.
+    return platform::CommandWords(std::move(options), platform::CommandWords::SingleDash::Name);
 }
-
-// One word of the command line that begins with a dash, as Qt's parser reads
-// it on its own: the option it names (its name without dashes), whether it is
-// the program's or Qt's, and its value when joined by "=".
-struct Word {
-    enum Fault { None, Unknown, TakesNoValue } fault = None;
-    Own own = Own::Qt;
-    std::string name;
-    std::optional<std::string> joinedValue;
-    bool valueFollows = false;  // a value-taking option alone: its value is the next word
-};
-
-class WordReader {
-public:
-    WordReader()
-    {
-        // "-platform" is one option, as Qt reads it, not six letters.
-        parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser_.addOptions(Options());
-    }
-
-    Word Read(std::string_view text)
-    {
-        Word word;
-        const QString qtext = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-        const bool parsed = parser_.parse({QString::fromLatin1(kProgram), qtext});
-        const QStringList found = parser_.optionNames();
-        if (!parser_.unknownOptionNames().isEmpty() || found.size() != 1) {
-            word.fault = Word::Unknown;
-            return word;
-        }
-        const QString& name = found.front();
-        word.name = name.toLocal8Bit().toStdString();
-        const bool joined = qtext.contains(u'=');
-        const bool help = name == QLatin1String("h") || name == QLatin1String("help");
-        if (help || name == QLatin1String("v") || name == QLatin1String("version")) {
-            // The program's own options only as its help writes them.
-            word.own = help ? Own::Help : Own::Version;
-            if (text != (name.size() == 1 ? "-" : "--") + word.name)
-                word.fault = Word::Unknown;
-            return word;
-        }
-        // Qt's parse fails on a value-taking option alone in its word (its
-        // value is the next word) and on a value joined to one that takes none.
-        if (!parsed && joined)
-            word.fault = Word::TakesNoValue;
-        else if (!parsed)
-            word.valueFollows = true;
-        else if (joined)
-            word.joinedValue = text.substr(text.find('=') + 1);
-        return word;
-    }
-
-private:
-    QCommandLineParser parser_;
-};
 
 const char* variantText()
 {
@@ -221,7 +163,7 @@ int readCommandLine(int argc, char* argv[], CommandLine& line)
     bool platformChosen = nonEmptyEnv("QT_QPA_PLATFORM");
     bool displayGiven = nonEmptyEnv("DISPLAY") || nonEmptyEnv("WAYLAND_DISPLAY");
     line.qtWords.emplace_back(argv[0]);
-    WordReader reader;
+    platform::CommandWords words = Words();
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!arg.empty() && arg[0] != '-') {
@@ -234,14 +176,14 @@ int readCommandLine(int argc, char* argv[], CommandLine& line)
         if (arg.size() < 2 || arg == "--")
             return usageError("argument inattendu « " + std::string(arg) + " »");
 
-        const Word word = reader.Read(arg);
-        if (word.fault == Word::Unknown)
+        const platform::CommandWord word = words.Read(arg);
+        if (word.fault == platform::CommandWord::Unknown)
             return usageError("option inconnue « " + std::string(arg) + " »");
-        if (word.fault == Word::TakesNoValue)
+        if (word.fault == platform::CommandWord::TakesNoValue)
             return usageError("l'option « -" + word.name + " » ne prend pas de valeur");
-        if (word.own == Own::Help)
+        if (word.option == Help)
             return printAndExit(helpText());
-        if (word.own == Own::Version)
+        if (word.option == Version)
             return printAndExit(std::string(kProgram) + " " SKYCALC_VERSION "\n");
 
         std::string value = word.joinedValue.value_or(std::string());

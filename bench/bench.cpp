@@ -282,7 +282,7 @@ void JobsSweep(benchmark::State& state, std::string_view format, std::vector<std
         state.ResumeTiming();
         timed(two, wallTwo, cpuTwo);
     }
-    state.counters["sizes"] = static_cast<double>(two.sizes.size());
+    state.counters["sizes"] = static_cast<double>(two.prepared.sizes.size());
     state.counters["wall_ratio"] = wallOne > 0 ? wallTwo / wallOne : 0;
     state.counters["cpu_ratio"] = cpuOne > 0 ? cpuTwo / cpuOne : 0;
 }
@@ -308,8 +308,8 @@ void CliSweepOf(benchmark::State& state, std::vector<std::string_view> args)
     for (auto _ : state) {
         out.clear();
         const cli::Command command = cli::ParseCommandLine(args, '.');
-        jobs = command.request.jobs;
-        sizes = command.request.sizes.size();
+        jobs = command.request.prepared.jobs;
+        sizes = command.request.prepared.sizes.size();
         cli::Run(command.request, [&](std::string_view piece) { out += piece; });
         benchmark::DoNotOptimize(out.data());
     }

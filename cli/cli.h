@@ -1,56 +1,39 @@
 // skycalc on the command line: the figures of the layer column, of its view
 // and of the three estimates, for any number of droplet sizes, as a table for
-// a terminal, as CSV or as JSON. Every figure comes from the model's own
-// computation of a click (atmosphere/model/figures.h) and is written by the
-// reports' library (atmosphere/report); nothing here computes a physical
-// quantity.
+// a terminal, as CSV or as JSON. The command line is turned into the
+// session's one request (atmosphere/session/request.h), read by its rules,
+// and its answer written by the reports' library (atmosphere/report); nothing
+// here reads a size, resolves a source or computes a figure.
 #pragma once
 
-#include "atmosphere/model/profile.h"
-#include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
-#include "atmosphere/report/rows.h"
-#include "atmosphere/session/limits.h"
-#include "atmosphere/sweep/droplet_sizes.h"
+#include "atmosphere/session/request.h"
 
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace cli {
 
 using atmosphere::Section;
-using atmosphere::report::Size;
 
 enum class Format { Table, Csv, Json };
 
-// Most droplet sizes one command may ask for.
-using atmosphere::session::kMaxSizes;
-
 struct Request {
-    // What the column is filled from: a built-in variant's profile, or a file's.
-    atmosphere::Profile profile = atmosphere::BuiltInProfile(1);
-    atmosphere::ProfileSource source = atmosphere::ProfileSource::BuiltIn(1);
-    // A French warning for each value of the profile file outside its
-    // plausible range (the profile is used as it is).
-    std::vector<std::string> profileWarnings;
+    // The session's request, read: its sizes, threads and source.
+    atmosphere::session::Prepared prepared;
     Format format = Format::Table;
-    char decimalSeparator = '.';
-    atmosphere::SectionSet what{};
-    std::vector<Size> sizes;
-    // Threads computing the sizes: the output is the same whatever their number.
-    unsigned jobs = 1;
 
-    bool Wants(Section section) const { return what[atmosphere::IndexOf(section)]; }
+    bool Wants(Section section) const { return prepared.request.Wants(section); }
+    char DecimalSeparator() const { return prepared.request.separator; }
     // The profile alone as CSV is a profile file, written in the convention
     // of the decimal separator in force, as a spreadsheet of that locale
     // reads it; every other CSV report keeps "," and ".".
     char CsvDecimalMark() const
     {
-        const bool profileFile = format == Format::Csv && what == atmosphere::Only(Section::Profile);
-        return profileFile && decimalSeparator == ',' ? ',' : '.';
+        const bool profileFile = format == Format::Csv && prepared.request.parts == atmosphere::Only(Section::Profile);
+        return profileFile && DecimalSeparator() == ',' ? ',' : '.';
     }
 };
 
@@ -66,15 +49,16 @@ struct Command {
     Request request;
 };
 
-// Reads the arguments (without the program name). The decimal separator is
-// `defaultSeparator` unless --decimal-separator gives one; the threads, one
-// per core of the processor unless --jobs says. Every droplet size is read, as
-// the window reads its edit box (or with a point, in every locale), and the
-// profile file of --profile is read and checked, before this returns: a text
-// that is not a number raises numeric::EConvertError, a size whose thousandth
-// overflows numeric::EOverflow, a bad profile atmosphere::report::ProfileError
-// (all of them numeric::Exception). Raises UsageError for anything else that
-// is wrong.
+// Reads the arguments (without the program name) in order, as GNU tools do:
+// the first wrong word is refused, and -h/--help or -v/--version answer when
+// they are reached. The decimal separator is `defaultSeparator` unless
+// --decimal-separator gives one. The request is then read whole
+// (session::Prepare): every droplet size, as the window reads its edit box
+// (or with a point, in every locale), then the profile file of --profile,
+// before this returns: a text that is not a number raises
+// numeric::EConvertError, a size whose thousandth overflows numeric::EOverflow,
+// a bad profile atmosphere::report::ProfileError (all of them
+// numeric::Exception). Raises UsageError for anything else that is wrong.
 Command ParseCommandLine(std::span<const std::string_view> args, char defaultSeparator);
 
 // The French warning of a request whose sizes were held to 0.1 .. 2 mm for

@@ -1,6 +1,6 @@
 // skycalc: the figures of the atmosphere column without a window.
 //
-//   skycalc [--variant 1|2|3 | --profile FILE] [--droplet SIZE]...
+//   skycalc [--variant 1|2|3 | --profile FILE] [--droplet SIZE|FROM:TO:STEP]...
 //           [--format table|csv|json] [--decimal-separator C] [--jobs N] [WHAT...]
 //
 // Exit status: 0 done (also when the reader of the output went away early,
@@ -110,8 +110,10 @@ int main(int argc, char** argv)
     case cli::Command::Version: return Output(cli::VersionText());
     case cli::Command::Run: break;
     }
-    for (const std::string& warning : command.request.profileWarnings)
-        Complain("attention : " + warning);
+    for (const atmosphere::session::ResolvedSource& source : command.request.prepared.sources) {
+        for (const std::string& warning : source.warnings)
+            Complain("attention : " + warning);
+    }
     if (const std::string warning = cli::ClampingWarning(command.request); !warning.empty())
         Complain(warning);
     try {

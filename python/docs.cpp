@@ -69,7 +69,9 @@ constexpr std::string_view kProfileErrors =
     "or 3, a profile file refused (its French message names the file, the line and\n"
     "the field, as \"Profil « brouillard.csv », ligne 5, champ « tempi » : « abc »\n"
     "n'est pas un nombre\"). Raises TypeError for a profile that is not a path (an\n"
-    "open file, say).\n";
+    "open file, say), an exact that is not True or False, and a call of the wrong\n"
+    "form, in French: an unknown keyword (\"option inconnue « varaint » : ...\"),\n"
+    "an argument given twice, too many arguments.\n";
 
 std::string LayersDoc(std::string_view signature, std::string_view what, atmosphere::Section section)
 {
@@ -101,8 +103,9 @@ std::string MakeEstimateDoc(atmosphere::Section section)
            std::string(kSourceArguments) + "jobs: the threads computing the sizes, 1 to " +
            std::to_string(atmosphere::session::kMaxJobs) +
            " as for `skycalc --jobs`, the calling one\n"
-           "    included; None: one per core. The figures are the same on any number. The\n"
-           "    interpreter's lock is released while they compute.\n\n"
+           "    included; None: one per processor the program may run on (what `nproc`\n"
+           "    says). The figures are the same on any number. The interpreter's lock is\n"
+           "    released while they compute.\n\n"
            "Per-layer keys (r[key]):\n" +
            KeyLines(section, false) + "\nTotals (r.total[key]):\n" + KeyLines(section, true) +
            "\n"
@@ -113,7 +116,7 @@ std::string MakeEstimateDoc(atmosphere::Section section)
            std::to_string(atmosphere::session::kMaxJobs) +
            ", and as column() for variant and\n"
            "profile. Raises TypeError for a size that is neither a number nor a text, and\n"
-           "as column() for profile.\n";
+           "as column() for profile and the call's form.\n";
 }
 
 }  // namespace

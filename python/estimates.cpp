@@ -1,14 +1,9 @@
 #include "python/estimates.h"
 
-#include "atmosphere/model/droplets.h"
-#include "numeric/computation.h"
-#include "atmosphere/sweep/droplet_sizes.h"
-#include "atmosphere/session/limits.h"
-#include "atmosphere/report/sweep_rows.h"
-#include "atmosphere/sweep/sweep.h"
-#include "python/column_source.h"
+#include "atmosphere/model/profile_source.h"
+#include "atmosphere/session/answer.h"
+#include "python/arguments.h"
 #include "python/docs.h"
-#include "python/droplet_sizes.h"
 #include "python/field_arrays.h"
 
 namespace py = pybind11;
@@ -18,72 +13,45 @@ namespace session = atmosphere::session;
 namespace skycalc_python {
 namespace {
 
-// The threads of `jobs`: None, one per core; else an integer from 1 to the
-// limit the command line has too, refused as it refuses it.
-unsigned JobsOf(py::handle jobs)
+void Warn(const std::string& warning)
 {
-    if (jobs.is_none())
-        return session::DefaultJobs();
-    if (!PyBool_Check(jobs.ptr()) && PyIndex_Check(jobs.ptr())) {
-        // Beyond the range of an index, the nearest end of it: refused below.
-        const Py_ssize_t value = PyNumber_AsSsize_t(jobs.ptr(), nullptr);
-        if (value >= 1 && value <= static_cast<Py_ssize_t>(session::kMaxJobs))
-            return static_cast<unsigned>(value);
-    }
-    throw py::value_error(session::JobsRefusal(py::repr(jobs).cast<std::string>()));
+    if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
+        throw py::error_already_set();
 }
 
 }  // namespace
 
-Estimates ComputeEstimates(atmosphere::Section section, py::handle droplet, py::handle variant, py::handle profile,
-                           bool exact, py::handle jobs)
+py::object Call(atmosphere::Section section, const py::args& args, const py::kwargs& kwargs)
 {
-    // The call's computation: Python finds its flags as it left them. Python
-    // code runs inside it (conversions, warnings), so each step of the model
-    // has a computation of its own too.
-    const numeric::Computation call;
-    const unsigned threads = JobsOf(jobs);
-    const DropletSizes sizes = ReadDropletSizes(droplet);
-    const ColumnSource source = ColumnOf(variant, profile);
-    if (const std::string warning = atmosphere::ClampedSizesText(sizes.clamped); !warning.empty()) {
-        if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
-            throw py::error_already_set();
+    const session::Request request = RequestOf(section, args, kwargs);
+    // Read with the interpreter's lock (a profile file, its warnings); then
+    // computed without it, the threads filling the answer's columns.
+    const session::Prepared prepared = session::Prepare(request);
+    for (const session::ResolvedSource& source : prepared.sources) {
+        for (const std::string& warning : source.warnings)
+            Warn(warning);
     }
-
-    const Numbers numbers = exact ? Numbers::Exact : Numbers::Float;
-    FieldArrays arrays(section, sizes.tgouttes.size(), numbers);
+    if (!prepared.clampedWarning.empty())
+        Warn(prepared.clampedWarning);
+    session::Answer answer;
     {
-        // The threads compute the sizes; this one takes each size's figures
-        // in order, into arrays of its own, touching no Python object.
         const py::gil_scoped_release unlocked;
-        atmosphere::ComputeSizes(source.column, report::EstimatesOf(atmosphere::Only(section)), sizes.tgouttes, threads,
-                              [&arrays](std::size_t k, const atmosphere::SizeFigures& figures) {
-                                  arrays.Fill(k, report::WithSize(report::Sources(), figures));
-                              });
+        answer = session::Gather(prepared);
     }
+    session::SourceAnswer& source = answer.sources.front();
+    report::FieldColumns& columns = source.parts.front().columns;
+    if (!atmosphere::EstimateOf(section))
+        return LayerArrays(columns);
 
     Estimates result;
     result.estimate = atmosphere::NameOf(section);
-    result.source = atmosphere::SourceName(source.source);
-    result.layers = arrays.Layers();
-    result.totals = arrays.Totals();
-    if (exact) {
-        std::vector<std::string> taille, tgoutte;
-        for (std::size_t k = 0; k < sizes.tgouttes.size(); ++k) {
-            taille.push_back(ExactTextOf(atmosphere::Figure::Unstored(sizes.millimetres[k])));
-            tgoutte.push_back(ExactTextOf(atmosphere::Figure::Stored(sizes.tgouttes[k])));
-        }
-        const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(sizes.tgouttes.size())};
-        result.taille = TextArray(taille, shape);
-        result.tgoutte = TextArray(tgoutte, shape);
-    } else {
-        std::vector<double> taille;
-        for (const numeric::Extended& millimetres : sizes.millimetres)
-            taille.push_back(FloatOf(atmosphere::Figure::Unstored(millimetres)));
-        result.taille = FloatArray(taille);
-        result.tgoutte = FloatArray(sizes.tgouttes);
-    }
-    return result;
+    result.source = atmosphere::SourceName(source.resolved.source);
+    result.layers = LayerArrays(columns);
+    result.totals = TotalArrays(columns);
+    const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(answer.sizes.size())};
+    result.taille = ArrayOf(std::move(answer.taille), shape);
+    result.tgoutte = ArrayOf(std::move(answer.tgoutte), shape);
+    return py::cast(std::move(result));
 }
 
 void BindEstimates(py::module_& module)

@@ -1,6 +1,7 @@
-// light(), radio() and sound(): an estimate's figures for many droplet sizes,
-// computed by the reports' ordered sweep on several threads without the
-// interpreter's lock, and the class of their result.
+// The module's functions: each call's arguments made into the session's
+// request (arguments.h), its answer computed by the session on its threads
+// without the interpreter's lock, and turned into NumPy arrays; and the
+// class of the estimates' results.
 #pragma once
 
 #include "atmosphere/catalogue/catalogue.h"
@@ -20,12 +21,11 @@ struct Estimates {
     pybind11::object tgoutte;
 };
 
-// The estimate of `section` for the sizes of `droplet` over the column of
-// `variant` or `profile`, on `jobs` threads (None: one per core), the figures
-// as float64 or as exact texts. Every size and the profile are read first;
-// an error raises and returns nothing.
-Estimates ComputeEstimates(atmosphere::Section section, pybind11::handle droplet, pybind11::handle variant,
-                           pybind11::handle profile, bool exact, pybind11::handle jobs);
+// The call of `section`'s function: column() and view() give a dict of
+// arrays of 20, the estimates an Estimates. Every size and the source are
+// read first, each warning given (UserWarning); an error raises and returns
+// nothing.
+pybind11::object Call(atmosphere::Section section, const pybind11::args& args, const pybind11::kwargs& kwargs);
 
 // The class Estimates, in `module`.
 void BindEstimates(pybind11::module_& module);

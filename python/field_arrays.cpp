@@ -1,62 +1,35 @@
 #include "python/field_arrays.h"
 
 #include "atmosphere/model/column.h"
-#include "atmosphere/model/figures.h"
-#include "atmosphere/report/cells.h"
 
 #include <pybind11/numpy.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace py = pybind11;
-namespace report = atmosphere::report;
 
 namespace skycalc_python {
 namespace {
 
-using Values = report::FieldColumns::Values;
-
-// One column's values as an array of `shape`, of the kind they hold.
-py::object ArrayOf(const Values& values, const std::vector<py::ssize_t>& shape)
+py::object ReadOnly(py::array array)
 {
-    switch (values.kind) {
-    case Values::Float: {
-        py::array_t<double> array(shape);
-        std::copy(values.floats.begin(), values.floats.end(), array.mutable_data());
-        return array;
-    }
-    case Values::Integer: {
-        py::array_t<std::int64_t> array(shape);
-        std::copy(values.integers.begin(), values.integers.end(), array.mutable_data());
-        return array;
-    }
-    case Values::Text: break;
-    }
-    return TextArray(values.texts, shape);
+    array.attr("setflags")(py::arg("write") = false);
+    return std::move(array);
 }
 
-}  // namespace
-
-double FloatOf(const atmosphere::Figure& figure)
+// A vector's values as an array that owns them: no copy.
+template <class T>
+py::array Owning(std::vector<T>&& values, const std::vector<py::ssize_t>& shape)
 {
-    // A stored figure is a double already; an extended value that is not
-    // stored rounds to the nearest double (halves to even), as a store would.
-    return static_cast<double>(figure.value);
+    auto* owned = new std::vector<T>(std::move(values));
+    const py::capsule free(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+    return py::array_t<T>(shape, owned->data(), free);
 }
 
-std::string ExactTextOf(const atmosphere::Figure& figure)
-{
-    return report::NumberText(figure, {report::NumberStyle::Exact, '.'});
-}
-
-py::object FloatArray(const std::vector<double>& values)
-{
-    py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
-    std::copy(values.begin(), values.end(), array.mutable_data());
-    return array;
-}
-
-py::object TextArray(const std::vector<std::string>& texts, const std::vector<py::ssize_t>& shape)
+py::array TextArray(const std::vector<std::string>& texts, const std::vector<py::ssize_t>& shape)
 {
     // NumPy's fixed-width unicode: as many code points as the longest text.
     std::size_t width = 1;
@@ -73,26 +46,47 @@ py::object TextArray(const std::vector<std::string>& texts, const std::vector<py
     return array;
 }
 
-py::dict FieldArrays::Layers() const
+std::vector<py::ssize_t> LayerShape(const atmosphere::report::FieldColumns& columns)
 {
     std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(atmosphere::kLayers)};
-    if (const auto sizes = columns_.Sizes())
+    if (const auto sizes = columns.Sizes())
         shape.insert(shape.begin(), static_cast<py::ssize_t>(*sizes));
+    return shape;
+}
+
+}  // namespace
+
+py::object ArrayOf(Values&& values, const std::vector<py::ssize_t>& shape)
+{
+    switch (values.kind) {
+    case Values::Float: return ReadOnly(Owning(std::move(values.floats), shape));
+    case Values::Integer: {
+        std::vector<std::int64_t> integers(values.integers.begin(), values.integers.end());
+        return ReadOnly(Owning(std::move(integers), shape));
+    }
+    case Values::Text: break;
+    }
+    return ReadOnly(TextArray(values.texts, shape));
+}
+
+py::dict LayerArrays(atmosphere::report::FieldColumns& columns)
+{
+    const std::vector<py::ssize_t> shape = LayerShape(columns);
     py::dict arrays;
-    for (const report::FieldColumns::Column& column : columns_.Columns()) {
+    for (atmosphere::report::FieldColumns::Column& column : columns.MutableColumns()) {
         if (column.layers)
-            arrays[py::str(std::string(column.field->key))] = ArrayOf(*column.layers, shape);
+            arrays[py::str(std::string(column.field->key))] = ArrayOf(std::move(*column.layers), shape);
     }
     return arrays;
 }
 
-py::dict FieldArrays::Totals() const
+py::dict TotalArrays(atmosphere::report::FieldColumns& columns)
 {
-    const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(columns_.Sizes().value_or(0))};
+    const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(columns.Sizes().value_or(0))};
     py::dict arrays;
-    for (const report::FieldColumns::Column& column : columns_.Columns()) {
+    for (atmosphere::report::FieldColumns::Column& column : columns.MutableColumns()) {
         if (column.total)
-            arrays[py::str(std::string(column.field->key))] = ArrayOf(*column.total, shape);
+            arrays[py::str(std::string(column.field->key))] = ArrayOf(std::move(*column.total), shape);
     }
     return arrays;
 }

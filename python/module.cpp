@@ -1,14 +1,13 @@
 // The compiled module skycalc._skycalc: the functions of the package skycalc
 // and the translation of the model's errors into Python's.
+#include "atmosphere/session/request_error.h"
 #include "numeric/errors.h"
-#include "python/column_view.h"
 #include "python/docs.h"
 #include "python/estimates.h"
 
 #include <pybind11/pybind11.h>
 
 namespace py = pybind11;
-using namespace pybind11::literals;
 
 PYBIND11_MODULE(_skycalc, module)
 {
@@ -18,12 +17,15 @@ PYBIND11_MODULE(_skycalc, module)
     py::options options;
     options.disable_function_signatures();
 
-    // A size that does not read, an overflow, a profile refused, a fault of
-    // the arithmetic: ValueError, with the model's French message.
+    // A request asked for wrongly (a variant, a sweep, the threads), a size
+    // that does not read, an overflow, a profile refused, a fault of the
+    // arithmetic: ValueError, with the French message the command line gives.
     py::register_exception_translator([](std::exception_ptr error) {
         try {
             if (error)
                 std::rethrow_exception(error);
+        } catch (const atmosphere::session::RequestError& e) {
+            PyErr_SetString(PyExc_ValueError, e.what());
         } catch (const numeric::Exception& e) {
             PyErr_SetString(PyExc_ValueError, e.Message().c_str());
         }
@@ -31,23 +33,21 @@ PYBIND11_MODULE(_skycalc, module)
 
     skycalc_python::BindEstimates(module);
 
-    for (const atmosphere::Section section : {atmosphere::Section::Column, atmosphere::Section::View}) {
+    // Each function reads its own arguments (arguments.h), so that a call of
+    // the wrong form is refused in French.
+    for (const atmosphere::Section section : atmosphere::kSections) {
+        const char* doc = nullptr;
+        switch (section) {
+        case atmosphere::Section::Column: doc = skycalc_python::ColumnDoc(); break;
+        case atmosphere::Section::View: doc = skycalc_python::ViewDoc(); break;
+        case atmosphere::Section::Profile: continue;
+        default: doc = skycalc_python::EstimateDoc(section); break;
+        }
         module.def(
             std::string(atmosphere::NameOf(section)).c_str(),
-            [section](py::handle variant, py::handle profile, bool exact) {
-                return skycalc_python::LayerArrays(section, variant, profile, exact);
+            [section](const py::args& args, const py::kwargs& kwargs) {
+                return skycalc_python::Call(section, args, kwargs);
             },
-            section == atmosphere::Section::Column ? skycalc_python::ColumnDoc() : skycalc_python::ViewDoc(),
-            "variant"_a = py::none(), "profile"_a = py::none(), py::kw_only(), "exact"_a = false);
-    }
-    for (const atmosphere::Section section :
-         {atmosphere::Section::Light, atmosphere::Section::Radio, atmosphere::Section::Sound}) {
-        module.def(
-            std::string(atmosphere::NameOf(section)).c_str(),
-            [section](py::handle droplet, py::handle variant, py::handle profile, bool exact, py::handle jobs) {
-                return skycalc_python::ComputeEstimates(section, droplet, variant, profile, exact, jobs);
-            },
-            skycalc_python::EstimateDoc(section), "droplet"_a, "variant"_a = py::none(), "profile"_a = py::none(),
-            py::kw_only(), "exact"_a = false, "jobs"_a = py::none());
+            doc);
     }
 }

@@ -4,22 +4,20 @@
 // command line makes them, the command line's CSV of a sweep, and a figure's
 // number text as the window writes it. Each gives {value} or {error, type}
 // as the rest of the module does; skycalc.mjs throws the error.
+#include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/output.h"
-#include "atmosphere/report/sweep_rows.h"
-#include "atmosphere/catalogue/catalogue.h"
-#include "atmosphere/session/column_source.h"
-#include "atmosphere/session/limits.h"
-#include "numeric/computation.h"
+#include "atmosphere/session/request.h"
+#include "atmosphere/session/rows.h"
 #include "atmosphere/sweep/droplet_sizes.h"
-#include "numeric/errors.h"
+#include "numeric/computation.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
 #include "web/answers.h"
-#include "web/options.h"
 #include "web/field_values.h"
+#include "web/options.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -60,25 +58,20 @@ val FieldsOf(const std::string& name)
     });
 }
 
-// The sizes of `text` (one size or FROM:TO:STEP) read as the command line
-// reads them with its point.
-std::vector<atmosphere::DropletReading> SizesOf(const std::string& text)
-{
-    std::vector<atmosphere::DropletReading> sizes;
-    atmosphere::AppendSizes(text, atmosphere::MarkPolicy::SeparatorOrPoint, '.', sizes, session::kMaxSizes);
-    return sizes;
-}
-
-// Each size's text, which the estimates' `droplet` option reads back as the
-// very same size: the window's number text of the size typed (15 significant
-// digits), which is the text the range made it from.
+// The sizes of `text` (one size or FROM:TO:STEP) as the command line reads
+// them with its point, each with the text which the estimates' `droplet`
+// option reads back as the very same size: the window's number text of the
+// size typed (15 significant digits), which is the text the range made it
+// from.
 val SizesOfText(const std::string& text)
 {
     return ValueAnswer([&] {
-        const numeric::Computation call;
-        const std::vector<atmosphere::DropletReading> sizes = SizesOf(text);
+        session::Request request;
+        request.droplets.push_back(text);
+        const std::vector<atmosphere::DropletReading> sizes = session::PrepareSizes(request).sizes;
         std::vector<std::string> texts;
         std::vector<double> millimetres, tgouttes;
+        const numeric::Computation writing;
         for (const atmosphere::DropletReading& size : sizes) {
             std::string sizeText = numeric::FloatToStr(size.millimetres, '.');
             const atmosphere::DropletReading again =
@@ -107,21 +100,15 @@ val CsvOf(const std::string& sectionName, const val& options)
         const atmosphere::Section section = SectionNamed(sectionName);
         if (!atmosphere::EstimateOf(section))
             throw std::invalid_argument("partie sans taille de goutte « " + sectionName + " »");
-        if (!options["droplet"].isString())
-            throw std::invalid_argument(
-                "taille de goutte manquante : droplet attendu (un texte, une taille ou "
-                "DE:A:PAS)");
-        const numeric::Computation call;
-        const std::vector<atmosphere::DropletReading> sizes = SizesOf(options["droplet"].as<std::string>());
-        const session::ResolvedSource resolved = session::Resolve(ChoiceOf(options), '.');
+        const session::Prepared prepared = session::Prepare(RequestOf(Function::Csv, section, options));
         std::string csv;
         report::Output out([&csv](std::string_view piece) { csv += piece; });
-        report::CsvWriter writer(out, resolved.source, '.');
-        report::WriteSweep(resolved.profile, atmosphere::Only(section), sizes, writer, 1);
+        report::CsvWriter writer(out, prepared.sources.front().source, '.');
+        session::WriteRows(prepared, writer);
         out.Flush();
         val value = val::object();
         value.set("text", csv);
-        value.set("warnings", TextArray(resolved.warnings));
+        value.set("warnings", TextArray(prepared.sources.front().warnings));
         return value;
     });
 }

@@ -11,7 +11,6 @@ namespace skycalc_web {
 namespace {
 
 constexpr std::size_t kLayers = atmosphere::kLayers;
-using Values = report::FieldColumns::Values;
 
 val FloatArrayOf(const double* values, std::size_t count)
 {
@@ -47,6 +46,14 @@ val ArrayOf(const Values& values, std::size_t first, std::size_t count)
 
 val FloatArray(const std::vector<double>& values) { return FloatArrayOf(values.data(), values.size()); }
 val TextArray(const std::vector<std::string>& texts) { return TextArrayOf(texts.data(), texts.size()); }
+
+val ValuesArray(const Values& values)
+{
+    const std::size_t count = values.kind == Values::Float     ? values.floats.size()
+                              : values.kind == Values::Integer ? values.integers.size()
+                                                               : values.texts.size();
+    return ArrayOf(values, 0, count);
+}
 
 val FieldValues::Layers() const
 {

@@ -6,31 +6,21 @@
 #pragma once
 
 #include "atmosphere/report/field_columns.h"
-#include "atmosphere/report/values.h"
-#include "atmosphere/catalogue/catalogue.h"
 
 #include <emscripten/val.h>
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace skycalc_web {
 
-using Numbers = atmosphere::report::Numbers;
+using Values = atmosphere::report::FieldColumns::Values;
 
+// The values of a section as the session gathered them.
 class FieldValues {
 public:
-    // For `sizes` droplet sizes, or for the column and its view without
-    // sizes (one set of layers, no totals).
-    FieldValues(atmosphere::Section section, std::optional<std::size_t> sizes, Numbers numbers)
-        : columns_(section, sizes, numbers)
-    {
-    }
-
-    // Takes the values of size k (0 without sizes) from `sources`.
-    void Fill(std::size_t k, const atmosphere::report::Sources& sources) { columns_.Fill(k, sources); }
+    explicit FieldValues(const atmosphere::report::FieldColumns& columns) : columns_(columns) {}
 
     // {key: [per size, an array of 20]} (without sizes {key: array of 20}),
     // and {key: one value per size}: Float64Array where the values are
@@ -39,11 +29,13 @@ public:
     emscripten::val Totals() const;
 
 private:
-    atmosphere::report::FieldColumns columns_;
+    const atmosphere::report::FieldColumns& columns_;
 };
 
-// Numbers already at hand (the droplet sizes) as a Float64Array, and texts as an array.
+// Numbers already at hand as a Float64Array, and texts as an array.
 emscripten::val FloatArray(const std::vector<double>& values);
 emscripten::val TextArray(const std::vector<std::string>& texts);
+// A column of values whole: a Float64Array, or an array of texts.
+emscripten::val ValuesArray(const Values& values);
 
 }  // namespace skycalc_web

@@ -1,14 +1,19 @@
-// The options objects the page hands the module's functions: whether one is
-// given, how a value is named in a message, and the column's source of
-// { variant } or { profile: { name, text } }, refused with the same French
-// messages by every function that reads them.
+// The options objects the page hands the module's functions, turned into the
+// session's one request: every name checked against the function's own
+// (an unknown one refused, naming the accepted ones), every value's kind
+// checked (a TypeMismatch, skycalc.mjs's TypeError, for the wrong kind);
+// what the request holds wrongly (a variant that is not 1, 2 or 3, a number
+// of threads out of range) is the session's to refuse.
 #pragma once
 
-#include "atmosphere/session/column_source.h"
+#include "atmosphere/catalogue/catalogue.h"
+#include "atmosphere/session/request.h"
 
 #include <emscripten/val.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace skycalc_web {
 
@@ -16,8 +21,17 @@ namespace skycalc_web {
 bool Given(const emscripten::val& option);
 // The kind of a value as a message names it: "null", "Array" or its typeof.
 std::string TypeName(const emscripten::val& value);
-// The column's source: a variant (1 when neither is given) or a profile's
-// text; both given, or one of the wrong kind, refused.
-atmosphere::session::SourceChoice ChoiceOf(const emscripten::val& options);
+
+// The options each function takes.
+enum class Function {
+    Layers,     // column(), view(): variant, profile, exact
+    Estimates,  // light(), radio(), sound(): droplet, variant, profile, exact, jobs
+    Csv,        // csv(section, options): droplet (a text), variant, profile
+};
+
+// The request of `section` for `function`'s `options` (undefined: none), the
+// numbers of messages written with a point, droplet sizes read with "." or ","
+// whatever the page's language.
+atmosphere::session::Request RequestOf(Function function, atmosphere::Section section, const emscripten::val& options);
 
 }  // namespace skycalc_web

@@ -93,8 +93,10 @@ function profileAnswer(answer) {
 
 // The core's answer for a section, computed on the calling thread.
 export function answerOf(core, name, options) {
-  if (name === 'csv')
-    return core.csv(options.section, options);
+  if (name === 'csv') {
+    const { section, ...sweep } = options;
+    return core.csv(section, sweep);
+  }
   return layerSections.includes(name) ? core.layers(name, options) : core.estimates(name, options);
 }
 

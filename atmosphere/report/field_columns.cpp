@@ -44,8 +44,15 @@ FieldColumns::FieldColumns(Section section, std::optional<std::size_t> sizes, Nu
         if (sizes && field.hasTotal)
             column.total = Sized(field, numbers, rows);
         columns_.push_back(std::move(column));
-        lastTexts_.emplace_back(kLayerCount + 1);
     }
+    cache_ = NewCache();
+}
+
+FieldColumns::TextCache FieldColumns::NewCache() const
+{
+    TextCache cache;
+    cache.last_.assign(columns_.size(), std::vector<Cell>(kLayerCount + 1));
+    return cache;
 }
 
 void FieldColumns::Set(Values& values, std::size_t index, Cell& last, const FieldValue& value) const
@@ -67,11 +74,11 @@ void FieldColumns::Set(Values& values, std::size_t index, Cell& last, const Fiel
     }
 }
 
-void FieldColumns::Fill(std::size_t k, const Sources& sources)
+void FieldColumns::Fill(std::size_t k, const Sources& sources, TextCache& cache)
 {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         Column& column = columns_[c];
-        std::vector<Cell>& last = lastTexts_[c];
+        std::vector<Cell>& last = cache.last_[c];
         if (column.layers) {
             for (int i = 1; i <= kLayers; ++i) {
                 const auto place = static_cast<std::size_t>(i - 1);

@@ -43,24 +43,36 @@ public:
     // and its view without sizes (one set of layers, no totals).
     FieldColumns(Section section, std::optional<std::size_t> sizes, Numbers numbers);
 
+    // The exact texts last made at each place of a size (a layer, or the
+    // total), kept from one size to the next by whoever fills sizes one after
+    // another: nine figures in ten do not depend on the droplet size.
+    class TextCache {
+        friend class FieldColumns;
+        std::vector<std::vector<Cell>> last_;  // per column, its 20 layers and its total
+    };
+    TextCache NewCache() const;
+
     // Takes the values of size k (0 without sizes) from `sources`.
-    void Fill(std::size_t k, const Sources& sources);
+    void Fill(std::size_t k, const Sources& sources) { Fill(k, sources, cache_); }
+    // The same with a cache of the filler's own: several threads may fill
+    // different sizes at once, each with a cache of its own.
+    void Fill(std::size_t k, const Sources& sources, TextCache& cache);
 
     std::span<const Column> Columns() const { return columns_; }
+    // For a front end that takes the values over once filled.
+    std::span<Column> MutableColumns() { return columns_; }
     std::optional<std::size_t> Sizes() const { return sizes_; }
 
 private:
     // Sets value `index` of `values`; `last` is the exact text last made at
-    // the same place within a size (a layer, or the total), kept for the next
-    // size: nine figures in ten do not depend on the droplet size.
+    // the same place within a size.
     void Set(Values& values, std::size_t index, Cell& last, const FieldValue& value) const;
 
     Section section_;
     std::optional<std::size_t> sizes_;
     Numbers numbers_;
     std::vector<Column> columns_;
-    // Per column, the last exact texts of its 20 layers and of its total.
-    std::vector<std::vector<Cell>> lastTexts_;
+    TextCache cache_;  // the filler's when it fills on one thread
 };
 
 }  // namespace atmosphere::report

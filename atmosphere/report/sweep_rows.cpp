@@ -30,16 +30,22 @@ Sources WithSize(Sources sources, const atmosphere::SizeFigures& figures)
 void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
                 unsigned jobs)
 {
+    LayerColumn column;
+    numeric::Compute([&] { FillColumn(column, profile); });
+    WriteSweep(column, &profile, sections, sizes, writer, jobs);
+}
+
+void WriteSweep(const LayerColumn& column, const Profile* profile, const SectionSet& sections,
+                std::span<const Size> sizes, RowWriter& writer, unsigned jobs)
+{
     const Layout layout(sections);
     const std::vector<Estimate> estimates = EstimatesOf(sections);
     // The column the sweep starts from, and its view.
-    LayerColumn column;
     Sources common;
     FigureTable view(Estimate::View);
     {
-        const numeric::Computation fill;
-        FillColumn(column, profile);
-        common.SetProfile(profile);
+        if (profile)
+            common.SetProfile(*profile);
         common.SetColumn(column);
         if (layout.Has(Section::View)) {
             const numeric::Computation viewed;

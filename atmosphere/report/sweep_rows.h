@@ -30,5 +30,9 @@ Sources WithSize(Sources sources, const atmosphere::SizeFigures& figures);
 // rows of the sizes before it are written. The caller's fault flags are kept.
 void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<const Size> sizes, RowWriter& writer,
                 unsigned jobs = 1);
+// The same over a column already filled (a form's column in use), from
+// `profile` where there is one: the profile's section is empty without it.
+void WriteSweep(const LayerColumn& column, const Profile* profile, const SectionSet& sections,
+                std::span<const Size> sizes, RowWriter& writer, unsigned jobs = 1);
 
 }  // namespace atmosphere::report

@@ -22,11 +22,15 @@ int CheckedVariant(long long number, std::string_view shown)
     return static_cast<int>(number);
 }
 
-int ReadVariant(std::string_view text)
+VariantSource VariantOfText(std::string_view text)
 {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '3')
-        throw SourceError(BadVariantMessage(text));
-    return text[0] - '0';
+    const bool digit = text.size() == 1 && text[0] >= '1' && text[0] <= '3';
+    return {digit ? text[0] - '0' : 0, std::string(text)};
+}
+
+int CheckVariant(const VariantSource& variant)
+{
+    return CheckedVariant(variant.number, variant.shown ? *variant.shown : std::to_string(variant.number));
 }
 
 void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName, std::string_view profileName)
@@ -41,16 +45,24 @@ ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator)
     const numeric::Computation computing;
     ResolvedSource resolved;
     if (const auto* variant = std::get_if<VariantSource>(&choice)) {
-        const int number = CheckedVariant(variant->number, std::to_string(variant->number));
+        const int number = CheckVariant(*variant);
         resolved.profile = BuiltInProfile(number);
         resolved.source = ProfileSource::BuiltIn(number);
     } else if (const auto* file = std::get_if<FileSource>(&choice)) {
         resolved.profile = report::ReadProfileFile(file->path, decimalSeparator, &resolved.warnings);
         resolved.source = ProfileSource::File(file->path);
+    } else if (const auto* text = std::get_if<TextSource>(&choice)) {
+        resolved.profile = report::ReadProfile(text->text, text->name, decimalSeparator, &resolved.warnings);
+        resolved.source = ProfileSource::File(text->name);
+    } else if (const auto* given = std::get_if<GivenProfile>(&choice)) {
+        resolved.profile = given->profile;
+        resolved.source = given->source;
     } else {
-        const auto& text = std::get<TextSource>(choice);
-        resolved.profile = report::ReadProfile(text.text, text.name, decimalSeparator, &resolved.warnings);
-        resolved.source = ProfileSource::File(text.name);
+        const auto& column = std::get<GivenColumn>(choice);
+        if (column.source.IsBuiltIn())
+            resolved.profile = BuiltInProfile(column.source.variant);
+        resolved.source = column.source;
+        resolved.filled = column.column;
     }
     return resolved;
 }
@@ -59,7 +71,10 @@ FilledSource ResolveAndFill(const SourceChoice& choice, char decimalSeparator)
 {
     const numeric::Computation computing;
     FilledSource filled{Resolve(choice, decimalSeparator), {}};
-    FillColumn(filled.column, filled.resolved.profile);
+    if (filled.resolved.filled)
+        filled.column = *filled.resolved.filled;
+    else
+        FillColumn(filled.column, filled.resolved.profile);
     return filled;
 }
 

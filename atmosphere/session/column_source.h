@@ -8,19 +8,22 @@
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/profile_read.h"
+#include "atmosphere/session/request_error.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace atmosphere::session {
 
 // A source asked for wrongly: a variant that is not 1, 2 or 3, or a variant
 // and a profile together. The message is French, ready to show.
-class SourceError : public std::invalid_argument {
+class SourceError : public RequestError {
 public:
-    using std::invalid_argument::invalid_argument;
+    using RequestError::RequestError;
 };
 
 // "variante incorrecte « 4 » : 1, 2 ou 3 attendu", `shown` being the variant
@@ -35,32 +38,57 @@ std::string ExclusiveSourcesMessage(std::string_view variantName, std::string_vi
 // for any other.
 int CheckedVariant(long long number, std::string_view shown);
 
-// The variant of the text "1", "2" or "3" exactly; SourceError otherwise.
-int ReadVariant(std::string_view text);
-
 // Raises SourceError(ExclusiveSourcesMessage(...)) when both a variant and a
 // profile are given.
 void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName, std::string_view profileName);
 
-// The three kinds of source.
+// The kinds of source. A variant: its number as given (refused when it is not
+// 1, 2 or 3), and the text a refusal quotes it with (its number's when empty).
 struct VariantSource {
-    int number = 1;
+    VariantSource(long long n = 1) : number(n) {}
+    VariantSource(long long n, std::string text) : number(n), shown(std::move(text)) {}
+    long long number;
+    std::optional<std::string> shown;
 };
+// A profile file, by its path.
 struct FileSource {
     std::string path;
 };
+// A profile file's text under a name (an editor's, a page's).
 struct TextSource {
     std::string text;  // the profile file's bytes
     std::string name;  // what it is called where its figures go (a file name)
 };
-using SourceChoice = std::variant<VariantSource, FileSource, TextSource>;
+// A profile already read (a form's opened file), under its source's name.
+struct GivenProfile {
+    Profile profile;
+    ProfileSource source;
+};
+// A column as a form filled it (all zero before "Entrée données"), under the
+// name of the profile it came from: a form's column in use.
+struct GivenColumn {
+    LayerColumn column;
+    ProfileSource source;
+};
+using SourceChoice = std::variant<VariantSource, FileSource, TextSource, GivenProfile, GivenColumn>;
+
+// The number of a variant source; SourceError(BadVariantMessage(shown)) when
+// it is not 1, 2 or 3.
+int CheckVariant(const VariantSource& variant);
+
+// The variant of a text as the command line and the trace tool read it: "1",
+// "2" or "3" exactly, anything else refused by Resolve with the text.
+VariantSource VariantOfText(std::string_view text);
 
 // A source resolved: the profile, where it came from, and the warnings of
-// its implausible values (always none for a variant).
+// its implausible values (always none for a variant). A given column has no
+// profile of its own (`profile` is then its source's built-in one where it
+// names a variant, else all zero) and comes filled.
 struct ResolvedSource {
     Profile profile;
     ProfileSource source;
     report::ProfileWarnings warnings;
+    std::optional<LayerColumn> filled;
 };
 
 // Reads the profile of `choice`, in a computation of its own. A profile file or text is read and checked

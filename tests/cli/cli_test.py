@@ -421,7 +421,7 @@ def errors():
         check(out == "", f"{args}: standard output {out[:80]!r}")
         check(err.startswith("skycalc : ") and message in err, f"{args}: message {err!r}, expected {message!r}")
         if status == 2:
-            check("Usage : skycalc" in err, f"{args}: the usage line")
+            check("Utilisation : skycalc" in err, f"{args}: the usage line")
         else:
             check(err.count("\n") == 1, f"{args}: one line {err!r}")
     # The limit itself is allowed.
@@ -501,7 +501,7 @@ def help_version():
     for args in (["--help"], ["-h"], ["--variant", "2", "--help"], ["view", "--help", "--bogus"]):
         status, out, err = skycalc(*args)
         check(status == 0 and err == "", f"{args}: status {status} {err!r}")
-        check(out.startswith("Usage : skycalc") and "Options :" in out and "taille de goutte" in out, f"{args}: help")
+        check(out.startswith("Utilisation : skycalc") and "Options :" in out and "taille de goutte" in out, f"{args}: help")
         for word in ("column", "view", "light", "radio", "sound", "--variant", "--droplet", "--format",
                      "--decimal-separator", "--jobs", "--version", "DE:A:PAS"):
             check(word in out, f"help names {word}")

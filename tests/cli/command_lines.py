@@ -38,10 +38,17 @@ class Usage:
 HELP = "HELP"
 
 SKYCALC_USAGE = (
-    "Usage : skycalc [--variant 1|2|3 | --profile FICHIER] [--droplet TAILLE]...\n"
-    "                [--format table|csv|json] [--decimal-separator C] [--jobs N] [QUOI...]\n"
-    "        skycalc -h | --help | -v | --version\n"
+    "Utilisation : skycalc [--variant 1|2|3 | --profile FICHIER] [--droplet TAILLE|DE:A:PAS]...\n"
+    "                      [--format table|csv|json] [--decimal-separator C] [--jobs N] [QUOI...]\n"
+    "              skycalc -h | --help | -v | --version\n"
     "Essayez « skycalc --help » pour plus d'informations.\n")
+
+SKYCALC_OPTIONS = "--variant, --profile, --droplet, --format, --decimal-separator, --jobs, -h, --help, -v ou --version"
+
+
+def unknown(word):
+    """skycalc's refusal of an option it does not know, naming the ones it does."""
+    return Usage(f"option inconnue « {word} » : {SKYCALC_OPTIONS} attendue")
 
 CONVERT = "n'est pas une valeur en virgule flottante correcte"
 
@@ -72,23 +79,23 @@ def skycalc_rows(profile):
          "skycalc : attention : 1 taille de goutte ramenée entre 0,1 et 2 mm\n"),
         (["--droplet", "0.5", "--droplet=1", "radio"], 0, Same("radio", "--droplet", "0.5", "--droplet", "1"), ""),
         # Refused: status 2, the message and the usage line.
-        (["--verbose"], 2, "", Usage("option inconnue « --verbose »")),
-        (["--verbose=3", "view"], 2, "", Usage("option inconnue « --verbose »")),
-        (["-x", "view"], 2, "", Usage("option inconnue « -x »")),
-        (["-variant", "1"], 2, "", Usage("option inconnue « -variant »")),
-        (["-vx"], 2, "", Usage("option inconnue « -vx »")),
-        (["-hv"], 2, "", Usage("option inconnue « -hv »")),
-        (["-"], 2, "", Usage("option inconnue « - »")),
-        (["--h"], 2, "", Usage("option inconnue « --h »")),
-        (["-help"], 2, "", Usage("option inconnue « -help »")),
-        (["--help=oui"], 2, "", Usage("option inconnue « --help »")),
-        (["-h=1"], 2, "", Usage("option inconnue « -h »")),
-        (["-1", "view"], 2, "", Usage("option inconnue « -1 »")),
+        (["--verbose"], 2, "", unknown("--verbose")),
+        (["--verbose=3", "view"], 2, "", unknown("--verbose")),
+        (["-x", "view"], 2, "", unknown("-x")),
+        (["-variant", "1"], 2, "", unknown("-variant")),
+        (["-vx"], 2, "", unknown("-vx")),
+        (["-hv"], 2, "", unknown("-hv")),
+        (["-"], 2, "", unknown("-")),
+        (["--h"], 2, "", unknown("--h")),
+        (["-help"], 2, "", unknown("-help")),
+        (["--help=oui"], 2, "", unknown("--help")),
+        (["-h=1"], 2, "", unknown("-h")),
+        (["-1", "view"], 2, "", unknown("-1")),
         (["--format", "xml", "--verbose"], 2, "", Usage("format inconnu « xml » : table, csv ou json attendu")),
         (["trace", "--verbose"], 2, "",
          Usage("partie inconnue « trace » (QUOI) : column, view, light, radio, sound ou profile attendue")),
-        (["--verbose", "trace"], 2, "", Usage("option inconnue « --verbose »")),
-        (["--", "view"], 2, "", Usage("option inconnue « -- »")),
+        (["--verbose", "trace"], 2, "", unknown("--verbose")),
+        (["--", "view"], 2, "", unknown("--")),
         (["--variant"], 2, "", Usage("valeur manquante après « --variant »")),
         (["view", "--droplet"], 2, "", Usage("valeur manquante après « --droplet »")),
         (["--variant", "4"], 2, "", Usage("variante incorrecte « 4 » : 1, 2 ou 3 attendu")),

@@ -158,8 +158,8 @@ TEST_P(CsvExact, EveryFigureReadsBackAsTheModelsValue)
     }
 
     // Per size: the three estimates, layers 1 to 20 then the totals.
-    ASSERT_EQ(command.request.sizes.size(), 9u);
-    for (const cli::Size& size : command.request.sizes) {
+    ASSERT_EQ(command.request.prepared.sizes.size(), 9u);
+    for (const atmosphere::DropletReading& size : command.request.prepared.sizes) {
         const double tgoutte = size.tgoutte;
         const std::string typed = numeric::FloatToStr(size.millimetres, '.');
         std::map<Estimate, FigureTable> tables;

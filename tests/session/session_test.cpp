@@ -93,9 +93,9 @@ TEST(ColumnSource, TheMessagesOfAWrongChoice)
                  {"", 0},  {"12", 0}, {" 1", 0}, {"1.0", 0}, {"un", 0}};
     for (const auto& [text, variant] : texts) {
         if (variant != 0)
-            EXPECT_EQ(ReadVariant(text), variant);
+            EXPECT_EQ(CheckVariant(VariantOfText(text)), variant);
         else
-            EXPECT_EQ(MessageOf([&] { ReadVariant(text); }), BadVariantMessage(text)) << text;
+            EXPECT_EQ(MessageOf([&] { CheckVariant(VariantOfText(text)); }), BadVariantMessage(text)) << text;
     }
     EXPECT_EQ(CheckedVariant(3, "3"), 3);
     EXPECT_EQ(MessageOf([] { CheckedVariant(-1, "True"); }), "variante incorrecte « True » : 1, 2 ou 3 attendu");

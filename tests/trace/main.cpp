@@ -4,7 +4,7 @@
 //
 //   skycalc-trace (--variant N | --profile FILE) [--decimal-separator C] ACTION...
 //   ACTION: click:N (N = 1..5) or type:TEXT
-#include "atmosphere/session/column_source.h"
+#include "atmosphere/session/request.h"
 #include "atmosphere/window/form.h"
 #include "numeric/numtext.h"
 #include "platform/forms.h"
@@ -69,8 +69,8 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
                 return std::nullopt;
             }
             try {
-                cl.variant = atmosphere::session::ReadVariant(value);
-            } catch (const atmosphere::session::SourceError& e) {
+                cl.variant = atmosphere::session::CheckVariant(atmosphere::session::VariantOfText(value));
+            } catch (const atmosphere::session::RequestError& e) {
                 error = e.what();
                 return std::nullopt;
             }
@@ -114,11 +114,15 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
             return std::nullopt;
         }
     }
-    // A profile that cannot be used makes a bad command line too.
+    // A profile that cannot be used makes a bad command line too: the
+    // session reads it, as every front end's request.
     if (profileSeen) {
+        atmosphere::session::Request request;
+        request.sources.push_back(atmosphere::session::FileSource{cl.profileFile});
+        request.separator = cl.decimalSeparator;
+        request.jobs = atmosphere::session::GivenNumber{1, "1"};
         try {
-            cl.profile =
-                atmosphere::session::Resolve(atmosphere::session::FileSource{cl.profileFile}, cl.decimalSeparator);
+            cl.profile = atmosphere::session::Prepare(request).sources.front();
         } catch (const numeric::Exception& e) {
             error = e.Message();
             return std::nullopt;

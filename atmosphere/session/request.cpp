@@ -1,0 +1,67 @@
+#include "atmosphere/session/request.h"
+
+#include "numeric/computation.h"
+
+#include <algorithm>
+
+namespace atmosphere::session {
+namespace {
+
+// What a source names wrongly by itself, before any size is read: a variant
+// that is not 1, 2 or 3. A file is read once the sizes are known good.
+void CheckNamed(const SourceChoice& choice)
+{
+    if (const auto* variant = std::get_if<VariantSource>(&choice))
+        CheckVariant(*variant);
+}
+
+std::vector<DropletReading> SizesOf(const Request& request)
+{
+    std::vector<DropletReading> sizes;
+    for (const std::string& text : request.droplets) {
+        try {
+            AppendSizes(text, request.mark, request.separator, sizes, kMaxSizes);
+        } catch (const SizesError& e) {
+            throw RequestError(e.what());
+        }
+    }
+    return sizes;
+}
+
+}  // namespace
+
+bool Request::WantsEstimate() const
+{
+    return Wants(Section::Light) || Wants(Section::Radio) || Wants(Section::Sound);
+}
+
+Prepared PrepareSizes(const Request& request)
+{
+    // Reading sizes and checking profiles computes in the model.
+    const numeric::Computation reading;
+    Prepared prepared;
+    prepared.jobs = CheckedJobs(request.jobs);
+    for (const SourceChoice& choice : request.sources)
+        CheckNamed(choice);
+    prepared.sizes = SizesOf(request);
+    if (request.WantsEstimate()) {
+        const auto clamped = static_cast<std::size_t>(std::count_if(
+            prepared.sizes.begin(), prepared.sizes.end(), [](const DropletReading& size) { return size.clamped; }));
+        prepared.clampedWarning = ClampedSizesText(clamped);
+    }
+    prepared.request = request;
+    if (prepared.request.sources.empty())
+        prepared.request.sources.push_back(VariantSource{1, "1"});
+    return prepared;
+}
+
+Prepared Prepare(const Request& request)
+{
+    Prepared prepared = PrepareSizes(request);
+    prepared.sources.reserve(prepared.request.sources.size());
+    for (const SourceChoice& choice : prepared.request.sources)
+        prepared.sources.push_back(Resolve(choice, request.separator));
+    return prepared;
+}
+
+}  // namespace atmosphere::session

@@ -1,0 +1,18 @@
+// The answer to a request (request.h) as a report's rows, for the front ends
+// that write text: the command line's table, CSV or JSON, the plot's values
+// file, the browser's CSV of a sweep. The rows are made on the request's
+// threads and handed to the writer in order, size after size, so that a
+// sweep of any length writes in bounded memory.
+#pragma once
+
+#include "atmosphere/report/rows.h"
+#include "atmosphere/session/request.h"
+
+namespace atmosphere::session {
+
+// Writes the parts of a request read (Prepare) to `writer`, made for its one
+// source. A fault of the model's arithmetic for a size raises its numeric
+// error once the rows of the sizes before it are written.
+void WriteRows(const Prepared& prepared, report::RowWriter& writer);
+
+}  // namespace atmosphere::session

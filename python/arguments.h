@@ -1,0 +1,22 @@
+// A call's arguments turned into the session's one request: which parts,
+// the droplet sizes as texts, the source, exactness and threads. Everything
+// a person can get wrong in the call's form (an unknown keyword, an argument
+// given twice, one of the wrong kind) is refused here in French, as
+// TypeError; what the request holds wrongly (a variant that is not 1, 2 or 3,
+// a number of threads out of range) is the session's to refuse.
+#pragma once
+
+#include "atmosphere/catalogue/catalogue.h"
+#include "atmosphere/session/request.h"
+
+#include <pybind11/pybind11.h>
+
+namespace skycalc_python {
+
+// The request of `section`'s function (column, view, light, radio, sound)
+// called with `args` and `kwargs`. Runs Python code (a path's __fspath__, a
+// size's __str__): call it with the interpreter's lock, before computing.
+atmosphere::session::Request RequestOf(atmosphere::Section section, const pybind11::args& args,
+                                       const pybind11::kwargs& kwargs);
+
+}  // namespace skycalc_python
