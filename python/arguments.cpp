@@ -86,7 +86,8 @@ std::string SizeText(py::handle size)
         return numeric::ShortestText(PyFloat_AsDouble(size.ptr()));
     if (!PyBool_Check(size.ptr()) && IsReal(size))
         return py::str(size).cast<std::string>();
-    throw py::type_error(session::WrongKindMessage("taille de goutte incorrecte", "un nombre ou un texte", KindOf(size)));
+    throw py::type_error(
+        session::WrongKindMessage("taille de goutte incorrecte", "un nombre ou un texte", KindOf(size)));
 }
 
 // The texts of the sizes of `droplet`: one size, or an iterable of them (a

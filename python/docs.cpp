@@ -97,7 +97,9 @@ std::string MakeEstimateDoc(atmosphere::Section section)
            "droplet: a size in millimetres, or a sequence or 1-D NumPy array of sizes. A\n"
            "    size is a number (a float read through its shortest text, repr: 0.1 is\n"
            "    exactly `skycalc --droplet 0.1`) or a text with \".\" or \",\" as its decimal\n"
-           "    mark, read as the window reads its edit box and held to 0.1 .. 2 mm. Sizes\n"
+           "    mark, read as the window reads its edit box and held to 0.1 .. 2 mm, or a\n"
+           "    sweep FROM:TO:STEP as `skycalc --droplet` reads one (100 000 sizes at most\n"
+           "    in all). Sizes\n"
            "    held give one UserWarning per call, as \"3 tailles de goutte ramenées entre\n"
            "    0,1 et 2 mm\".\n" +
            std::string(kSourceArguments) + "jobs: the threads computing the sizes, 1 to " +

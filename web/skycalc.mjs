@@ -62,7 +62,7 @@ const estimateSections = ['light', 'radio', 'sound'];
 function valueOf(answer) {
   if (answer.error !== undefined)
     throw answer.type === 'TypeError' ? new TypeError(answer.error) : new Error(answer.error);
-  for (const warning of answer.value.warnings)
+  for (const warning of answer.value.warnings ?? [])
     console.warn(`skycalc : ${warning}`);
   return answer.value;
 }
@@ -118,6 +118,9 @@ function resultOf(name, answer) {
 //   sc.boxSize('0,5', ',') the size an edit box's text reads as with that mark
 //                        alone, in millimetres, as the window reads its box
 //   sc.numberText(x, ',') a figure's text as the window writes it (15 significant digits)
+//   sc.plotFigures(captions), sc.plotChoiceTexts(captions, choice),
+//   sc.plotFirstChoice('sound'), sc.plotSources(inUse, opened), sc.sourceName(options)
+//                        what a plot shows, named and coloured as the window's plot
 function textOption(value, what) {
   if (typeof value !== 'string')
     throw new TypeError(`${what} incorrect : un texte attendu, pas « ${typeof value} »`);
@@ -140,6 +143,14 @@ function catalogueFunctions(core) {
         throw new TypeError(`nombre incorrect : un nombre attendu, pas « ${typeof value} »`);
       return core.numberText(value, mark);
     },
+    // What a plot of a figure shows, as the window's plot shows it: the
+    // figures offered, a choice's layers, title and axes, the curves' sources
+    // and colours; `captions` the estimates' buttons' { light, radio, sound }.
+    plotFigures: (captions) => valueOf(core.plotFigures(captions)),
+    plotChoiceTexts: (captions, choice) => valueOf(core.plotChoiceTexts(captions, choice)),
+    plotFirstChoice: (estimate) => valueOf(core.plotFirstChoice(text(estimate, 'estimation'))),
+    plotSources: (inUse, opened = null) => valueOf(core.plotSources(inUse, opened)),
+    sourceName: (options) => core.sourceName(options ?? {}),
   };
 }
 

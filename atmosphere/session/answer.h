@@ -25,8 +25,8 @@ struct PartAnswer {
 
 // One source's figures.
 struct SourceAnswer {
-    ResolvedSource resolved;  // the profile, where it came from, its warnings
-    LayerColumn column;       // as "Entrée données" filled it
+    ResolvedSource resolved;        // the profile, where it came from, its warnings
+    LayerColumn column;             // as "Entrée données" filled it
     std::vector<PartAnswer> parts;  // in the order of the sections
 
     // The part of `section`; the program stops where it was not asked for.

@@ -30,10 +30,7 @@ std::vector<DropletReading> SizesOf(const Request& request)
 
 }  // namespace
 
-bool Request::WantsEstimate() const
-{
-    return Wants(Section::Light) || Wants(Section::Radio) || Wants(Section::Sound);
-}
+bool Request::WantsEstimate() const { return Wants(Section::Light) || Wants(Section::Radio) || Wants(Section::Sound); }
 
 Prepared PrepareSizes(const Request& request)
 {

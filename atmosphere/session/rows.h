@@ -6,6 +6,7 @@
 #pragma once
 
 #include "atmosphere/report/rows.h"
+#include "atmosphere/session/answer.h"
 #include "atmosphere/session/request.h"
 
 namespace atmosphere::session {
@@ -14,5 +15,12 @@ namespace atmosphere::session {
 // source. A fault of the model's arithmetic for a size raises its numeric
 // error once the rows of the sizes before it are written.
 void WriteRows(const Prepared& prepared, report::RowWriter& writer);
+
+// The rows of an answer already gathered (as doubles) for the estimates of
+// its source `source`: the same rows a request of that source writes, made
+// of the figures the gathering computed (every figure of an estimate is a
+// double the model stores), so that a window's curve and its values file
+// come from one computation.
+void WriteAnswer(const Answer& answer, std::size_t source, report::RowWriter& writer);
 
 }  // namespace atmosphere::session

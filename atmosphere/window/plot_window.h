@@ -1,27 +1,23 @@
 // The plot window: an estimate's figure against the droplet size, 0.1 to
 // 2 mm, for the column in use and, on demand, the three variants' built-in
-// profiles and the profile file opened. The sweeps are computed off the
-// window's thread, on every core; the window draws what is ready.
+// profiles and the profile file opened. Its widgets only: the curves are
+// PlotCurves' (gathered through the session's request on its threads), what
+// leaves the window plot_exports', every name and title plot_figures'.
 #pragma once
 
 #include "atmosphere/model/column.h"
-#include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figures.h"
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_source.h"
-#include "atmosphere/window/plot_figures.h"
+#include "atmosphere/painting/plot_figures.h"
+#include "atmosphere/window/plot_curves.h"
 #include "platform/plot.h"
 
 #include <QWidget>
 
-#include <array>
-#include <atomic>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -33,11 +29,11 @@ namespace atmosphere {
 
 // What the main window hands the plot window when it opens it.
 struct PlotRequest {
-    Estimate estimate = Estimate::Light;          // the estimate the click painted
-    std::array<std::string, 3> estimateCaptions;  // the buttons' captions: light, radio, sound
-    LayerColumn column;                           // the column in use
-    ProfileSource columnSource;                   // where it was filled from
-    std::optional<Profile> file;                  // the profile file opened, if any
+    Estimate estimate = Estimate::Light;  // the estimate the click painted
+    EstimateCaptions estimateCaptions;    // the buttons' captions: light, radio, sound
+    LayerColumn column;                   // the column in use
+    ProfileSource columnSource;           // where it was filled from
+    std::optional<Profile> file;          // the profile file opened, if any
     ProfileSource fileSource;
     char separator = '.';
     std::optional<double> markMillimetres;  // the size read in the edit box, if it reads
@@ -54,8 +50,8 @@ public:
 
     // The curves' sources: the column in use first, then variants 1 to 3,
     // then the profile file opened (where there is one).
-    std::size_t SourceCount() const { return sources_.size(); }
-    const std::string& SourceName(std::size_t source) const { return sources_[source].name; }
+    std::size_t SourceCount() const { return curves_.SourceCount(); }
+    const std::string& SourceName(std::size_t source) const { return curves_.SourceAt(source).shown.name; }
 
     PlotChoice Choice() const { return choice_; }
     void Choose(const PlotChoice& choice);
@@ -64,8 +60,8 @@ public:
 
     // Whether every curve shown is computed; the error of a sweep that
     // failed, if one did.
-    bool Ready() const;
-    const std::string& Error() const { return error_; }
+    bool Ready() const { return curves_.Ready(choice_.estimate); }
+    const std::string& Error() const { return curves_.Error(); }
 
     // What is drawn, and its texts.
     platform::PlotData Data() const;
@@ -89,34 +85,17 @@ protected:
 
 private:
     class View;
-    struct Source {
-        std::string name;
-        QColor colour;
-        LayerColumn column;
-        bool shown = false;
-    };
-    using Key = std::pair<std::size_t, Estimate>;
-    struct Curve {
-        std::size_t source;
-        std::vector<std::optional<Figure>> figures;  // one per size; none where not computed
-    };
 
-    std::vector<Curve> Curves() const;
     std::vector<std::pair<std::string, std::string>> PngTexts() const;
     void ComputeMissing();
+    void Collected();
     void Update();
     void FillChoices();
 
     PlotRequest request_;
-    std::vector<DropletReading> sizes_;
-    std::vector<Source> sources_;
+    PlotCurves curves_;
     PlotChoice choice_;
     bool log_ = false;
-    std::map<Key, std::vector<FigureTable>> computed_;
-    std::string error_;
-
-    std::thread worker_;
-    std::atomic<bool> cancel_{false};
 
     QComboBox* figureBox_ = nullptr;
     QComboBox* layerBox_ = nullptr;

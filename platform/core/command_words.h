@@ -31,11 +31,11 @@ struct CommandWord {
         Unknown,       // no option, or not as the option is written
         TakesNoValue,  // a value joined to an option that takes none
     } fault = None;
-    int option = -1;                            // the index of the option named
-    std::string name;                           // the option's name, without dashes
-    std::string written;                        // the word up to its "=", as written
-    std::optional<std::string> joinedValue;     // after its "="
-    bool valueFollows = false;                  // takes a value, given as the next word
+    int option = -1;                         // the index of the option named
+    std::string name;                        // the option's name, without dashes
+    std::string written;                     // the word up to its "=", as written
+    std::optional<std::string> joinedValue;  // after its "="
+    bool valueFollows = false;               // takes a value, given as the next word
 };
 
 class CommandWords {

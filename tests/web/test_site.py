@@ -164,3 +164,46 @@ def test_no_request_leaves_the_site(page):
     requested = web.requested(driver)
     assert any(url.endswith("skycalc_core.wasm") for url in requested), requested
     assert web.elsewhere(requested, address) == []
+
+
+PLOT_TEXTS = """
+const done = arguments[arguments.length - 1];
+(async () => {
+  const { load } = await import('./skycalc.mjs');
+  const sc = await load();
+  const captions = { light: 'tr. ondes lumineuses', radio: 'tr. ondes élec.-méc.', sound: 'tr. ondes sonores' };
+  const first = sc.plotFirstChoice('sound');
+  done({
+    sources: sc.plotSources({ variant: 3 }, 'brouillard.csv'),
+    opened: sc.plotSources({ profile: { name: 'brume.csv', text: '' } }).map((s) => s.name),
+    figures: sc.plotFigures(captions).figures.length,
+    first,
+    texts: sc.plotChoiceTexts(captions, { ...first, layer: 7 }),
+    name: sc.sourceName({ variant: 2 }),
+  });
+})();
+"""
+
+
+def test_the_plot_takes_its_names_and_colours_from_the_module(page):
+    """What the window's plot decides (atmosphere/painting/plot_figures), the
+    page's takes from the module: the sources' names and colours, the figures
+    offered, a choice's title and axes."""
+    driver, _ = page
+    got = driver.execute_async_script(PLOT_TEXTS)
+    assert got["sources"] == [
+        {"name": "colonne en usage (variante 3)", "colour": "#000000"},
+        {"name": "variante 1", "colour": "#c81e1e"},
+        {"name": "variante 2", "colour": "#148228"},
+        {"name": "variante 3", "colour": "#1e46d2"},
+        {"name": "profil brouillard.csv", "colour": "#963caa"},
+    ]
+    assert got["opened"] == ["colonne en usage (profil brume.csv)", "variante 1", "variante 2", "variante 3"]
+    assert got["figures"] == 6 + 6 + 3
+    assert got["first"] == {"estimate": "sound", "panel": 1, "layer": 0}
+    texts = got["texts"]
+    assert texts["choice"] == {"estimate": "sound", "panel": 1, "layer": 7}
+    assert texts["title"].startswith("tr. ondes sonores — couche 7 — ")
+    assert texts["xLabel"] == "taille goutte (mm)" and texts["yLabel"].startswith("couche 7")
+    assert [layer["name"] for layer in texts["layers"]][:2] == ["total", "couche 20"]
+    assert got["name"] == "variante 2"
