@@ -78,6 +78,8 @@
 #include <tuple>
 #include <vector>
 
+#include <sched.h>
+
 namespace {
 
 // A form after "Entrée données" with droplets of 0.5 mm: the session of the
@@ -252,19 +254,56 @@ void DropletText(benchmark::State& state)
     }
 }
 
-// A sweep on two threads against the same on one, each run timed on the wall
-// clock and on the process's CPU clock (every thread's time), the one
-// thread's run just before the two threads' so that both see the same
-// machine.
-void JobsSweep(benchmark::State& state, std::string_view format, std::vector<std::string_view> what)
+// The processors this process may run on, in order.
+std::vector<int> AllowedCpus()
 {
-    const auto request = [&](std::string_view jobs) {
-        std::vector<std::string_view> args = {"--droplet", "0.1:2:0.001", "--format", format, "--jobs", jobs};
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                cpus.push_back(cpu);
+    }
+    return cpus;
+}
+
+// For its life, the calling thread (and the threads it starts) runs on the
+// first `count` of the processors it may run on; then as before.
+class Pinned {
+public:
+    explicit Pinned(unsigned count)
+    {
+        sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const std::vector<int> cpus = AllowedCpus();
+        for (unsigned k = 0; k < count && k < cpus.size(); ++k)
+            CPU_SET(cpus[k], &set);
+        sched_setaffinity(0, sizeof set, &set);
+    }
+    ~Pinned() { sched_setaffinity(0, sizeof before_, &before_); }
+    Pinned(const Pinned&) = delete;
+    Pinned& operator=(const Pinned&) = delete;
+
+private:
+    cpu_set_t before_;
+};
+
+// A sweep on `jobs` threads against the same on one, both on the same
+// `jobs` processors, each run timed on the wall clock and on the process's
+// CPU clock (every thread's time), the one thread's run just before the
+// others' so that both see the same machine.
+void JobsSweep(benchmark::State& state, unsigned jobs, std::string_view format, std::vector<std::string_view> what)
+{
+    const std::string many = std::to_string(jobs);
+    const auto request = [&](std::string_view threads) {
+        std::vector<std::string_view> args = {"--droplet", "0.1:2:0.001", "--format", format, "--jobs", threads};
         args.insert(args.end(), what.begin(), what.end());
         return cli::ParseCommandLine(args, '.').request;
     };
     const cli::Request one = request("1");
-    const cli::Request two = request("2");
+    const cli::Request several = request(many);
     std::string out;
     const auto timed = [&](const cli::Request& r, double& wall, double& cpu) {
         out.clear();
@@ -275,16 +314,19 @@ void JobsSweep(benchmark::State& state, std::string_view format, std::vector<std
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     };
-    double wallOne = 0, cpuOne = 0, wallTwo = 0, cpuTwo = 0;
+    double wallOne = 0, cpuOne = 0, wallSeveral = 0, cpuSeveral = 0;
+    const Pinned pinned(jobs);
     for (auto _ : state) {
         state.PauseTiming();
         timed(one, wallOne, cpuOne);
         state.ResumeTiming();
-        timed(two, wallTwo, cpuTwo);
+        timed(several, wallSeveral, cpuSeveral);
     }
-    state.counters["sizes"] = static_cast<double>(two.prepared.sizes.size());
-    state.counters["wall_ratio"] = wallOne > 0 ? wallTwo / wallOne : 0;
-    state.counters["cpu_ratio"] = cpuOne > 0 ? cpuTwo / cpuOne : 0;
+    state.counters["sizes"] = static_cast<double>(several.prepared.sizes.size());
+    state.counters["wall_ratio"] = wallOne > 0 ? wallSeveral / wallOne : 0;
+    state.counters["cpu_ratio"] = cpuOne > 0 ? cpuSeveral / cpuOne : 0;
+    // The goal: the wall time within 1.25/N of one thread's.
+    state.counters["wall_ratio_x_N"] = wallOne > 0 ? wallSeveral / wallOne * jobs : 0;
 }
 
 // The command line's sweep of 191 droplet sizes, as CSV into memory: no
@@ -484,10 +526,17 @@ void Register()
         {"three", {"light", "radio", "sound"}},
         {"all", {"column", "view", "light", "radio", "sound", "profile"}},
     };
-    for (const std::string_view format : {"table", "csv", "json"}) {
-        for (const auto& [name, what] : whats) {
-            const std::string title = "cli/jobs/" + std::string(format) + "/" + name;
-            benchmark::RegisterBenchmark(title.c_str(), JobsSweep, format, what)->UseRealTime();
+    // On 2, 4 and 8 processors, where the process may run on that many.
+    const std::size_t cpus = AllowedCpus().size();
+    for (const unsigned jobs : {2u, 4u, 8u}) {
+        if (jobs > cpus)
+            continue;
+        for (const std::string_view format : {"table", "csv", "json"}) {
+            for (const auto& [name, what] : whats) {
+                const std::string title =
+                    "cli/jobs/" + std::to_string(jobs) + "/" + std::string(format) + "/" + name;
+                benchmark::RegisterBenchmark(title.c_str(), JobsSweep, jobs, format, what)->UseRealTime();
+            }
         }
     }
     benchmark::RegisterBenchmark("plot/first-paint/1", PlotFirstPaint, false)->UseRealTime();
