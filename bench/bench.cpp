@@ -533,8 +533,7 @@ void Register()
             continue;
         for (const std::string_view format : {"table", "csv", "json"}) {
             for (const auto& [name, what] : whats) {
-                const std::string title =
-                    "cli/jobs/" + std::to_string(jobs) + "/" + std::string(format) + "/" + name;
+                const std::string title = "cli/jobs/" + std::to_string(jobs) + "/" + std::string(format) + "/" + name;
                 benchmark::RegisterBenchmark(title.c_str(), JobsSweep, jobs, format, what)->UseRealTime();
             }
         }

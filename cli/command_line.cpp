@@ -147,7 +147,6 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
 {
     Command command;
     session::Request request;
-    std::optional<session::SourceChoice> source;
     std::optional<Format> format;
     std::optional<char> separator;
     std::set<int> given;
@@ -188,23 +187,25 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             request.droplets.emplace_back(value);
             continue;
         }
+        // Sources may be given several times: their reports follow one
+        // another, in the order given.
+        if (word.option == kVariant) {
+            Refused([&] {
+                const session::VariantSource variant = session::VariantOfText(value);
+                session::CheckVariant(variant);
+                request.sources.push_back(variant);
+            });
+            continue;
+        }
+        if (word.option == kProfile) {
+            if (value.empty())
+                throw UsageError("nom de fichier vide après « --profile »");
+            request.sources.push_back(session::FileSource{std::string(value)});
+            continue;
+        }
         if (!given.insert(word.option).second)
             throw UsageError("option donnée deux fois " + Quoted(word.written));
         switch (word.option) {
-        case kVariant:
-            Refused([&] {
-                session::CheckOneSource(true, given.count(kProfile) > 0, "--variant", "--profile");
-                const session::VariantSource variant = session::VariantOfText(value);
-                session::CheckVariant(variant);
-                source = variant;
-            });
-            break;
-        case kProfile:
-            Refused([&] { session::CheckOneSource(given.count(kVariant) > 0, true, "--variant", "--profile"); });
-            if (value.empty())
-                throw UsageError("nom de fichier vide après « --profile »");
-            source = session::FileSource{std::string(value)};
-            break;
         case kFormat:
             if (value == "table")
                 format = Format::Table;
@@ -235,8 +236,6 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     command.request.format = format.value_or(Format::Table);
     request.separator = separator.value_or(defaultSeparator);
     request.mark = atmosphere::MarkPolicy::SeparatorOrPoint;
-    if (source)
-        request.sources.push_back(*source);
     constexpr Section kEstimates[] = {Section::Light, Section::Radio, Section::Sound};
     if (!anyWhat) {
         request.parts.fill(true);

@@ -20,7 +20,9 @@ void Run(const Request& request, const OutputSink& sink)
     switch (request.format) {
     case Format::Table: writer = std::make_unique<report::TableWriter>(out, source, request.DecimalSeparator()); break;
     case Format::Csv: writer = std::make_unique<report::CsvWriter>(out, source, request.CsvDecimalMark()); break;
-    case Format::Json: writer = std::make_unique<report::JsonWriter>(out, source); break;
+    case Format::Json:
+        writer = std::make_unique<report::JsonWriter>(out, source, request.prepared.sources.size() > 1);
+        break;
     }
     try {
         atmosphere::session::WriteRows(request.prepared, *writer);

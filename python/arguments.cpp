@@ -159,16 +159,30 @@ session::GivenNumber JobsOf(py::handle jobs)
     return given;
 }
 
+// Whether a source argument is a sequence of sources (a list, a tuple, a
+// range, a NumPy array...): not a text or bytes, which are one source, nor
+// an iterable that is no sequence (an open file).
+bool IsSequence(py::handle value)
+{
+    static const py::object sequence = py::module_::import("collections.abc").attr("Sequence");
+    if (py::isinstance<py::str>(value) || PyBytes_Check(value.ptr()))
+        return false;
+    if (py::isinstance<py::array>(value))
+        return py::reinterpret_borrow<py::array>(value).ndim() == 1;
+    return py::isinstance(value, sequence);
+}
+
 }  // namespace
 
-session::Request RequestOf(atmosphere::Section section, const py::args& args, const py::kwargs& kwargs)
+CallRequest RequestOf(atmosphere::Section section, const py::args& args, const py::kwargs& kwargs)
 {
     const auto given = ByName(section, args, kwargs);
     const auto argument = [&](std::string_view name) -> std::optional<py::handle> {
         const auto found = given.find(name);
         return found == given.end() ? std::nullopt : std::optional<py::handle>(found->second);
     };
-    session::Request request;
+    CallRequest call;
+    session::Request& request = call.request;
     request.parts = atmosphere::Only(section);
     // Python's own policy: "," or "." as the decimal mark, whatever the locale;
     // the numbers of messages with a point.
@@ -184,15 +198,25 @@ session::Request RequestOf(atmosphere::Section section, const py::args& args, co
     const std::optional<py::handle> variant = argument("variant");
     const std::optional<py::handle> profile = argument("profile");
     session::CheckOneSource(variant.has_value(), profile.has_value(), "variant", "profile");
-    if (profile)
-        request.sources.push_back(ProfileOf(*profile));
-    else if (variant)
-        request.sources.push_back(VariantOf(*variant));
+    // One source, or a sequence of them in order: an ensemble.
+    if (const std::optional<py::handle> given = profile ? profile : variant) {
+        const auto read = [&](py::handle one) {
+            request.sources.push_back(profile ? session::SourceChoice(ProfileOf(one))
+                                              : session::SourceChoice(VariantOf(one)));
+        };
+        call.ensemble = IsSequence(*given);
+        if (call.ensemble) {
+            for (const py::handle one : *given)
+                read(one);
+        } else {
+            read(*given);
+        }
+    }
     if (const std::optional<py::handle> exact = argument("exact"))
         request.numbers = ExactOf(*exact) ? atmosphere::report::Numbers::Exact : atmosphere::report::Numbers::Float;
     if (const std::optional<py::handle> jobs = argument("jobs"))
         request.jobs = JobsOf(*jobs);
-    return request;
+    return call;
 }
 
 }  // namespace skycalc_python

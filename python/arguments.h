@@ -13,10 +13,16 @@
 
 namespace skycalc_python {
 
+// A call's request, and whether its sources were given as a sequence (an
+// ensemble: every result then has a leading `source` dimension).
+struct CallRequest {
+    atmosphere::session::Request request;
+    bool ensemble = false;
+};
+
 // The request of `section`'s function (column, view, light, radio, sound)
 // called with `args` and `kwargs`. Runs Python code (a path's __fspath__, a
 // size's __str__): call it with the interpreter's lock, before computing.
-atmosphere::session::Request RequestOf(atmosphere::Section section, const pybind11::args& args,
-                                       const pybind11::kwargs& kwargs);
+CallRequest RequestOf(atmosphere::Section section, const pybind11::args& args, const pybind11::kwargs& kwargs);
 
 }  // namespace skycalc_python

@@ -19,14 +19,37 @@ void Warn(const std::string& warning)
         throw py::error_already_set();
 }
 
+// Each key's arrays of the sources, one after the other along a leading
+// `source` dimension (`keep` of them: none for an ensemble of no source),
+// read-only as each source's.
+py::dict Stacked(const std::vector<py::dict>& each, std::size_t keep)
+{
+    const py::module_ numpy = py::module_::import("numpy");
+    py::dict stacked;
+    for (const auto& [key, first] : each.front()) {
+        py::list arrays;
+        for (const py::dict& one : each)
+            arrays.append(one[key]);
+        py::object array = numpy.attr("stack")(arrays);
+        if (keep == 0)
+            array = array[py::slice(0, 0, 1)];
+        array.attr("setflags")(py::arg("write") = false);
+        stacked[key] = array;
+    }
+    return stacked;
+}
+
 }  // namespace
 
 py::object Call(atmosphere::Section section, const py::args& args, const py::kwargs& kwargs)
 {
-    const session::Request request = RequestOf(section, args, kwargs);
+    const CallRequest call = RequestOf(section, args, kwargs);
+    // An ensemble of no source answers arrays of none: their keys and shapes
+    // are those of a column's.
+    const std::size_t keep = call.request.sources.size();
     // Read with the interpreter's lock (a profile file, its warnings); then
     // computed without it, the threads filling the answer's columns.
-    const session::Prepared prepared = session::Prepare(request);
+    const session::Prepared prepared = session::Prepare(call.request);
     for (const session::ResolvedSource& source : prepared.sources) {
         for (const std::string& warning : source.warnings)
             Warn(warning);
@@ -38,16 +61,29 @@ py::object Call(atmosphere::Section section, const py::args& args, const py::kwa
         const py::gil_scoped_release unlocked;
         answer = session::Gather(prepared);
     }
-    session::SourceAnswer& source = answer.sources.front();
-    report::FieldColumns& columns = source.parts.front().columns;
+    std::vector<py::dict> layers, totals;
+    py::list names;
+    for (session::SourceAnswer& source : answer.sources) {
+        report::FieldColumns& columns = source.parts.front().columns;
+        layers.push_back(LayerArrays(columns));
+        totals.push_back(TotalArrays(columns));
+        names.append(atmosphere::SourceName(source.resolved.source));
+    }
+    if (call.ensemble) {
+        layers = {Stacked(layers, keep)};
+        totals = {Stacked(totals, keep)};
+        if (keep == 0)
+            names = py::list();
+    }
     if (!atmosphere::EstimateOf(section))
-        return LayerArrays(columns);
+        return layers.front();
 
     Estimates result;
     result.estimate = atmosphere::NameOf(section);
-    result.source = atmosphere::SourceName(source.resolved.source);
-    result.layers = LayerArrays(columns);
-    result.totals = TotalArrays(columns);
+    result.sources = py::tuple(names);
+    result.source = call.ensemble ? py::object(result.sources) : py::object(names[0]);
+    result.layers = layers.front();
+    result.totals = totals.front();
     const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(answer.sizes.size())};
     result.taille = ArrayOf(std::move(answer.taille), shape);
     result.tgoutte = ArrayOf(std::move(answer.tgoutte), shape);
@@ -83,9 +119,15 @@ void BindEstimates(py::module_& module)
         .def_property_readonly(atmosphere::kDropletField.key.data(), [](const Estimates& e) { return e.tgoutte; })
         .def_readonly("estimate", &Estimates::estimate)
         .def_readonly("source", &Estimates::source)
+        .def_readonly("sources", &Estimates::sources)
         .def("__repr__", [](const Estimates& e) {
             const std::size_t sizes = py::len(e.tgoutte);
-            return "<skycalc.Estimates " + e.estimate + ", " + e.source + ", " + std::to_string(sizes) +
+            const std::size_t sources = py::len(e.sources);
+            // An ensemble says how many sources it holds.
+            const std::string what = py::isinstance<py::str>(e.source)
+                                         ? e.source.cast<std::string>()
+                                         : std::to_string(sources) + (sources < 2 ? " source" : " sources");
+            return "<skycalc.Estimates " + e.estimate + ", " + what + ", " + std::to_string(sizes) +
                    (sizes < 2 ? " taille>" : " tailles>");  // French: the singular below two
         });
 }

@@ -13,8 +13,11 @@
 namespace skycalc_python {
 
 struct Estimates {
-    std::string estimate;   // "light", "radio" or "sound"
-    std::string source;     // "variante 3", "profil brouillard.csv"
+    std::string estimate;  // "light", "radio" or "sound"
+    // "variante 3", "profil brouillard.csv"; for an ensemble, the tuple of
+    // its sources' names, as `sources` always is.
+    pybind11::object source;
+    pybind11::tuple sources;
     pybind11::dict layers;  // key: (sizes, 20)
     pybind11::dict totals;  // key: (sizes,)
     pybind11::object taille;

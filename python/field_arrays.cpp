@@ -66,7 +66,11 @@ py::object ArrayOf(Values&& values, const std::vector<py::ssize_t>& shape)
     }
     case Values::Text: break;
     }
-    return ReadOnly(TextArray(values.texts, shape));
+    py::object array = ReadOnly(TextArray(values.texts, shape));
+    // The texts go as soon as their array is made: at most one column is
+    // held twice.
+    std::vector<std::string>().swap(values.texts);
+    return array;
 }
 
 py::dict LayerArrays(atmosphere::report::FieldColumns& columns)

@@ -13,6 +13,12 @@ CsvWriter::CsvWriter(Output& out, const ProfileSource& source, char decimalMark)
 {
 }
 
+void CsvWriter::NextSource(const ProfileSource& source)
+{
+    variant_ = source.IsBuiltIn() ? std::to_string(source.variant) : std::string();
+    file_ = source.IsBuiltIn() ? std::string() : source.file;
+}
+
 void CsvWriter::Begin(const Layout& layout)
 {
     fields_.clear();

@@ -32,6 +32,7 @@ public:
     void LayerRow(const Row& row) override { Record(row); }
     void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const override;
     void WriteSize(std::string_view text) override { out_.Append(text); }
+    void NextSource(const ProfileSource& source) override;
     void End() override {}
 
 private:
@@ -43,8 +44,8 @@ private:
     Output& out_;
     const char decimalMark_;
     const char separator_;
-    const std::string variant_;  // the source's two cells
-    const std::string file_;
+    std::string variant_;  // the source's two cells
+    std::string file_;
     std::vector<std::string_view> fields_;
     std::string line_;
 };

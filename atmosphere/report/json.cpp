@@ -48,6 +48,14 @@ void JsonWriter::Object(std::string& text, const Row& row, std::size_t first) co
 void JsonWriter::Begin(const Layout& layout)
 {
     layout_ = &layout;
+    if (several_)
+        out_.Append("[\n");
+    OpenObject();
+}
+
+void JsonWriter::OpenObject()
+{
+    const Layout& layout = *layout_;
     std::string& text = scratch_;
     text = "{\n  ";
     if (source_.IsBuiltIn()) {
@@ -123,14 +131,30 @@ void JsonWriter::WriteSize(std::string_view text)
     out_.Append(text);
 }
 
-void JsonWriter::End()
+void JsonWriter::CloseObject()
 {
     CloseLayers();
     if (layout_->HasSizes()) {
         OpenSizes();
         out_.Append("\n  ]");
     }
-    out_.Append("\n}\n");
+    out_.Append("\n}");
+}
+
+void JsonWriter::NextSource(const ProfileSource& source)
+{
+    CloseObject();
+    out_.Append(",\n");
+    source_ = source;
+    sizesOpen_ = false;
+    firstSize_ = true;
+    OpenObject();
+}
+
+void JsonWriter::End()
+{
+    CloseObject();
+    out_.Append(several_ ? "\n]\n" : "\n");
 }
 
 }  // namespace atmosphere::report

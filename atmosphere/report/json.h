@@ -3,7 +3,8 @@
 // layer and total an object of the cells that hold something, under the
 // layout's keys; numbers exact (a size not read has neither "taille" nor
 // "tgoutte"). "variante" is the number of the built-in variant, "profil" the
-// name of the profile file the column came from.
+// name of the profile file the column came from. A report of several
+// sources is an array of such objects, one per source, in order.
 #pragma once
 
 #include "atmosphere/model/profile_source.h"
@@ -17,7 +18,11 @@ namespace atmosphere::report {
 
 class JsonWriter : public RowWriter {
 public:
-    JsonWriter(Output& out, ProfileSource source) : out_(out), source_(std::move(source)) {}
+    // `several`: the report holds several sources (an array of objects).
+    JsonWriter(Output& out, ProfileSource source, bool several = false)
+        : out_(out), source_(std::move(source)), several_(several)
+    {
+    }
 
     NumberStyle Numbers() const override { return {NumberStyle::Exact, '.'}; }
     void Begin(const Layout& layout) override;
@@ -25,6 +30,7 @@ public:
     // A size's object, from its "{" on.
     void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const override;
     void WriteSize(std::string_view text) override;
+    void NextSource(const ProfileSource& source) override;
     void End() override;
 
 private:
@@ -34,9 +40,13 @@ private:
     void Object(std::string& text, const Row& row, std::size_t first) const;
     void CloseLayers();
     void OpenSizes();
+    // A source's object, from its "{" on; then to its "}".
+    void OpenObject();
+    void CloseObject();
 
     Output& out_;
-    const ProfileSource source_;
+    ProfileSource source_;
+    const bool several_;
     const Layout* layout_ = nullptr;
     bool layersOpen_ = false;
     bool sizesOpen_ = false;

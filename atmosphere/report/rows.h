@@ -5,6 +5,7 @@
 
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/model/figure_table.h"
+#include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/cells.h"
 #include "atmosphere/report/layout.h"
 #include "atmosphere/report/values.h"
@@ -43,6 +44,9 @@ public:
     virtual void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const = 0;
     // Writes a size's text, the sizes in their order.
     virtual void WriteSize(std::string_view text) = 0;
+    // Where the rows that follow come from, when a report holds several
+    // sources one after the other (the first is the writer's own).
+    virtual void NextSource(const ProfileSource& source) = 0;
     virtual void End() = 0;
 };
 

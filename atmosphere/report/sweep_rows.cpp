@@ -35,26 +35,24 @@ void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<co
     WriteSweep(column, &profile, sections, sizes, writer, jobs);
 }
 
-void WriteSweep(const LayerColumn& column, const Profile* profile, const SectionSet& sections,
-                std::span<const Size> sizes, RowWriter& writer, unsigned jobs)
+namespace {
+
+// One source's rows, between the writer's Begin and End.
+void WriteSource(const Layout& layout, const std::vector<Estimate>& estimates, const LayerColumn& column,
+                 const Profile* profile, std::span<const Size> sizes, RowWriter& writer, unsigned jobs)
 {
-    const Layout layout(sections);
-    const std::vector<Estimate> estimates = EstimatesOf(sections);
     // The column the sweep starts from, and its view.
     Sources common;
     FigureTable view(Estimate::View);
-    {
-        if (profile)
-            common.SetProfile(*profile);
-        common.SetColumn(column);
-        if (layout.Has(Section::View)) {
-            const numeric::Computation viewed;
-            ComputeView(column, view);
-            common.Add(view);
-        }
+    if (profile)
+        common.SetProfile(*profile);
+    common.SetColumn(column);
+    if (layout.Has(Section::View)) {
+        const numeric::Computation viewed;
+        ComputeView(column, view);
+        common.Add(view);
     }
 
-    writer.Begin(layout);
     Rows rows(layout, writer);
     if (layout.HasLayers())
         rows.WriteLayers(common);
@@ -75,6 +73,30 @@ void WriteSweep(const LayerColumn& column, const Profile* profile, const Section
             rows.MakeSize(sizes[k], WithSize(common, made.figures), made.rows, text);
         },
         [&](std::size_t, std::string& text) { rows.WriteSize(text); });
+}
+
+}  // namespace
+
+void WriteSweep(const LayerColumn& column, const Profile* profile, const SectionSet& sections,
+                std::span<const Size> sizes, RowWriter& writer, unsigned jobs)
+{
+    const Layout layout(sections);
+    writer.Begin(layout);
+    WriteSource(layout, EstimatesOf(sections), column, profile, sizes, writer, jobs);
+    writer.End();
+}
+
+void WriteSweeps(std::span<const SweepSource> sources, const SectionSet& sections, std::span<const Size> sizes,
+                 RowWriter& writer, unsigned jobs)
+{
+    const Layout layout(sections);
+    const std::vector<Estimate> estimates = EstimatesOf(sections);
+    writer.Begin(layout);
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        if (k > 0)
+            writer.NextSource(*sources[k].source);
+        WriteSource(layout, estimates, *sources[k].column, sources[k].profile, sizes, writer, jobs);
+    }
     writer.End();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "atmosphere/model/profile.h"
+#include "atmosphere/model/profile_source.h"
 #include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/report/rows.h"
 #include "atmosphere/report/values.h"
@@ -34,5 +35,18 @@ void WriteSweep(const Profile& profile, const SectionSet& sections, std::span<co
 // `profile` where there is one: the profile's section is empty without it.
 void WriteSweep(const LayerColumn& column, const Profile* profile, const SectionSet& sections,
                 std::span<const Size> sizes, RowWriter& writer, unsigned jobs = 1);
+
+// One source of several written one after the other: its column filled, the
+// profile it came from (none: the profile's section is empty), its name.
+struct SweepSource {
+    const LayerColumn* column = nullptr;
+    const Profile* profile = nullptr;
+    const ProfileSource* source = nullptr;
+};
+// The sweeps of several sources in one report, between one Begin and one
+// End: each source's rows as its own sweep writes them, the writer told of
+// each next source (RowWriter::NextSource) before its rows.
+void WriteSweeps(std::span<const SweepSource> sources, const SectionSet& sections, std::span<const Size> sizes,
+                 RowWriter& writer, unsigned jobs = 1);
 
 }  // namespace atmosphere::report

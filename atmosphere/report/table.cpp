@@ -32,10 +32,22 @@ std::size_t DisplayWidth(std::string_view text)
 void TableWriter::Begin(const Layout& layout)
 {
     layout_ = &layout;
+    OpenLayerBlocks();
+}
+
+void TableWriter::OpenLayerBlocks()
+{
     for (const Section section : {Section::Column, Section::View, Section::Profile}) {
-        if (layout.Has(section))
+        if (layout_->Has(section))
             blocks_.push_back(Open(section, ""));
     }
+}
+
+void TableWriter::NextSource(const ProfileSource& source)
+{
+    Flush();
+    source_ = SourceName(source);
+    OpenLayerBlocks();
 }
 
 void TableWriter::SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const

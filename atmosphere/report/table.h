@@ -28,6 +28,7 @@ public:
     // before the next size ends with them.
     void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const override;
     void WriteSize(std::string_view text) override;
+    void NextSource(const ProfileSource& source) override;
     void End() override { Flush(); }
 
 private:
@@ -40,6 +41,8 @@ private:
         std::vector<std::vector<std::string>> rows;
     };
     Block Open(Section section, const std::string& about) const;
+    // The blocks of the column, its view and its profile, for the source's rows.
+    void OpenLayerBlocks();
     void AddRow(std::vector<Block>& blocks, const Row& row) const;
     // Appends the blocks, aligned, a blank line between two.
     static void AppendBlocks(std::vector<Block>& blocks, std::string& text);
@@ -49,7 +52,7 @@ private:
     void Put(std::string_view text);
 
     Output& out_;
-    const std::string source_;
+    std::string source_;
     const char separator_;
     const Layout* layout_ = nullptr;
     std::vector<Block> blocks_;

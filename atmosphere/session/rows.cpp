@@ -4,6 +4,7 @@
 #include "atmosphere/report/sweep_rows.h"
 #include "atmosphere/report/values.h"
 #include "numeric/check.h"
+#include "numeric/computation.h"
 
 #include <cmath>
 
@@ -11,12 +12,18 @@ namespace atmosphere::session {
 
 void WriteRows(const Prepared& prepared, report::RowWriter& writer)
 {
-    SKYCALC_CHECK(prepared.sources.size() == 1, "rows are written for one source");
-    const ResolvedSource& source = prepared.sources.front();
-    if (source.filled)
-        report::WriteSweep(*source.filled, nullptr, prepared.request.parts, prepared.sizes, writer, prepared.jobs);
-    else
-        report::WriteSweep(source.profile, prepared.request.parts, prepared.sizes, writer, prepared.jobs);
+    // Each source's column, filled once; then each source's sweep, in order.
+    std::vector<LayerColumn> columns(prepared.sources.size());
+    std::vector<report::SweepSource> sources;
+    for (std::size_t k = 0; k < prepared.sources.size(); ++k) {
+        const ResolvedSource& source = prepared.sources[k];
+        if (source.filled)
+            columns[k] = *source.filled;
+        else
+            numeric::Compute([&] { FillColumn(columns[k], source.profile); });
+        sources.push_back({&columns[k], source.filled ? nullptr : &source.profile, &source.source});
+    }
+    report::WriteSweeps(sources, prepared.request.parts, prepared.sizes, writer, prepared.jobs);
 }
 
 namespace {

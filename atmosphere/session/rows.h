@@ -11,9 +11,10 @@
 
 namespace atmosphere::session {
 
-// Writes the parts of a request read (Prepare) to `writer`, made for its one
-// source. A fault of the model's arithmetic for a size raises its numeric
-// error once the rows of the sizes before it are written.
+// Writes the parts of a request read (Prepare) to `writer`, made for its
+// first source: each source's rows in order, the writer told of each next
+// one. A fault of the model's arithmetic for a size raises its numeric error
+// once the rows of the sizes before it are written.
 void WriteRows(const Prepared& prepared, report::RowWriter& writer);
 
 // The rows of an answer already gathered (as doubles) for the estimates of

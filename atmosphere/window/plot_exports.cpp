@@ -18,8 +18,7 @@ std::string CopiedCurves(const PlotCurves& curves, const PlotChoice& choice, con
 {
     const std::vector<PlotCurves::Curve> shown = curves.CurvesOf(choice);
     const std::string unit = ChoiceUnit(choice);
-    std::string first =
-        "Courbe — " + PlotTextsOf(captions, choice).title + (unit.empty() ? "" : " (" + unit + ")");
+    std::string first = "Courbe — " + PlotTextsOf(captions, choice).title + (unit.empty() ? "" : " (" + unit + ")");
     drawing::SheetLines lines;
     std::vector<std::string> header{"taille"};
     for (const PlotCurves::Curve& curve : shown) {

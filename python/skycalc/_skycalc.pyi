@@ -2,7 +2,7 @@
 results and what each array holds."""
 
 import os
-from collections.abc import Iterable, Mapping
+from collections.abc import Iterable, Mapping, Sequence
 from typing import Any, Literal, Protocol, TypedDict, Union, overload
 
 import numpy as np
@@ -17,6 +17,10 @@ Texts = NDArray[np.str_]
 Size = Union[float, int, str, np.number[Any]]
 Droplet = Union[Size, Iterable[Size], NDArray[Any]]
 Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
+# One source, or a sequence of them: an ensemble, whose results have a
+# leading `source` dimension.
+Variants = Union[int, Sequence[int], NDArray[np.integer[Any]]]
+Paths = Union[Path, Sequence[Path]]
 
 class Column(TypedDict):
     """The layer column, 20 values per key, layer 1 first: each the double the
@@ -87,15 +91,15 @@ TotalKey = Union[LightTotalKey, RadioTotalKey, SoundTotalKey]
 
 class Estimates(Mapping[Key, NDArray[Any]]):
     """The figures of light(), radio() or sound() for each droplet size: per
-    layer, arrays of shape (sizes, 20), layer 1 first; float64, or str with
-    exact=True."""
+    layer, arrays of shape (sizes, 20), layer 1 first, (sources, sizes, 20)
+    for an ensemble; float64, or str with exact=True."""
 
     def __getitem__(self, key: Key) -> NDArray[Any]: ...
     def __iter__(self) -> Any: ...
     def __len__(self) -> int: ...
     @property
     def total(self) -> dict[TotalKey, NDArray[Any]]:
-        """The totals: arrays of shape (sizes,)."""
+        """The totals: arrays of shape (sizes,), (sources, sizes) for an ensemble."""
     @property
     def taille(self) -> NDArray[Any]:
         """The sizes as read, mm."""
@@ -105,25 +109,29 @@ class Estimates(Mapping[Key, NDArray[Any]]):
     @property
     def estimate(self) -> Literal["light", "radio", "sound"]: ...
     @property
-    def source(self) -> str:
-        """Where the column comes from: "variante 3", "profil brouillard.csv"."""
+    def source(self) -> str | tuple[str, ...]:
+        """Where the column comes from: "variante 3", "profil brouillard.csv";
+        for an ensemble, the tuple of its sources' names."""
+    @property
+    def sources(self) -> tuple[str, ...]:
+        """The sources' names, in order (one for a single source)."""
 
 @overload
-def column(variant: int | None = None, profile: Path | None = None, *, exact: Literal[False] = False) -> Column: ...
+def column(variant: Variants | None = None, profile: Paths | None = None, *, exact: Literal[False] = False) -> Column: ...
 @overload
-def column(variant: int | None = None, profile: Path | None = None, *, exact: Literal[True]) -> ColumnTexts: ...
+def column(variant: Variants | None = None, profile: Paths | None = None, *, exact: Literal[True]) -> ColumnTexts: ...
 @overload
-def view(variant: int | None = None, profile: Path | None = None, *, exact: Literal[False] = False) -> View: ...
+def view(variant: Variants | None = None, profile: Paths | None = None, *, exact: Literal[False] = False) -> View: ...
 @overload
-def view(variant: int | None = None, profile: Path | None = None, *, exact: Literal[True]) -> ViewTexts: ...
+def view(variant: Variants | None = None, profile: Paths | None = None, *, exact: Literal[True]) -> ViewTexts: ...
 class EstimateFunction(Protocol):
     """light(), radio() and sound(): one estimate for each droplet size."""
 
     def __call__(
         self,
         droplet: Droplet,
-        variant: int | None = None,
-        profile: Path | None = None,
+        variant: Variants | None = None,
+        profile: Paths | None = None,
         *,
         exact: bool = False,
         jobs: int | None = None,

@@ -373,7 +373,6 @@ def errors():
         (["view", "--droplet"], 2, "valeur manquante après « --droplet »"),
         (["--variant", "4"], 2, "variante incorrecte « 4 »"),
         (["--variant=0"], 2, "variante incorrecte « 0 »"),
-        (["--variant", "1", "--variant", "2"], 2, "option donnée deux fois « --variant »"),
         (["--format", "xml"], 2, "format inconnu « xml »"),
         (["--decimal-separator", "5"], 2, "séparateur décimal incorrect « 5 »"),
         (["--decimal-separator", ":"], 2, "séparateur décimal incorrect « : »"),
@@ -841,9 +840,6 @@ def profile():
          "skycalc : Profil « mauvais.csv », ligne 4, champ « tempi » : « abc » n'est pas un nombre\n"),
         (["--profile", os.path.join(folder, "absent.csv")], 1,
          "skycalc : Profil « absent.csv » : le fichier ne peut pas être ouvert ("),
-        (["--profile", path, "--variant", "2"], 2, "--variant et --profile s'excluent"),
-        (["--variant", "2", "--profile", path], 2, "--variant et --profile s'excluent"),
-        (["--profile", path, "--profile", path], 2, "option donnée deux fois « --profile »"),
         (["--profile"], 2, "valeur manquante après « --profile »"),
         (["--profile="], 2, "nom de fichier vide après « --profile »"),
         # The command line is checked before the file is read.
@@ -924,8 +920,34 @@ def profile():
                   f" not {expected}")
 
 
+def several_sources():
+    """Several sources in one run, in the order given: in CSV the header once,
+    then each source's rows, the same bytes as its single run's rows; in JSON
+    an array of the single runs' objects; as a table the single runs' blocks
+    one after the other."""
+    fog = os.path.join(ARGS.profiles, "brouillard.csv")
+    sources = [["--variant", "3"], ["--profile", fog], ["--variant", "1"], ["--variant", "3"]]
+    for what in (["--droplet", "0.05", "--droplet", "0.1:0.3:0.1", "light", "sound"], ["column", "view", "profile"]):
+        singles = [skycalc_ok(*source, *what, "--format", "csv") for source in sources]
+        several = skycalc_ok(*[word for source in sources for word in source], *what, "--format", "csv", "--jobs", "3")
+        header = singles[0].split("\r\n", 1)[0]
+        check(all(single.startswith(header + "\r\n") for single in singles), f"{what}: one header")
+        expected = header + "\r\n" + "".join(single.split("\r\n", 1)[1] for single in singles)
+        check(several == expected, f"{what}: the several sources' CSV is not the single runs' rows")
+        objects = [json.loads(skycalc_ok(*source, *what, "--format", "json")) for source in sources]
+        check(json.loads(skycalc_ok(*[w for source in sources for w in source], *what, "--format", "json")) == objects,
+              f"{what}: the JSON array is not the single runs' objects")
+        tables = [skycalc_ok(*source, *what) for source in sources]
+        check(skycalc_ok(*[w for source in sources for w in source], *what) == "\n".join(tables),
+              f"{what}: the table is not the single runs' blocks")
+    # A source refused among others: nothing written.
+    status, out, err = skycalc("--variant", "1", "--profile", os.path.join(ARGS.profiles, "absent.csv"), "column")
+    check(status == 1 and out == "" and "absent.csv" in err, f"a missing profile among sources: {status} {err!r}")
+
+
 GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
-                                  french, no_gui, defaults, manual, model, profile, system_reasons)}
+                                  french, no_gui, defaults, manual, model, profile, system_reasons,
+                                  several_sources)}
 
 
 def report():

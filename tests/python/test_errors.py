@@ -100,7 +100,8 @@ def test_the_limit_itself_is_allowed():
     (lambda path: open(path, encoding="utf-8"), "TextIOWrapper"),
     (lambda path: open(path, "rb"), "BufferedReader"),
     (lambda path: 3, "int"),
-    (lambda path: [str(path)], "list"),
+    # An ensemble's member that is not a path.
+    (lambda path: [str(path), 3], "int"),
 ])
 def test_a_profile_that_is_not_a_path(open_profile, name):
     profile = open_profile(PROFILES / "brouillard.csv")

@@ -190,3 +190,41 @@ def test_sequences_of_sizes():
         for key in expected:
             assert_same_doubles(result[key], expected[key])
         assert_same_doubles(result.tgoutte, expected.tgoutte)
+
+
+@pytest.mark.parametrize("function", [skycalc.light, skycalc.radio, skycalc.sound], ids=lambda f: f.__name__)
+@pytest.mark.parametrize("exact", [False, True])
+def test_an_ensemble_is_its_sources_single_calls_along_a_leading_dimension(function, exact):
+    fog = PROFILES / "brouillard.csv"
+    sizes = [0.05, "0,5", 1.25]
+    cases = [
+        ({"variant": [3, 1, 3]}, [{"variant": 3}, {"variant": 1}, {"variant": 3}]),
+        ({"variant": np.array([2, 1])}, [{"variant": 2}, {"variant": 1}]),
+        ({"profile": (fog, str(fog))}, [{"profile": fog}, {"profile": fog}]),
+    ]
+    for ensemble, singles in cases:
+        r = function(sizes, exact=exact, jobs=3, **ensemble)
+        ones = [function(sizes, exact=exact, **single) for single in singles]
+        assert r.sources == tuple(one.source for one in ones) == r.source
+        assert repr(r) == f"<skycalc.Estimates {function.__name__}, {len(ones)} sources, 3 tailles>"
+        # Doubles bit for bit; texts character for character (a text array
+        # is as wide as its longest text, the ensemble's over its sources).
+        same = (lambda a, b: a.tolist() == b.tolist()) if exact else (lambda a, b: a.tobytes() == b.tobytes())
+        for key in r:
+            assert r[key].shape == (len(ones), 3, 20) and not r[key].flags.writeable
+            for s, one in enumerate(ones):
+                assert same(r[key][s], one[key]), key
+        for key in r.total:
+            for s, one in enumerate(ones):
+                assert same(r.total[key][s], one.total[key]), key
+        assert same(r.taille, ones[0].taille)
+
+
+def test_an_ensemble_of_the_column_and_of_no_source():
+    column = skycalc.column(variant=range(1, 4))
+    for v in (1, 2, 3):
+        single = skycalc.column(variant=v)
+        assert all(column[key][v - 1].tobytes() == single[key].tobytes() for key in single)
+    assert skycalc.view(variant=[2])["altitude"].shape == (1, 20)
+    none = skycalc.sound([0.5, 1], variant=[])
+    assert none.sources == () and none["son10000hz"].shape == (0, 2, 20) and none.total["son100hz"].shape == (0, 2)
