@@ -279,7 +279,13 @@ TEST_F(Editor, AGoodEditIsSavedAppliedAndFillsTheColumn)
 {
     ProfileEditor* editor = Open();
     ASSERT_NE(editor, nullptr);
+    // Enter ends an edit; the dialog stays.
     TypeInto(editor, 5, "tempi", "250,5");
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(Cell(editor, 5, "tempi"), "250,5");
+    // Saved, an edit still open included: a profile file of both edits.
+    TypeInto(editor, 6, "tempi", "249,25");
     saveAs = dir.filePath("modifié.csv").toStdString();
     Click(editor->SaveButton());
     ASSERT_EQ(saves.size(), 1u);
@@ -288,25 +294,26 @@ TEST_F(Editor, AGoodEditIsSavedAppliedAndFillsTheColumn)
     EXPECT_EQ(Title(), "Form1") << "saving applies nothing";
     atmosphere::Profile expected = atmosphere::BuiltInProfile(3);
     expected.tempi[5] = 250.5;
+    expected.tempi[6] = 249.25;
     const atmosphere::Profile saved = atmosphere::report::ReadProfileFile(saveAs);
     ExpectSameProfile(saved, expected);
 
-    // Enter ends the edit, Enter again accepts the table.
-    TypeInto(editor, 6, "tempi", "249,25");
-    Press(Qt::Key_Return);
-    EXPECT_TRUE(editor->isVisible());
+    // Back in the table, Enter accepts it.
+    QTableWidgetItem* cell = editor->Table()->item(editor->RowOf(1), 0);
+    editor->Table()->scrollToItem(cell);
+    QTest::mouseClick(editor->Table()->viewport(), Qt::LeftButton, {}, editor->Table()->visualItemRect(cell).center());
     Press(Qt::Key_Return);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(Title(), "Form1 — profil-variante-3.csv (Entrée données pour l'appliquer)");
-    expected.tempi[6] = 249.25;
-    ExpectSameProfile(form.ProfileInUse(), expected);
+    ExpectSameProfile(form.ProfileInUse(), saved);
     EXPECT_EQ(form.Source().file, "profil-variante-3.csv");
 
+    // "Entrée données" fills the column from it: the file's column.
     QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
     EXPECT_EQ(Title(), "Form1 — profil-variante-3.csv");
     atmosphere::LayerColumn column;
-    atmosphere::FillColumn(column, expected);
+    atmosphere::FillColumn(column, saved);
     EXPECT_TRUE(SameColumn(form.Column(), column));
     atmosphere::LayerColumn variant;
     atmosphere::FillColumn(variant, 3);
