@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -89,8 +90,9 @@ protected:
         platform::SetSaveFileChooser({});
     }
 
-    // Opens the editor as a person does: Ctrl+M, here from the edit box.
-    ProfileEditor* Open()
+    // Opens the editor as a person does: Ctrl+M, here from the edit box. The
+    // editor goes once closed.
+    QPointer<ProfileEditor> Open()
     {
         QApplication::processEvents();  // an editor closed before is gone
         QApplication::setActiveWindow(&form);
@@ -149,6 +151,8 @@ protected:
     }
 
     static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Whether an editor is closed: hidden, or gone already.
+    static bool Closed(const QPointer<ProfileEditor>& editor) { return editor.isNull() || !editor->isVisible(); }
 
     std::string Title() const { return form.windowTitle().toStdString(); }
     std::string Cell(ProfileEditor* editor, int layer, const std::string& field) const
@@ -192,8 +196,8 @@ TEST_F(Editor, TheCommandComesAfterOpeningOnAKeyNothingElseUses)
 // decimal comma, a row per layer from 20 down to 1, a column per field.
 TEST_F(Editor, TheTableIsTheProfileInUseLayer20AtTheTop)
 {
-    ProfileEditor* editor = Open();
-    ASSERT_NE(editor, nullptr);
+    QPointer<ProfileEditor> editor = Open();
+    ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(editor->windowTitle().toStdString(), "Modifier le profil — variante 3");
     EXPECT_EQ(editor->parentWidget(), &form);
     EXPECT_TRUE(editor->isModal());
@@ -220,7 +224,7 @@ TEST_F(Editor, TheTableIsTheProfileInUseLayer20AtTheTop)
     EXPECT_EQ(table->currentRow(), 0);
     EXPECT_EQ(table->currentColumn(), 0);
     Click(editor->CancelButton());
-    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(Closed(editor));
     EXPECT_EQ(Title(), "Form1");
 }
 
@@ -245,8 +249,8 @@ TEST_F(Editor, ABadCellIsRefusedItsCellFocusedNothingApplied)
     };
     const atmosphere::Profile before = form.ProfileInUse();
     for (const Case& c : cases) {
-        ProfileEditor* editor = Open();
-        ASSERT_NE(editor, nullptr);
+        QPointer<ProfileEditor> editor = Open();
+        ASSERT_FALSE(editor.isNull());
         TypeInto(editor, c.layer, c.field, c.text);
         Click((editor->*c.button)());
         EXPECT_EQ(editor->Message()->text().toStdString(), c.message);
@@ -264,7 +268,7 @@ TEST_F(Editor, ABadCellIsRefusedItsCellFocusedNothingApplied)
         ExpectSameProfile(form.ProfileInUse(), before);
         EXPECT_TRUE(saves.empty()) << "nothing offered to save";
         Press(Qt::Key_Escape);
-        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(Closed(editor));
         QApplication::processEvents();
     }
     EXPECT_EQ(Title(), "Form1");
@@ -277,8 +281,8 @@ TEST_F(Editor, ABadCellIsRefusedItsCellFocusedNothingApplied)
 // column from it, the same column as the file's.
 TEST_F(Editor, AGoodEditIsSavedAppliedAndFillsTheColumn)
 {
-    ProfileEditor* editor = Open();
-    ASSERT_NE(editor, nullptr);
+    QPointer<ProfileEditor> editor = Open();
+    ASSERT_FALSE(editor.isNull());
     // Enter ends an edit; the dialog stays.
     TypeInto(editor, 5, "tempi", "250,5");
     Press(Qt::Key_Return);
@@ -303,7 +307,7 @@ TEST_F(Editor, AGoodEditIsSavedAppliedAndFillsTheColumn)
     editor->Table()->scrollToItem(cell);
     QTest::mouseClick(editor->Table()->viewport(), Qt::LeftButton, {}, editor->Table()->visualItemRect(cell).center());
     Press(Qt::Key_Return);
-    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(Closed(editor));
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(Title(), "Form1 — profil-variante-3.csv (Entrée données pour l'appliquer)");
     ExpectSameProfile(form.ProfileInUse(), saved);
@@ -326,8 +330,8 @@ TEST_F(Editor, AGoodEditIsSavedAppliedAndFillsTheColumn)
 TEST_F(Editor, AppliedAfterOneWarningTheFilesNameKept)
 {
     ASSERT_TRUE(form.OpenProfile(kExamples + "/brouillard.csv"));
-    ProfileEditor* editor = Open();
-    ASSERT_NE(editor, nullptr);
+    QPointer<ProfileEditor> editor = Open();
+    ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(editor->windowTitle().toStdString(), "Modifier le profil — brouillard.csv");
     TypeInto(editor, 6, "zetao2", "0,99");
     Click(editor->ApplyButton());
@@ -342,18 +346,18 @@ TEST_F(Editor, AppliedAfterOneWarningTheFilesNameKept)
     EXPECT_EQ(Title(), "Form1 — brouillard.csv (Entrée données pour l'appliquer)");
     EXPECT_EQ(form.ProfileInUse().zetao2[6], 0.99);
     Click(editor->CancelButton());
-    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(Closed(editor));
     EXPECT_EQ(form.ProfileInUse().zetao2[6], 0.99) << "what was applied stays";
     // Opened again, the editor shows the profile applied.
     editor = Open();
-    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(Cell(editor, 6, "zetao2"), "0,99");
 }
 
 TEST_F(Editor, TheKeyboardReachesTheCellsAndTheButtons)
 {
-    ProfileEditor* editor = Open();
-    ASSERT_NE(editor, nullptr);
+    QPointer<ProfileEditor> editor = Open();
+    ASSERT_FALSE(editor.isNull());
     platform::TextTable* table = editor->Table();
     ASSERT_EQ(QApplication::focusWidget(), table);
     // The arrows move between cells: down to layer 7, right to tempi.
@@ -393,7 +397,7 @@ TEST_F(Editor, TheKeyboardReachesTheCellsAndTheButtons)
     EXPECT_EQ(table->currentRow(), editor->RowOf(7)) << "the current cell stays";
     // Escape closes the dialog; nothing applied.
     Press(Qt::Key_Escape);
-    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(Closed(editor));
     EXPECT_EQ(Title(), "Form1");
 }
 
@@ -401,8 +405,8 @@ TEST_F(Editor, TheKeyboardReachesTheCellsAndTheButtons)
 // column's header (the key, what it is, its unit) and its row's ("couche 7").
 TEST_F(Editor, AScreenReaderFindsTheTablesNameAndHeaders)
 {
-    ProfileEditor* editor = Open();
-    ASSERT_NE(editor, nullptr);
+    QPointer<ProfileEditor> editor = Open();
+    ASSERT_FALSE(editor.isNull());
     QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(editor);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->text(QAccessible::Name).toStdString(), "Modifier le profil — variante 3");
@@ -414,10 +418,15 @@ TEST_F(Editor, AScreenReaderFindsTheTablesNameAndHeaders)
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
     EXPECT_EQ(cells->rowCount(), 20);
+    // Qt makes a cell's header cells anew for whoever asks, who owns them.
     const auto header = [](QAccessibleInterface* cell, bool column) {
         const QAccessibleTableCellInterface* at = cell->tableCellInterface();
         const QList<QAccessibleInterface*> headers = column ? at->columnHeaderCells() : at->rowHeaderCells();
-        return headers.size() == 1 ? headers.front()->text(QAccessible::Name).toStdString() : std::string("?");
+        const std::string name =
+            headers.size() == 1 ? headers.front()->text(QAccessible::Name).toStdString() : std::string("?");
+        for (QAccessibleInterface* made : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+        return name;
     };
     struct Named {
         int layer;
@@ -442,8 +451,8 @@ TEST_F(Editor, AScreenReaderFindsTheTablesNameAndHeaders)
 // screen allows.
 TEST_F(Editor, TheDialogOpensInsideTheScreen)
 {
-    ProfileEditor* editor = Open();
-    ASSERT_NE(editor, nullptr);
+    QPointer<ProfileEditor> editor = Open();
+    ASSERT_FALSE(editor.isNull());
     const QRect screen = form.screen()->availableGeometry();
     const QRect frame = editor->frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << "the screen's " << screen.width() << "x" << screen.height();
