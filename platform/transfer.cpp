@@ -124,7 +124,8 @@ std::optional<std::string> AskFileToOpen(QWidget* parent, const OpenRequest& req
     const numeric::ForeignArithmetic toolkit;
     if (CurrentOpenChooser())
         return CurrentOpenChooser()(request);
-    QFileDialog dialog(parent, ToQString(request.title), QDir::homePath(), ToQString(request.filter));
+    const QString folder = request.startFolder.empty() ? QDir::homePath() : ToQString(request.startFolder);
+    QFileDialog dialog(parent, ToQString(request.title), folder, ToQString(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -55,11 +55,13 @@ bool SaveWithDialog(QWidget* parent, const SaveRequest& request, const std::func
 bool SaveWithDialog(QWidget* parent, const SaveRequest& request,
                     const std::function<QByteArray(const std::string& path)>& bytes);
 
-// Asks which existing file to open: the dialog's title and a name filter
-// such as "Profils CSV (*.csv)". Empty: the person cancelled.
+// Asks which existing file to open: the dialog's title, a name filter such
+// as "Profils CSV (*.csv)" and the folder it starts in (start_folder.h; the
+// home folder when empty). Empty: the person cancelled.
 struct OpenRequest {
     std::string title;
     std::string filter;
+    std::string startFolder;
 };
 using OpenFileChooser = std::function<std::optional<std::string>(const OpenRequest& request)>;
 // Replaces the file dialog (tests answer in its place); an empty chooser

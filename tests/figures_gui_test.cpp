@@ -306,29 +306,29 @@ TEST_F(Figures, CommandsAreGreyedOutUntilAClickPaints)
         captions.push_back(action->text().toStdString());
     EXPECT_EQ(captions, (std::vector<std::string>{"Copier les valeurs", "Copier l'image", "Enregistrer l'image…",
                                                   "Enregistrer les valeurs…", "Tracer la courbe…", "Ouvrir un profil…",
-                                                  "Enregistrer le profil…", "Profil intégré"}));
+                                                  "Modifier le profil…", "Enregistrer le profil…", "Profil intégré"}));
     EXPECT_EQ(form.CopyValuesAction->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(form.SaveImageAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(form.OpenProfileAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    // The profile's three commands are never greyed out.
+    // The profile's four commands are never greyed out.
     const auto enabled = [&] {
         int n = 0;
         for (QAction* action : form.Commands())
             n += action->isEnabled();
         return n;
     };
-    EXPECT_EQ(enabled(), 3) << "after Entrée données, which paints nothing";
+    EXPECT_EQ(enabled(), 4) << "after Entrée données, which paints nothing";
     QGuiApplication::clipboard()->setText("avant");
     form.CopyValuesAction->trigger();  // greyed: does nothing
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
     form.Edit1->SetText("abc");
     form.Button5->Click();  // an error before anything is painted
     EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(enabled(), 3);
+    EXPECT_EQ(enabled(), 4);
     form.Button2->Click();
-    EXPECT_EQ(enabled(), 7) << "all but the plot, which draws an estimate";
+    EXPECT_EQ(enabled(), 8) << "all but the plot, which draws an estimate";
     form.Button3->Click();
-    EXPECT_EQ(enabled(), 8);
+    EXPECT_EQ(enabled(), 9);
 }
 
 // The texts of the context menu a right click at (x, y) opens, greyed ones
@@ -355,16 +355,17 @@ TEST_F(Figures, ARightClickOutsideTheControlsOpensTheMenu)
 {
     form.show();
     // A line (shown here as "") parts the figures' commands from the profile's.
-    const std::vector<std::string> greyed = {
-        "-Copier les valeurs",       "-Copier l'image",        "-Enregistrer l'image…",
-        "-Enregistrer les valeurs…", "-Tracer la courbe…",     "",
-        "Ouvrir un profil…",         "Enregistrer le profil…", "Profil intégré"};
+    const std::vector<std::string> greyed = {"-Copier les valeurs",    "-Copier l'image",
+                                             "-Enregistrer l'image…",  "-Enregistrer les valeurs…",
+                                             "-Tracer la courbe…",     "",
+                                             "Ouvrir un profil…",      "Modifier le profil…",
+                                             "Enregistrer le profil…", "Profil intégré"};
     EXPECT_EQ(ContextMenuAt(form, {600, 300}), greyed);
     form.Button4->Click();
     EXPECT_EQ(ContextMenuAt(form, {600, 300}),
               (std::vector<std::string>{"Copier les valeurs", "Copier l'image", "Enregistrer l'image…",
                                         "Enregistrer les valeurs…", "Tracer la courbe…", "", "Ouvrir un profil…",
-                                        "Enregistrer le profil…", "Profil intégré"}));
+                                        "Modifier le profil…", "Enregistrer le profil…", "Profil intégré"}));
     EXPECT_EQ(ContextMenuAt(form, {76, 40}), std::vector<std::string>{}) << "over a button";
 }
 

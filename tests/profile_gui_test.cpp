@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -52,6 +54,7 @@ protected:
         platform::SetWarningHandler([this](const std::string& m) { warnings.push_back(m); });
         platform::SetOpenFileChooser([this](const platform::OpenRequest& r) {
             asked.push_back(r.title);
+            startedIn.push_back(QFileInfo(QString::fromStdString(r.startFolder)).canonicalFilePath().toStdString());
             return std::optional<std::string>(answer);
         });
         form.Canvas()->SetTrace([this](std::string_view line) { trace.emplace_back(line); });
@@ -87,6 +90,7 @@ protected:
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     std::vector<std::string> asked;
+    std::vector<std::string> startedIn;  // each dialog's start folder, canonical
     std::string answer;
     std::vector<std::string> trace;
 };
@@ -124,6 +128,40 @@ TEST_F(ProfileWindow, OpenedThroughTheMenuItFillsTheNextColumn)
     form.OpenProfileAction->trigger();
     EXPECT_EQ(Title(), "Form1 — pollution.csv");
     EXPECT_TRUE(errors.empty());
+}
+
+// "Ouvrir un profil…" starts among the example profiles (the source tree's:
+// the test runs from the build tree, as the programs it builds), then where a
+// profile was last opened from, through the dialog or not, while that folder
+// is there; a file refused leaves it.
+TEST_F(ProfileWindow, TheDialogStartsAmongTheExamplesThenWhereTheLastProfileCameFrom)
+{
+    const std::string examples = QFileInfo(QString::fromStdString(kExamples)).canonicalFilePath().toStdString();
+    const std::string text = atmosphere::report::ProfileCsv(atmosphere::BuiltInProfile(2), form.Source());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("mes profils"));
+    const std::string mine = QFileInfo(dir.filePath("mes profils")).canonicalFilePath().toStdString();
+    answer.clear();
+    form.OpenProfileAction->trigger();
+    answer = Write("mes profils/v2.csv", text);
+    form.OpenProfileAction->trigger();
+    EXPECT_EQ(Title(), "Form1 — v2.csv (Entrée données pour l'appliquer)");
+    form.OpenProfileAction->trigger();
+    // Refused: the next dialog starts where the last profile opened came from.
+    answer = Write("refusé.csv", "couche,li\r\n");
+    form.OpenProfileAction->trigger();
+    EXPECT_EQ(errors.size(), 1u) << "the refused file";
+    form.OpenProfileAction->trigger();
+    EXPECT_EQ(errors.size(), 2u) << "refused again";
+    // Opened without the dialog (dropped, or named on the command line).
+    ASSERT_TRUE(form.OpenProfile(kExamples + "/brouillard.csv"));
+    answer.clear();
+    form.OpenProfileAction->trigger();
+    // A folder since removed is passed over.
+    ASSERT_TRUE(form.OpenProfile(Write("mes profils/v2-bis.csv", text)));
+    ASSERT_TRUE(QDir(QString::fromStdString(mine)).removeRecursively());
+    form.OpenProfileAction->trigger();
+    EXPECT_EQ(startedIn, (std::vector<std::string>{examples, examples, mine, mine, mine, examples, examples}));
+    errors.clear();
 }
 
 TEST_F(ProfileWindow, ABadFileChangesNothing)

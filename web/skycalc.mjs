@@ -22,6 +22,7 @@
 // A profile as a table, for an editor of its cells (on the page's thread):
 //   const t = sc.profileFields(text, 'brouillard.csv', ',');
 //   t.fields   // ['li', 'tempi', …, 'pression'], as the file orders them
+//   t.captions, t.units  // per field, for the table's headers: 'température', 'K'
 //   t.layers   // [1, 2, …, 20], the layer of each row, as the file orders them
 //   t.cells    // per row, the texts of its fields as the file writes them
 //   t.mark     // the file's decimal mark, '.' or ','

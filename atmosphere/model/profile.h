@@ -51,13 +51,15 @@ struct PlausibleRange {
 
 // A per-layer input of a profile: its name (that of the column's array it
 // becomes, or "saturation", which becomes none), the values it accepts and
-// those it plausibly takes.
+// those it plausibly takes, and what it is, in French, as the header of an
+// editor's table names it (its unit apart).
 struct ProfileInput {
     std::string_view name;
     LayerArray Profile::*array;
     LayerArray LayerColumn::*column;  // the column's array it becomes; none for the saturation
     ProfileRange range;
     PlausibleRange plausible;
+    std::string_view caption;
 };
 // The per-layer inputs, in the order files write them.
 std::span<const ProfileInput> ProfileInputs();
@@ -68,6 +70,7 @@ const ProfileInput* FindProfileInput(std::string_view name);
 // range; the pressure it gives the ground (layer 1), filled down from it,
 // within the second.
 inline constexpr std::string_view kReferencePressureName = "pression";
+inline constexpr std::string_view kReferencePressureCaption = "pression de la couche de référence";
 inline constexpr ProfileRange kReferencePressureRange = ProfileRange::Positive;
 const PlausibleRange& ReferencePressurePlausible();
 const PlausibleRange& GroundPressurePlausible();

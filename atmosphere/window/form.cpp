@@ -4,17 +4,21 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_read.h"
 #include "atmosphere/session/column_source.h"
+#include "atmosphere/session/profile_table.h"
 #include "numeric/computation.h"
 #include "atmosphere/sweep/droplet_sizes.h"
 #include "atmosphere/painting/click.h"
 #include "atmosphere/painting/figure_texts.h"
 #include "atmosphere/window/plot_window.h"
+#include "atmosphere/window/profile_editor.h"
 #include "numeric/errors.h"
 #include "platform/accessible_table.h"
+#include "platform/start_folder.h"
 #include "platform/transfer.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDateTime>
 
 #include <algorithm>
@@ -24,6 +28,11 @@ namespace atmosphere {
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// The profiles' file dialog starts where the last one was opened from, or in
+// the example profiles: installed in share/skycalc/profiles, or the source
+// tree's profiles/ for a program of the build tree.
+const platform::OpenedKind kProfiles{"profils/dossier", "skycalc/profiles", "profiles"};
 
 struct ButtonLayout {
     platform::TButton* TForm1::*field;
@@ -77,6 +86,8 @@ TForm1::TForm1(int variant, char decimalSeparator)
     AddCommandSeparator();
     OpenProfileAction = AddCommand(
         "Ouvrir un profil…", QKeySequence::Open, [this] { ChooseProfile(); }, true);
+    EditProfileAction = AddCommand(
+        "Modifier le profil…", QKeySequence(Qt::CTRL | Qt::Key_M), [this] { EditProfile(); }, true);
     SaveProfileAction = AddCommand(
         "Enregistrer le profil…", {}, [this] { SaveProfile(); }, true);
     BuiltInProfileAction = AddCommand(
@@ -232,33 +243,49 @@ Profile TForm1::ProfileInUse() const { return column_.ProfileInUse(); }
 
 void TForm1::ChooseProfile()
 {
-    if (const std::optional<std::string> path =
-            platform::AskFileToOpen(this, {"Ouvrir un profil", "Profils CSV (*.csv);;Tous les fichiers (*)"});
-        path && !path->empty())
+    const platform::OpenRequest request{"Ouvrir un profil", "Profils CSV (*.csv);;Tous les fichiers (*)",
+                                        platform::StartFolder(*this, kProfiles)};
+    if (const std::optional<std::string> path = platform::AskFileToOpen(this, request); path && !path->empty())
         OpenProfile(*path);
+}
+
+QDialog* TForm1::EditProfile()
+{
+    const std::string name = column_.SuggestedProfileName();
+    const ProfileSource& source = Source();
+    const std::string shown = source.IsBuiltIn() ? "variante " + std::to_string(source.variant) : source.file;
+    session::ProfileTable table;
+    try {
+        table = session::ProfileTableOf(column_.ProfileFile(), name, decimalSeparator_);
+    } catch (const numeric::Exception& e) {
+        // The profile in use was checked when it became so: its file reads.
+        platform::ShowException(e.Message());
+        return nullptr;
+    }
+    // The dialog's widgets are the toolkit's arithmetic; the table it reads
+    // back is read in computations of its own.
+    const numeric::ForeignArithmetic toolkit;
+    auto* editor = new ProfileEditor(this, std::move(table), name, shown, decimalSeparator_,
+                                     [this](const session::ResolvedSource& resolved) { UseProfile(resolved); });
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
+    return editor;
 }
 
 bool TForm1::OpenProfile(const std::string& path)
 {
-    report::ProfileWarnings warnings;
+    session::ResolvedSource resolved;
     try {
         // A computation of its own: the program's start opens its profile
         // from the event loop, outside any click or command.
         const numeric::Computation reading;
-        session::ResolvedSource resolved = session::Resolve(session::FileSource{path}, decimalSeparator_);
-        warnings = std::move(resolved.warnings);
-        UseProfile(resolved.profile, resolved.source);
+        resolved = session::Resolve(session::FileSource{path}, decimalSeparator_);
     } catch (const numeric::Exception& e) {
         platform::ShowException(e.Message());
         return false;
     }
-    // The profile is in use; its implausible values are said once, together.
-    if (!warnings.empty()) {
-        std::string message;
-        for (const std::string& warning : warnings)
-            message += (message.empty() ? "" : "\n") + warning;
-        platform::ShowWarning(message);
-    }
+    platform::OpenedFrom(*this, kProfiles, path);
+    UseProfile(resolved);
     return true;
 }
 
@@ -266,6 +293,13 @@ void TForm1::UseProfile(const Profile& profile, const ProfileSource& source)
 {
     column_.UseProfile(profile, source);
     SetCaption(column_.Title());
+}
+
+void TForm1::UseProfile(const session::ResolvedSource& resolved)
+{
+    UseProfile(resolved.profile, resolved.source);
+    // The profile is in use; its implausible values are said once, together.
+    ShowProfileWarnings(resolved.warnings);
 }
 
 void TForm1::UseBuiltInProfile()

@@ -9,6 +9,7 @@
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/painting/click.h"
 #include "atmosphere/session/column_in_use.h"
+#include "atmosphere/session/column_source.h"
 #include "drawing/hits.h"
 #include "drawing/sheet.h"
 #include "platform/forms.h"
@@ -18,6 +19,7 @@
 #include <string>
 
 class QAction;
+class QDialog;
 
 namespace atmosphere {
 
@@ -67,8 +69,10 @@ public:
     // a window of their own; greyed out after "vue atmosphere".
     QAction* PlotAction;  // "Tracer la courbe…", Ctrl+T
     // The profile's commands, never greyed out: a file to fill the column
-    // from, the profile in use written to a file, the variant's own again.
+    // from, the profile in use changed in a table, the profile in use
+    // written to a file, the variant's own again.
     QAction* OpenProfileAction;     // "Ouvrir un profil…", Ctrl+O
+    QAction* EditProfileAction;     // "Modifier le profil…", Ctrl+M
     QAction* SaveProfileAction;     // "Enregistrer le profil…"
     QAction* BuiltInProfileAction;  // "Profil intégré"
 
@@ -79,8 +83,14 @@ public:
     // Opens the plot window of the last estimate painted; it is returned, and
     // lives until it is closed.
     QWidget* Plot();
-    // Asks for a profile file, then opens it.
+    // Asks for a profile file, then opens it. The file dialog starts where
+    // the last profile was opened from, or in the example profiles' folder.
     void ChooseProfile();
+    // The profile in use as a table in a dialog of its own (profile_editor.h),
+    // returned; it lives until it is closed. Accepted, the table becomes the
+    // profile in use as an opened file does, named after the file the profile
+    // came from, or as "Enregistrer le profil…" names a built-in one.
+    QDialog* EditProfile();
     // Reads and checks the profile file at `path` and makes it the profile in
     // use; the column and the picture stay until the next "Entrée données".
     // A bad file shows its message in the error box and changes nothing.
@@ -91,6 +101,9 @@ public:
     bool OpenProfile(const std::string& path);
     // Makes a checked profile the one in use, named by its source in the title.
     void UseProfile(const Profile& profile, const ProfileSource& source);
+    // The same for a profile read, whose implausible values are then said
+    // once, in one warning box.
+    void UseProfile(const session::ResolvedSource& resolved);
     // The variant's own profile again.
     void UseBuiltInProfile();
     // Whether the profile in use is still to be applied: the column was not

@@ -1,16 +1,20 @@
 // The window computes inside the computation scope: every flag a caller can
 // leave behind (the toolkit's, another program's, the model's own), raised
 // before each click of each button, before a profile opened through the menu,
-// or by the toolkit while the menu's file chooser is open, changes nothing it
-// paints and raises no error; the toolkit finds its flags as it left them.
+// or by the toolkit while the menu's file chooser is open, or before the
+// profile's editor opens and its table is applied, changes nothing it paints
+// and raises no error; the toolkit finds its flags as it left them.
 // A profile opened as the program's start opens it, outside any click, too.
 #include "atmosphere/window/form.h"
+#include "atmosphere/window/profile_editor.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
 #include "platform/transfer.h"
 #include "session/dirty_flags.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,14 @@ protected:
         act([&] { form.Button1->Click(); });
         act([&] { form.Button2->Click(); });
         act([&] { form.OpenProfileAction->trigger(); });
+        // The profile in use in its editor, applied, then accepted as it is.
+        act([&] { form.EditProfileAction->trigger(); });
+        auto* editor = dynamic_cast<atmosphere::ProfileEditor*>(QApplication::activeModalWidget());
+        EXPECT_NE(editor, nullptr);
+        if (editor != nullptr) {
+            act([&] { editor->ApplyButton()->click(); });
+            act([&] { editor->OkButton()->click(); });
+        }
         act([&] { form.Button1->Click(); });
         form.Edit1->SetText("0,7");
         for (platform::TButton* button : {form.Button2, form.Button3, form.Button4, form.Button5})

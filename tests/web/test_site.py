@@ -3,7 +3,8 @@ makes, in headless Chromium, against the command line's CSV of the native
 build: every key, per layer and total, bit for bit (and the exact texts
 character for character), for the three variants, an example profile given
 as text and a sweep, on the page's thread and in the module's worker; the
-errors' French messages; and not one request to another origin."""
+errors' French messages; the captions and units of a profile table's
+headers; and not one request to another origin."""
 
 import os
 import sys
@@ -155,6 +156,22 @@ def test_errors_are_the_command_lines_french_messages(page, tmp_path, worker):
     not_a_size = web.call(driver, "radio", {"droplet": [0.5, True]})
     assert not_a_size == {"error": "taille de goutte incorrecte : un nombre ou un texte attendu, pas « boolean »",
                           "type": "TypeError"}
+
+
+def test_the_profile_table_names_each_fields_caption_and_unit(page):
+    """profileFields() gives, beside each field of the table, the caption and
+    the unit of its header."""
+    driver, _ = page
+    status, text, err = run_cli("--variant", "2", "profile", "--format", "csv")
+    assert status == 0, err
+    table = web.call(driver, "profileFields", text)["layers"]
+    headers = dict(zip(table["fields"], zip(table["captions"], table["units"])))
+    assert list(headers) == ["li", "tempi", "zetao2", "zetaco", "zetaco2", "zetanox", "saturation", "pression"]
+    assert headers["li"] == ("épaisseur", "m")
+    assert headers["tempi"] == ("température", "K")
+    assert headers["zetaco2"] == ("fraction massique de CO2", "kg/kg")
+    assert headers["saturation"] == ("vapeur d'eau au départ / limite de condensation", "")
+    assert headers["pression"] == ("pression de la couche de référence", "Pa")
 
 
 def test_no_request_leaves_the_site(page):
