@@ -45,7 +45,7 @@ public:
 };
 
 struct Command {
-    enum Kind { Run, Help, Version } kind = Run;
+    enum Kind { Run, Help, Version, Atmospheres } kind = Run;
     Request request;
 };
 
@@ -69,6 +69,9 @@ std::string ClampingWarning(const Request& request);
 std::string_view UsageLine();
 std::string HelpText();
 std::string VersionText();
+// The standard atmospheres, a line each: the key, a tab, the name
+// (`--atmosphere list`).
+std::string AtmospheresText();
 
 // Where the output goes, in pieces of any size.
 using atmosphere::report::OutputSink;

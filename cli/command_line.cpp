@@ -3,6 +3,7 @@
 // anything is computed or written.
 #include "cli/cli.h"
 
+#include "atmosphere/air/standard_atmospheres.h"
 #include "atmosphere/session/limits.h"
 #include "atmosphere/session/options.h"
 #include "numeric/numtext.h"
@@ -30,7 +31,7 @@ std::string Quoted(std::string_view text) { return "« " + std::string(text) + "
 bool IsValidSeparator(std::string_view s) { return numeric::CanSeparateDecimals(s) && s != ":"; }
 
 // skycalc's options, each named once, in the order of the help.
-enum Option { kVariant, kProfile, kDroplet, kFormat, kSeparator, kJobs, kHelp, kVersion };
+enum Option { kVariant, kProfile, kAtmosphere, kSounding, kTop, kDroplet, kFormat, kSeparator, kJobs, kHelp, kVersion };
 
 platform::CommandWords Words()
 {
@@ -38,6 +39,9 @@ platform::CommandWords Words()
         {
             {{QStringLiteral("variant")}, true},
             {{QStringLiteral("profile")}, true},
+            {{QStringLiteral("atmosphere")}, true},
+            {{QStringLiteral("sounding")}, true},
+            {{QStringLiteral("top")}, true},
             {{QStringLiteral("droplet")}, true},
             {{QStringLiteral("format")}, true},
             {{QStringLiteral("decimal-separator")}, true},
@@ -49,8 +53,9 @@ platform::CommandWords Words()
 }
 
 // The options as the help writes them, for the refusal of an unknown one.
-constexpr std::string_view kOptionNames[] = {"--variant", "--profile", "--droplet", "--format", "--decimal-separator",
-                                             "--jobs",    "-h",        "--help",    "-v",       "--version"};
+constexpr std::string_view kOptionNames[] = {
+    "--variant",           "--profile", "--atmosphere", "--sounding", "--top", "--droplet", "--format",
+    "--decimal-separator", "--jobs",    "-h",           "--help",     "-v",    "--version"};
 
 // The parts a command may ask for, as QUOI names them: "column, view, light,
 // radio, sound ou profile".
@@ -78,9 +83,10 @@ void Refused(const Read& read)
 
 std::string_view UsageLine()
 {
-    return "Utilisation : skycalc [--variant 1|2|3 | --profile FICHIER] [--droplet TAILLE|DE:A:PAS]...\n"
-           "                      [--format table|csv|json] [--decimal-separator C] [--jobs N] [QUOI...]\n"
-           "              skycalc -h | --help | -v | --version\n";
+    return "Utilisation : skycalc [--variant 1|2|3 | --profile FICHIER | --atmosphere CLÉ | --sounding FICHIER]...\n"
+           "                      [--top MÈTRES] [--droplet TAILLE|DE:A:PAS]... [--format table|csv|json]\n"
+           "                      [--decimal-separator C] [--jobs N] [QUOI...]\n"
+           "              skycalc --atmosphere list | -h | --help | -v | --version\n";
 }
 
 std::string HelpText()
@@ -107,6 +113,15 @@ std::string HelpText()
         "                           couche 3, les couches 3 à 8 (1 par défaut)\n"
         "  --profile FICHIER        remplit la colonne du profil de ce fichier CSV au\n"
         "                           lieu d'une variante (voir skycalc(1), PROFILS)\n"
+        "  --atmosphere CLÉ         remplit la colonne d'une atmosphère type : us1976,\n"
+        "                           p835-annual, p835-low, p835-mid-summer, ...\n"
+        "                           (--atmosphere list les nomme toutes)\n"
+        "  --sounding FICHIER       remplit la colonne d'un radiosondage (le listage\n"
+        "                           texte des archives, ou un CSV de niveaux)\n"
+        "  --top MÈTRES             sommet de la colonne d'un radiosondage (par\n"
+        "                           défaut 20 km au-dessus du premier niveau, ou le\n"
+        "                           dernier niveau s'il est plus bas)\n"
+        "  Ces sources se répètent : chacune est calculée et écrite à son tour.\n"
         "  --droplet TAILLE         diamètre des gouttes en mm, écrit avec un point ou\n"
         "                           avec le séparateur décimal en vigueur, et ramené\n"
         "                           entre 0,1 et 2 mm (avec un avertissement) ;\n"
@@ -130,12 +145,21 @@ std::string HelpText()
         "seul en csv, avec une virgule et des « ; » quand le séparateur décimal est\n"
         "la virgule, comme le lit un tableur.\n"
         "\n"
-        "Code de sortie : 0 réussite, 1 taille de goutte illisible, profil refusé ou\n"
-        "erreur de calcul, 2 ligne de commande incorrecte. Voir skycalc(1).\n";
+        "Code de sortie : 0 réussite, 1 taille de goutte illisible, profil ou\n"
+        "radiosondage refusé ou erreur de calcul, 2 ligne de commande incorrecte.\n"
+        "Voir skycalc(1).\n";
     return text;
 }
 
 std::string VersionText() { return "skycalc " SKYCALC_VERSION "\n"; }
+
+std::string AtmospheresText()
+{
+    std::string text;
+    for (const atmosphere::StandardAtmosphere& one : atmosphere::StandardAtmospheres())
+        text += std::string(one.key) + "\t" + std::string(one.name) + "\n";
+    return text;
+}
 
 std::string ClampingWarning(const Request& request)
 {
@@ -150,6 +174,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     std::optional<Format> format;
     std::optional<char> separator;
     std::set<int> given;
+    std::optional<std::string> top;
     bool anyWhat = false;
 
     platform::CommandWords words = Words();
@@ -197,10 +222,25 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             });
             continue;
         }
-        if (word.option == kProfile) {
+        if (word.option == kProfile || word.option == kSounding) {
             if (value.empty())
-                throw UsageError("nom de fichier vide après « --profile »");
-            request.sources.push_back(session::FileSource{std::string(value)});
+                throw UsageError("nom de fichier vide après " + Quoted(word.written));
+            if (word.option == kProfile)
+                request.sources.push_back(session::FileSource{std::string(value)});
+            else
+                request.sources.push_back(session::SoundingSource{std::string(value), std::nullopt, std::nullopt});
+            continue;
+        }
+        if (word.option == kAtmosphere) {
+            if (value == "list") {
+                command.kind = Command::Atmospheres;
+                return command;
+            }
+            Refused([&] {
+                const session::AtmosphereSource atmosphere{std::string(value)};
+                session::CheckSource(atmosphere);
+                request.sources.push_back(atmosphere);
+            });
             continue;
         }
         if (!given.insert(word.option).second)
@@ -216,6 +256,7 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
             else
                 throw UsageError("format inconnu " + Quoted(value) + " : table, csv ou json attendu");
             break;
+        case kTop: top = std::string(value); break;
         case kJobs:
             Refused([&] {
                 request.jobs = session::JobsOfText(value);
@@ -236,6 +277,18 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     command.request.format = format.value_or(Format::Table);
     request.separator = separator.value_or(defaultSeparator);
     request.mark = atmosphere::MarkPolicy::SeparatorOrPoint;
+    // The top every sounding's layers run to.
+    if (top) {
+        bool any = false;
+        for (session::SourceChoice& source : request.sources) {
+            if (auto* sounding = std::get_if<session::SoundingSource>(&source)) {
+                sounding->top = top;
+                any = true;
+            }
+        }
+        if (!any)
+            throw UsageError("--top demande un radiosondage (--sounding)");
+    }
     constexpr Section kEstimates[] = {Section::Light, Section::Radio, Section::Sound};
     if (!anyWhat) {
         request.parts.fill(true);

@@ -108,6 +108,7 @@ int main(int argc, char** argv)
     switch (command.kind) {
     case cli::Command::Help: return Output(cli::HelpText());
     case cli::Command::Version: return Output(cli::VersionText());
+    case cli::Command::Atmospheres: return Output(cli::AtmospheresText());
     case cli::Command::Run: break;
     }
     for (const atmosphere::session::ResolvedSource& source : command.request.prepared.sources) {

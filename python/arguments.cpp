@@ -31,17 +31,18 @@ struct Parameters {
 Parameters ParametersOf(atmosphere::Section section)
 {
     if (atmosphere::EstimateOf(section))
-        return {{"droplet", "variant", "profile", "exact", "jobs"}, 3};
-    return {{"variant", "profile", "exact"}, 2};
+        return {{"droplet", "variant", "profile", "atmosphere", "sounding", "top", "exact", "jobs"}, 3};
+    return {{"variant", "profile", "atmosphere", "sounding", "top", "exact"}, 2};
 }
 
 // The signature as the docstrings write it, for a refusal.
 std::string Signature(atmosphere::Section section)
 {
     const std::string name(atmosphere::NameOf(section));
+    const std::string sources = "variant=None, profile=None, *, atmosphere=None, sounding=None, top=None, exact=False";
     if (atmosphere::EstimateOf(section))
-        return name + "(droplet, variant=None, profile=None, *, exact=False, jobs=None)";
-    return name + "(variant=None, profile=None, *, exact=False)";
+        return name + "(droplet, " + sources + ", jobs=None)";
+    return name + "(" + sources + ")";
 }
 
 // The call's arguments by name, each given once, each a parameter.
@@ -139,6 +140,35 @@ session::FileSource ProfileOf(py::handle profile)
     return {os.attr("fsencode")(profile).cast<std::string>()};
 }
 
+// A standard atmosphere's key: a text.
+session::AtmosphereSource AtmosphereOf(py::handle atmosphere)
+{
+    if (!py::isinstance<py::str>(atmosphere))
+        throw py::type_error(session::WrongKindMessage("atmosphère type incorrecte", "un texte (sa clé, comme us1976)",
+                                                       KindOf(atmosphere)));
+    return {atmosphere.cast<std::string>()};
+}
+
+// A sounding's path, as a profile's.
+session::SoundingSource SoundingOf(py::handle sounding)
+{
+    session::SoundingSource source;
+    source.path = ProfileOf(sounding).path;
+    return source;
+}
+
+// A sounding's top: a number read through its shortest text, or a text.
+std::string TopText(py::handle top)
+{
+    if (py::isinstance<py::str>(top))
+        return top.cast<std::string>();
+    if (PyFloat_Check(top.ptr()))
+        return numeric::ShortestText(PyFloat_AsDouble(top.ptr()));
+    if (!PyBool_Check(top.ptr()) && IsReal(top))
+        return py::str(top).cast<std::string>();
+    throw py::type_error(session::WrongKindMessage("sommet incorrect", "une hauteur en m (un nombre)", KindOf(top)));
+}
+
 // True or False (a NumPy bool too).
 bool ExactOf(py::handle exact)
 {
@@ -197,19 +227,38 @@ CallRequest RequestOf(atmosphere::Section section, const py::args& args, const p
     }
     const std::optional<py::handle> variant = argument("variant");
     const std::optional<py::handle> profile = argument("profile");
-    session::CheckOneSource(variant.has_value(), profile.has_value(), "variant", "profile");
+    const std::optional<py::handle> standard = argument("atmosphere");
+    const std::optional<py::handle> sounding = argument("sounding");
+    session::CheckOneSource({{"variant", variant.has_value()},
+                             {"profile", profile.has_value()},
+                             {"atmosphere", standard.has_value()},
+                             {"sounding", sounding.has_value()}});
+    const std::optional<py::handle> top = argument("top");
+    if (top && !sounding)
+        throw py::type_error("top demande un radiosondage : " + Signature(section));
     // One source, or a sequence of them in order: an ensemble.
-    if (const std::optional<py::handle> given = profile ? profile : variant) {
+    const std::optional<py::handle> chosen = profile ? profile : standard ? standard : sounding ? sounding : variant;
+    if (chosen) {
         const auto read = [&](py::handle one) {
-            request.sources.push_back(profile ? session::SourceChoice(ProfileOf(one))
-                                              : session::SourceChoice(VariantOf(one)));
+            if (profile)
+                request.sources.push_back(ProfileOf(one));
+            else if (standard)
+                request.sources.push_back(AtmosphereOf(one));
+            else if (sounding) {
+                session::SoundingSource source = SoundingOf(one);
+                if (top)
+                    source.top = TopText(*top);
+                request.sources.push_back(std::move(source));
+            } else {
+                request.sources.push_back(VariantOf(one));
+            }
         };
-        call.ensemble = IsSequence(*given);
+        call.ensemble = IsSequence(*chosen);
         if (call.ensemble) {
-            for (const py::handle one : *given)
+            for (const py::handle one : *chosen)
                 read(one);
         } else {
-            read(*given);
+            read(*chosen);
         }
     }
     if (const std::optional<py::handle> exact = argument("exact"))

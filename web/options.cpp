@@ -24,9 +24,10 @@ std::string Shown(const val& value)
 std::vector<std::string_view> NamesOf(Function function)
 {
     switch (function) {
-    case Function::Layers: return {"variant", "profile", "exact"};
-    case Function::Estimates: return {"droplet", "variant", "profile", "exact", "jobs"};
-    case Function::Csv: return {"droplet", "variant", "profile"};
+    case Function::Layers: return {"variant", "profile", "atmosphere", "sounding", "top", "exact"};
+    case Function::Estimates:
+        return {"droplet", "variant", "profile", "atmosphere", "sounding", "top", "exact", "jobs"};
+    case Function::Csv: return {"droplet", "variant", "profile", "atmosphere", "sounding", "top"};
     }
     return {};
 }
@@ -136,9 +137,39 @@ session::Request RequestOf(Function function, atmosphere::Section section, const
     }
     const val variant = options["variant"];
     const val profile = options["profile"];
-    session::CheckOneSource(Given(variant), Given(profile), "variant", "profile");
+    const val standard = options["atmosphere"];
+    const val sounding = options["sounding"];
+    session::CheckOneSource({{"variant", Given(variant)},
+                             {"profile", Given(profile)},
+                             {"atmosphere", Given(standard)},
+                             {"sounding", Given(sounding)}});
+    const val top = options["top"];
+    if (Given(top) && !Given(sounding))
+        throw session::RequestError("top demande un radiosondage (sounding)");
     if (Given(profile)) {
         request.sources.push_back(ProfileOf(profile));
+    } else if (Given(standard)) {
+        if (!standard.isString())
+            throw TypeMismatch(session::WrongKindMessage("atmosphère type incorrecte",
+                                                         "un texte (sa clé, comme us1976)", TypeName(standard)));
+        request.sources.push_back(session::AtmosphereSource{standard.as<std::string>()});
+    } else if (Given(sounding)) {
+        if (sounding.typeOf().as<std::string>() != "object" || !sounding["text"].isString() ||
+            !(sounding["name"].isUndefined() || sounding["name"].isString()))
+            throw TypeMismatch(
+                "radiosondage incorrect : un objet { name, text } attendu (le nom et le texte d'un "
+                "fichier de radiosondage), pas « " +
+                TypeName(sounding) + " »");
+        session::SoundingSource source;
+        source.path = sounding["name"].isString() ? sounding["name"].as<std::string>() : "radiosondage";
+        source.text = sounding["text"].as<std::string>();
+        if (Given(top)) {
+            if (!top.isNumber() && !top.isString())
+                throw TypeMismatch(
+                    session::WrongKindMessage("sommet incorrect", "une hauteur en m (un nombre)", TypeName(top)));
+            source.top = top.isString() ? top.as<std::string>() : numeric::ShortestText(top.as<double>());
+        }
+        request.sources.push_back(std::move(source));
     } else if (Given(variant)) {
         const session::GivenNumber number = NumberOf(variant);
         request.sources.push_back(session::VariantSource{number.value.value_or(0), number.shown});

@@ -14,9 +14,24 @@ std::string ProfileSource::BaseName(std::string_view path)
 
 std::string SourceName(const ProfileSource& source)
 {
-    if (source.IsBuiltIn())
-        return "variante " + std::to_string(source.variant);
+    switch (source.kind) {
+    case ProfileSource::Kind::BuiltIn: return "variante " + std::to_string(source.variant);
+    case ProfileSource::Kind::File: break;
+    case ProfileSource::Kind::Atmosphere: return source.name;
+    case ProfileSource::Kind::Sounding: return "radiosondage " + source.file;
+    }
     return "profil " + source.file;
+}
+
+std::string TitleName(const ProfileSource& source)
+{
+    switch (source.kind) {
+    case ProfileSource::Kind::BuiltIn: return {};
+    case ProfileSource::Kind::Atmosphere: return source.name;
+    case ProfileSource::Kind::File:
+    case ProfileSource::Kind::Sounding: break;
+    }
+    return source.file;
 }
 
 }  // namespace atmosphere

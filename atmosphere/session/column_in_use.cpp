@@ -50,7 +50,7 @@ std::string ColumnInUse::Title() const
 {
     std::string title = "Form1";
     if (!source_.IsBuiltIn())
-        title += " — " + source_.file;
+        title += " — " + TitleName(source_);
     if (pending_)
         title += " (Entrée données pour l'appliquer)";
     return title;
@@ -58,7 +58,17 @@ std::string ColumnInUse::Title() const
 
 std::string ColumnInUse::SuggestedProfileName() const
 {
-    return source_.IsBuiltIn() ? "profil-variante-" + std::to_string(variant_) + ".csv" : source_.file;
+    switch (source_.kind) {
+    case ProfileSource::Kind::BuiltIn: return "profil-variante-" + std::to_string(variant_) + ".csv";
+    case ProfileSource::Kind::File: break;
+    case ProfileSource::Kind::Atmosphere: return "profil-" + source_.file + ".csv";
+    case ProfileSource::Kind::Sounding: {
+        // Not the sounding's own name: a sounding may be a CSV file too.
+        const std::size_t dot = source_.file.rfind('.');
+        return "profil-" + source_.file.substr(0, dot == 0 ? std::string::npos : dot) + ".csv";
+    }
+    }
+    return source_.file;
 }
 
 std::string ColumnInUse::ProfileFile() const { return report::ProfileCsv(ProfileInUse(), source_, decimalSeparator_); }

@@ -41,11 +41,13 @@ public:
     // built-in profile chosen again while the column came from a file).
     bool Pending() const { return pending_; }
 
-    // The form's title: "Form1", the file of the profile in use after " — ",
-    // and while that profile is pending, " (Entrée données pour l'appliquer)".
+    // The form's title: "Form1", the file (or the atmosphere) of the profile in
+    // use after " — ", and while that profile is pending, " (Entrée données
+    // pour l'appliquer)".
     std::string Title() const;
-    // The name a saved profile is offered: the file's, or
-    // "profil-variante-N.csv" for a built-in one.
+    // The name a saved profile is offered: the file's, "profil-variante-N.csv"
+    // for a built-in one, "profil-KEY.csv" for an atmosphere, "profil-NAME.csv"
+    // for a sounding NAME.EXT.
     std::string SuggestedProfileName() const;
     // The profile in use as a profile file, in the spreadsheet convention of
     // the form's decimal separator.

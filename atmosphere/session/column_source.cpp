@@ -1,6 +1,13 @@
 #include "atmosphere/session/column_source.h"
 
+#include "atmosphere/air/sounding_profile.h"
+#include "atmosphere/air/standard_atmospheres.h"
+#include "atmosphere/report/sounding_read.h"
 #include "numeric/computation.h"
+#include "numeric/errors.h"
+#include "numeric/numtext.h"
+
+#include <vector>
 
 namespace atmosphere::session {
 
@@ -9,10 +16,10 @@ std::string BadVariantMessage(std::string_view shown)
     return "variante incorrecte « " + std::string(shown) + " » : 1, 2 ou 3 attendu";
 }
 
-std::string ExclusiveSourcesMessage(std::string_view variantName, std::string_view profileName)
+std::string ExclusiveSourcesMessage(std::string_view first, std::string_view second)
 {
-    return std::string(variantName) + " et " + std::string(profileName) +
-           " s'excluent : la colonne vient d'une variante ou d'un profil";
+    return std::string(first) + " et " + std::string(second) +
+           " s'excluent : la colonne vient d'une variante, d'un profil, d'une atmosphère type ou d'un radiosondage";
 }
 
 int CheckedVariant(long long number, std::string_view shown)
@@ -33,13 +40,57 @@ int CheckVariant(const VariantSource& variant)
     return CheckedVariant(variant.number, variant.shown ? *variant.shown : std::to_string(variant.number));
 }
 
-void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName, std::string_view profileName)
+void CheckOneSource(std::initializer_list<SourceOption> options)
 {
-    if (variantGiven && profileGiven)
-        throw SourceError(ExclusiveSourcesMessage(variantName, profileName));
+    const SourceOption* first = nullptr;
+    for (const SourceOption& option : options) {
+        if (!option.given)
+            continue;
+        if (first)
+            throw SourceError(ExclusiveSourcesMessage(first->name, option.name));
+        first = &option;
+    }
 }
 
-ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator)
+std::string UnknownAtmosphereMessage(std::string_view key)
+{
+    std::vector<std::string_view> keys;
+    for (const StandardAtmosphere& atmosphere : StandardAtmospheres())
+        keys.push_back(atmosphere.key);
+    std::string list;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        list += std::string(k == 0 ? "" : k + 1 == keys.size() ? " ou " : ", ") + std::string(keys[k]);
+    return "atmosphère type inconnue « " + std::string(key) + " » : " + list + " attendue";
+}
+
+namespace {
+
+// The sounding's top as a number of metres, read with the mark of `policy`.
+std::optional<double> TopOf(const std::optional<std::string>& top, char separator, MarkPolicy policy)
+{
+    if (!top)
+        return std::nullopt;
+    try {
+        return static_cast<double>(numeric::StrToFloat(*top, MarkOf(*top, policy, separator)));
+    } catch (const numeric::Exception&) {
+        throw SourceError("sommet incorrect « " + *top + " » : une hauteur en m attendue");
+    }
+}
+
+}  // namespace
+
+void CheckSource(const SourceChoice& choice, char separator, MarkPolicy policy)
+{
+    if (const auto* variant = std::get_if<VariantSource>(&choice))
+        CheckVariant(*variant);
+    if (const auto* atmosphere = std::get_if<AtmosphereSource>(&choice);
+        atmosphere && !FindStandardAtmosphere(atmosphere->key))
+        throw SourceError(UnknownAtmosphereMessage(atmosphere->key));
+    if (const auto* sounding = std::get_if<SoundingSource>(&choice))
+        TopOf(sounding->top, separator, policy);
+}
+
+ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator, MarkPolicy policy)
 {
     // Reading a file checks it by filling a column: the model computes.
     const numeric::Computation computing;
@@ -57,6 +108,18 @@ ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator)
     } else if (const auto* given = std::get_if<GivenProfile>(&choice)) {
         resolved.profile = given->profile;
         resolved.source = given->source;
+    } else if (const auto* atmosphere = std::get_if<AtmosphereSource>(&choice)) {
+        const StandardAtmosphere* found = FindStandardAtmosphere(atmosphere->key);
+        if (!found)
+            throw SourceError(UnknownAtmosphereMessage(atmosphere->key));
+        resolved.profile = StandardProfile(*found);
+        resolved.source = ProfileSource::Atmosphere(found->key, found->name);
+    } else if (const auto* sounding = std::get_if<SoundingSource>(&choice)) {
+        const std::optional<double> top = TopOf(sounding->top, decimalSeparator, policy);
+        const Sounding levels = sounding->text ? report::ReadSounding(*sounding->text, sounding->path, decimalSeparator)
+                                               : report::ReadSoundingFile(sounding->path, decimalSeparator);
+        resolved.profile = SoundingProfile(levels, top, decimalSeparator);
+        resolved.source = ProfileSource::Sounding(sounding->path);
     } else {
         const auto& column = std::get<GivenColumn>(choice);
         if (column.source.IsBuiltIn())

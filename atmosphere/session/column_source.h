@@ -8,8 +8,10 @@
 #include "atmosphere/model/profile.h"
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/profile_read.h"
+#include "atmosphere/sweep/droplet_sizes.h"
 #include "atmosphere/session/request_error.h"
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,17 +32,23 @@ public:
 // as the person wrote it.
 std::string BadVariantMessage(std::string_view shown);
 
-// "--variant et --profile s'excluent : …", with the names the front end gives
-// its two ways of choosing.
-std::string ExclusiveSourcesMessage(std::string_view variantName, std::string_view profileName);
+// "variant et profile s'excluent : …", with the names the front end gives
+// two of its ways of choosing.
+std::string ExclusiveSourcesMessage(std::string_view first, std::string_view second);
 
 // The variant numbered `number`, 1, 2 or 3; SourceError(BadVariantMessage(shown))
 // for any other.
 int CheckedVariant(long long number, std::string_view shown);
 
-// Raises SourceError(ExclusiveSourcesMessage(...)) when both a variant and a
-// profile are given.
-void CheckOneSource(bool variantGiven, bool profileGiven, std::string_view variantName, std::string_view profileName);
+// A front end's way of choosing a source (its option's name) and whether it
+// is given.
+struct SourceOption {
+    std::string_view name;
+    bool given;
+};
+// Raises SourceError(ExclusiveSourcesMessage(...)) for the first two given,
+// where a front end takes one kind of source at a time.
+void CheckOneSource(std::initializer_list<SourceOption> options);
 
 // The kinds of source. A variant: its number as given (refused when it is not
 // 1, 2 or 3), and the text a refusal quotes it with (its number's when empty).
@@ -70,11 +78,34 @@ struct GivenColumn {
     LayerColumn column;
     ProfileSource source;
 };
-using SourceChoice = std::variant<VariantSource, FileSource, TextSource, GivenProfile, GivenColumn>;
+// A standard atmosphere, by its key ("us1976", "p835-mid-winter").
+struct AtmosphereSource {
+    std::string key;
+};
+// A radiosonde sounding: a file by its path, or a file's text under a name
+// (a page's), its layers up to a top (m above sea level) the person may
+// give, as a text read with the request's decimal mark.
+struct SoundingSource {
+    std::string path;
+    std::optional<std::string> text;  // the file's bytes, where it is not read from `path`
+    std::optional<std::string> top;
+};
+using SourceChoice =
+    std::variant<VariantSource, FileSource, TextSource, GivenProfile, GivenColumn, AtmosphereSource, SoundingSource>;
+
+// The refusal of an unknown atmosphere, naming the keys: "atmosphère type
+// inconnue « us1967 » : us1976, p835-annual, … ou p835-high-winter attendue".
+std::string UnknownAtmosphereMessage(std::string_view key);
 
 // The number of a variant source; SourceError(BadVariantMessage(shown)) when
 // it is not 1, 2 or 3.
 int CheckVariant(const VariantSource& variant);
+
+// What a source names wrongly by itself, before any size is read: a variant
+// that is not 1, 2 or 3, an atmosphere no one knows, a sounding's top that is
+// not a number (read with `separator` and `policy`). Raises SourceError. A
+// file is read only when the source is resolved.
+void CheckSource(const SourceChoice& choice, char separator = '.', MarkPolicy policy = MarkPolicy::SeparatorOrPoint);
 
 // The variant of a text as the command line and the trace tool read it: "1",
 // "2" or "3" exactly, anything else refused by Resolve with the text.
@@ -91,10 +122,16 @@ struct ResolvedSource {
     std::optional<LayerColumn> filled;
 };
 
-// Reads the profile of `choice`, in a computation of its own. A profile file or text is read and checked
-// whole (report::ReadProfile), its numbers' messages written with
-// `decimalSeparator`; one that cannot be used raises report::ProfileError.
-ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator);
+// Reads the profile of `choice`, in a computation of its own. A profile file
+// or text is read and checked whole (report::ReadProfile), its numbers'
+// messages written with `decimalSeparator`; one that cannot be used raises
+// report::ProfileError. A standard atmosphere's profile is the layering
+// rule's (atmosphere/air); an unknown one raises SourceError. A sounding is
+// read (report::ReadSounding) and made a profile by the same rule up to its
+// top, read with the mark of `policy`; one that cannot be used raises
+// SoundingError, a top that is not a number SourceError.
+ResolvedSource Resolve(const SourceChoice& choice, char decimalSeparator,
+                       MarkPolicy policy = MarkPolicy::SeparatorOrPoint);
 
 // The column "Entrée données" fills from the resolved profile.
 struct FilledSource {

@@ -7,14 +7,6 @@
 namespace atmosphere::session {
 namespace {
 
-// What a source names wrongly by itself, before any size is read: a variant
-// that is not 1, 2 or 3. A file is read once the sizes are known good.
-void CheckNamed(const SourceChoice& choice)
-{
-    if (const auto* variant = std::get_if<VariantSource>(&choice))
-        CheckVariant(*variant);
-}
-
 std::vector<DropletReading> SizesOf(const Request& request)
 {
     std::vector<DropletReading> sizes;
@@ -39,7 +31,7 @@ Prepared PrepareSizes(const Request& request)
     Prepared prepared;
     prepared.jobs = CheckedJobs(request.jobs);
     for (const SourceChoice& choice : request.sources)
-        CheckNamed(choice);
+        CheckSource(choice, request.separator, request.mark);
     prepared.sizes = SizesOf(request);
     if (request.WantsEstimate()) {
         const auto clamped = static_cast<std::size_t>(std::count_if(
@@ -57,7 +49,7 @@ Prepared Prepare(const Request& request)
     Prepared prepared = PrepareSizes(request);
     prepared.sources.reserve(prepared.request.sources.size());
     for (const SourceChoice& choice : prepared.request.sources)
-        prepared.sources.push_back(Resolve(choice, request.separator));
+        prepared.sources.push_back(Resolve(choice, request.separator, request.mark));
     return prepared;
 }
 

@@ -38,12 +38,14 @@ class Usage:
 HELP = "HELP"
 
 SKYCALC_USAGE = (
-    "Utilisation : skycalc [--variant 1|2|3 | --profile FICHIER] [--droplet TAILLE|DE:A:PAS]...\n"
-    "                      [--format table|csv|json] [--decimal-separator C] [--jobs N] [QUOI...]\n"
-    "              skycalc -h | --help | -v | --version\n"
+    "Utilisation : skycalc [--variant 1|2|3 | --profile FICHIER | --atmosphere CLÉ | --sounding FICHIER]...\n"
+    "                      [--top MÈTRES] [--droplet TAILLE|DE:A:PAS]... [--format table|csv|json]\n"
+    "                      [--decimal-separator C] [--jobs N] [QUOI...]\n"
+    "              skycalc --atmosphere list | -h | --help | -v | --version\n"
     "Essayez « skycalc --help » pour plus d'informations.\n")
 
-SKYCALC_OPTIONS = "--variant, --profile, --droplet, --format, --decimal-separator, --jobs, -h, --help, -v ou --version"
+SKYCALC_OPTIONS = ("--variant, --profile, --atmosphere, --sounding, --top, --droplet, --format, --decimal-separator, "
+                   "--jobs, -h, --help, -v ou --version")
 
 
 def unknown(word):

@@ -62,7 +62,8 @@ def test_what_is_not_a_size(droplet, name):
     ({"variant": "2"}, "variante incorrecte « '2' » : 1, 2 ou 3 attendu"),
     ({"variant": True}, "variante incorrecte « True » : 1, 2 ou 3 attendu"),
     ({"variant": 1, "profile": PROFILES / "brouillard.csv"},
-     "variant et profile s'excluent : la colonne vient d'une variante ou d'un profil"),
+     "variant et profile s'excluent : la colonne vient d'une variante, d'un profil, d'une atmosphère type "
+     "ou d'un radiosondage"),
 ])
 def test_wrong_arguments(arguments, message):
     for function in FUNCTIONS:

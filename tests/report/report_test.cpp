@@ -184,7 +184,7 @@ TEST(Json, TextsAreEscaped)
 {
     const FigureTable sound = Computed(Estimate::Sound, Filled(1), 0.001);
     const MakeWriter json = [](Output& out) {
-        return std::make_unique<JsonWriter>(out, ProfileSource{0, "a\"b\\c\x01\n.csv"});
+        return std::make_unique<JsonWriter>(out, ProfileSource::File("a\"b\\c\x01\n.csv"));
     };
     const std::string text = Written(json, [&](RowWriter& w) { WriteClick(sound, ReadDroplet("1", '.'), w); });
     EXPECT_EQ(text.rfind(R"({

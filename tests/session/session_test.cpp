@@ -101,13 +101,20 @@ TEST(ColumnSource, TheMessagesOfAWrongChoice)
     EXPECT_EQ(MessageOf([] { CheckedVariant(-1, "True"); }), "variante incorrecte « True » : 1, 2 ou 3 attendu");
     EXPECT_EQ(MessageOf([] { Resolve(VariantSource{7}, '.'); }), BadVariantMessage("7"));
 
-    EXPECT_EQ(MessageOf([] { CheckOneSource(true, true, "--variant", "--profile"); }),
-              "--variant et --profile s'excluent : la colonne vient d'une variante ou d'un profil");
-    EXPECT_EQ(MessageOf([] { CheckOneSource(true, true, "variant", "profile"); }),
-              "variant et profile s'excluent : la colonne vient d'une variante ou d'un profil");
+    constexpr std::string_view kOne =
+        " s'excluent : la colonne vient d'une variante, d'un profil, d'une atmosphère "
+        "type ou d'un radiosondage";
+    EXPECT_EQ(MessageOf([] {
+                  CheckOneSource({{"--variant", true}, {"--profile", true}});
+              }),
+              "--variant et --profile" + std::string(kOne));
+    EXPECT_EQ(MessageOf([] {
+                  CheckOneSource({{"variant", false}, {"profile", true}, {"atmosphere", false}, {"sounding", true}});
+              }),
+              "profile et sounding" + std::string(kOne));
     for (const bool variant : {false, true})
-        EXPECT_NO_THROW(CheckOneSource(variant, !variant, "--variant", "--profile"));
-    EXPECT_NO_THROW(CheckOneSource(false, false, "--variant", "--profile"));
+        EXPECT_NO_THROW(CheckOneSource({{"--variant", variant}, {"--profile", !variant}}));
+    EXPECT_NO_THROW(CheckOneSource({{"--variant", false}, {"--profile", false}}));
 }
 
 TEST(DropletSizes, EachPolicyChoosesItsMark)

@@ -98,7 +98,7 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error)
         return std::nullopt;
     }
     try {
-        atmosphere::session::CheckOneSource(variantSeen, profileSeen, "--variant", "--profile");
+        atmosphere::session::CheckOneSource({{"--variant", variantSeen}, {"--profile", profileSeen}});
     } catch (const atmosphere::session::SourceError& e) {
         error = e.what();
         return std::nullopt;

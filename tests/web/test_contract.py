@@ -21,7 +21,8 @@ import served_site as web  # noqa: E402
 import skycalc  # noqa: E402
 
 NOT_A_NUMBER = "n'est pas une valeur en virgule flottante correcte"
-CLI_OPTIONS = "--variant, --profile, --droplet, --format, --decimal-separator, --jobs, -h, --help, -v ou --version"
+CLI_OPTIONS = ("--variant, --profile, --atmosphere, --sounding, --top, --droplet, --format, --decimal-separator, "
+               "--jobs, -h, --help, -v ou --version")
 MODULE_OPTIONS = "droplet, variant, profile, exact ou jobs"
 
 

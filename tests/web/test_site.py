@@ -151,7 +151,8 @@ def test_errors_are_the_command_lines_french_messages(page, tmp_path, worker):
         assert result == {"error": cli_message(*arguments), "type": "Error"}, options
     # What has no command line: the module's own French messages.
     both = web.call(driver, "light", {"variant": 1, "profile": {"name": "p", "text": ""}, "droplet": 1})
-    assert both == {"error": "variant et profile s'excluent : la colonne vient d'une variante ou d'un profil",
+    assert both == {"error": "variant et profile s'excluent : la colonne vient d'une variante, d'un profil, d'une atmosphère type "
+     "ou d'un radiosondage",
                     "type": "Error"}
     not_a_size = web.call(driver, "radio", {"droplet": [0.5, True]})
     assert not_a_size == {"error": "taille de goutte incorrecte : un nombre ou un texte attendu, pas « boolean »",
