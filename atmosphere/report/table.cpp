@@ -73,7 +73,7 @@ TableWriter::Block TableWriter::Open(Section section, const std::string& about) 
     std::vector<std::string> units{""};
     for (const Field& field : FieldsOf(section)) {
         keys.emplace_back(field.key);
-        units.push_back(field.unit.empty() ? std::string() : "(" + std::string(field.unit) + ")");
+        units.push_back(field.unit.empty() ? std::string() : '(' + std::string(field.unit) + ')');
     }
     block.rows = {std::move(keys), std::move(units)};
     return block;
