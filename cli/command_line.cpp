@@ -329,8 +329,8 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     // Every size is read now, before anything is computed or written.
     for (const std::string_view text : droplets)
         Refused([&] {
-            atmosphere::AppendSizes(text, atmosphere::MarkPolicy::SeparatorOrPoint, request.decimalSeparator, request.sizes,
-                                  session::kMaxSizes);
+            atmosphere::AppendSizes(text, atmosphere::MarkPolicy::SeparatorOrPoint, request.decimalSeparator,
+                                    request.sizes, session::kMaxSizes);
         });
 
     // The profile last: a file is read once the command line is known good.

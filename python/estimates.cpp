@@ -57,9 +57,9 @@ Estimates ComputeEstimates(atmosphere::Section section, py::handle droplet, py::
         // in order, into arrays of its own, touching no Python object.
         const py::gil_scoped_release unlocked;
         atmosphere::ComputeSizes(source.column, report::EstimatesOf(atmosphere::Only(section)), sizes.tgouttes, threads,
-                              [&arrays](std::size_t k, const atmosphere::SizeFigures& figures) {
-                                  arrays.Fill(k, report::WithSize(report::Sources(), figures));
-                              });
+                                 [&arrays](std::size_t k, const atmosphere::SizeFigures& figures) {
+                                     arrays.Fill(k, report::WithSize(report::Sources(), figures));
+                                 });
     }
 
     Estimates result;

@@ -99,7 +99,8 @@ val EstimatesOf(const std::string& name, const val& options)
         std::size_t clamped = 0;
         for (const std::string& text : texts) {
             // Python's policy: "," or "." whatever the page's language.
-            const atmosphere::DropletReading reading = atmosphere::ReadSize(text, atmosphere::MarkPolicy::CommaOrPoint, '.');
+            const atmosphere::DropletReading reading =
+                atmosphere::ReadSize(text, atmosphere::MarkPolicy::CommaOrPoint, '.');
             millimetres.push_back(reading.millimetres);
             tgouttes.push_back(reading.tgoutte);
             if (reading.clamped)
@@ -112,9 +113,9 @@ val EstimatesOf(const std::string& name, const val& options)
 
         FieldValues values(section, tgouttes.size(), numbers);
         atmosphere::ComputeSizes(filled.column, report::EstimatesOf(atmosphere::Only(section)), tgouttes, 1,
-                              [&values](std::size_t k, const atmosphere::SizeFigures& figures) {
-                                  values.Fill(k, report::WithSize(report::Sources(), figures));
-                              });
+                                 [&values](std::size_t k, const atmosphere::SizeFigures& figures) {
+                                     values.Fill(k, report::WithSize(report::Sources(), figures));
+                                 });
 
         val result = val::object();
         result.set("estimate", std::string(atmosphere::NameOf(section)));

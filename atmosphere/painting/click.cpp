@@ -38,7 +38,8 @@ void PaintClick(Click& click, const LayerColumn& column, char decimalSeparator, 
     const std::unique_ptr<FigureSink> painter = MakePainter(click.about.estimate, canvas, decimalSeparator, places);
     TeeSink sink(*click.figures, *painter);
     const DropletReader readDroplet = [&click, decimalSeparator] {
-        click.about.droplet = atmosphere::ReadSize(click.about.typed, atmosphere::MarkPolicy::Separator, decimalSeparator);
+        click.about.droplet =
+            atmosphere::ReadSize(click.about.typed, atmosphere::MarkPolicy::Separator, decimalSeparator);
         return click.about.droplet->tgoutte;
     };
     Compute(click.about.estimate, column, readDroplet, sink);

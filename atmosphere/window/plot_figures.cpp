@@ -79,13 +79,14 @@ std::vector<FigureTable> SweepEstimate(const LayerColumn& column, Estimate estim
     tables.reserve(sizes.size());
     try {
         const Estimate estimates[] = {estimate};
-        atmosphere::ComputeSizes(column, estimates, tgouttes, jobs, [&](std::size_t, const atmosphere::SizeFigures& figures) {
-            if (cancelled && cancelled->load())
-                throw Cancelled{};
-            tables.push_back(figures.Of(estimate));
-            if (progress)
-                progress(tables.size());
-        });
+        atmosphere::ComputeSizes(column, estimates, tgouttes, jobs,
+                                 [&](std::size_t, const atmosphere::SizeFigures& figures) {
+                                     if (cancelled && cancelled->load())
+                                         throw Cancelled{};
+                                     tables.push_back(figures.Of(estimate));
+                                     if (progress)
+                                         progress(tables.size());
+                                 });
     } catch (const Cancelled&) {
         return {};
     }

@@ -28,7 +28,6 @@ namespace {
 using namespace atmosphere;
 using namespace atmosphere::report;
 
-
 // Every value of two profiles, bit for bit.
 void ExpectSameProfile(const Profile& actual, const Profile& expected, const std::string& what)
 {

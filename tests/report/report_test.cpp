@@ -32,8 +32,8 @@ namespace {
 
 using namespace atmosphere;
 using namespace atmosphere::report;
-using numeric::Compute;
 using numeric::Computation;
+using numeric::Compute;
 using numeric::ForeignArithmetic;
 using namespace skycalc_test;
 
