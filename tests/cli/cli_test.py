@@ -157,23 +157,35 @@ def hex_colour(rgb):
     return "#%02X%02X%02X" % rgb
 
 
-def parse_table(text):
-    """The blocks of the table: {title: [row dicts]}; cells cut at the right
-    edges of the header's names (the columns are right-aligned)."""
-    blocks = {}
+def table_parts(text):
+    """The blocks of the table as written: [(title, header line, lines)], the
+    lines those after the header (units first)."""
+    parts = []
     for chunk in text.split("\n\n"):
         lines = chunk.strip("\n").split("\n")
-        title, header = lines[0], lines[1]
+        parts.append((lines[0], lines[1], lines[2:]))
+    return parts
+
+
+def parse_table(text):
+    """The blocks of the table: {title: [row dicts]}, the parts of a block
+    written under the same title joined by layer; cells cut at the right
+    edges of the header's names (the columns are right-aligned)."""
+    blocks = {}
+    for title, header, lines in table_parts(text):
         edges = [m.end() for m in re.finditer(r"\S+", header)]
         names = header.split()
-        rows = []
-        for line in lines[3:]:
+        rows = blocks.setdefault(title, [])
+        for k, line in enumerate(lines[1:]):
             cells, start = [], 0
             for edge in edges:
                 cells.append(line[start:edge].strip())
                 start = edge
-            rows.append(dict(zip(names, cells)))
-        blocks[title] = rows
+            row = dict(zip(names, cells))
+            if k == len(rows):
+                rows.append(row)
+            elif check(rows[k]["couche"] == row["couche"], f"{title}: a part's line {k} is of another layer"):
+                rows[k].update(row)
     return blocks
 
 
@@ -317,6 +329,49 @@ def json_format():
     document = json.loads(skycalc_ok("sound", "--droplet", "0.5", "--format", "json"))
     check("couches" not in document and len(document["tailles"]) == 1, "sound alone")
     check(set(document["tailles"][0]["total"]) == {"son100hz", "son10000hz"}, "sound totals")
+
+
+def table_width():
+    """--format table in a terminal of 100 columns: every line but a title at
+    most 100 characters wide; a block too wide is written in parts under the
+    same title, each starting with the layer's column and its layers, the
+    fields in the CSV's order, each once, in as few parts as fit (no two
+    neighbours would fit in one line); the column, the view and the profile
+    of every variant, the estimates of a sweep, and of a profile file."""
+    wide = os.path.join(tempfile.mkdtemp(), "profil-au-nom-bien-plus-long-que-la-largeur-de-la-table-ne-le-voudrait.csv")
+    with open(wide, "w", encoding="utf-8") as f:
+        f.write(skycalc_ok("--variant", "3", "profile", "--format", "csv"))
+    cases = [(["--variant", str(v)], ["column", "view", "profile"]) for v in (1, 2, 3)] + [
+        (["--variant", "3", "--droplet", "0.1:2:0.3", "--droplet", "1.234567"], ["light", "radio", "sound"]),
+        (["--decimal-separator", ",", "--droplet", "0,5", "--profile", wide], [])]
+    sections = {"Couches de la colonne": "column", "Vue de l'atmosphère": "view", "Profil de la colonne": "profile",
+                "Ondes lumineuses": "light", "Ondes électro-magnétiques": "radio", "Ondes sonores": "sound"}
+    for options, what in cases:
+        args = options + what
+        parts = table_parts(skycalc_ok(*args))
+        by_title = {}
+        for title, header, lines in parts:
+            by_title.setdefault(title, []).append((header, lines))
+            for line in [header] + lines:
+                check(len(line) <= 100, f"{args}, {title}: a line of {len(line)} characters: {line!r}")
+        for title, blocks in by_title.items():
+            section = sections[title.split(" (")[0]]
+            keys, _ = read_csv(skycalc_ok(*options, section, "--format", "csv"))
+            fields = [k for k in keys if k not in ("taille", "tgoutte", "couche", "variante", "profil")]
+            written = [name for header, _ in blocks for name in header.split()[1:]]
+            check(written == fields, f"{args}, {title}: fields {written}, the CSV's {fields}")
+            layers = [str(i) for i in range(1, 21)] + (["total"] if "taille goutte" in title else [])
+            for header, lines in blocks:
+                check(header.split()[0] == "couche" and [line.split()[0] for line in lines[1:]] == layers,
+                      f"{args}, {title}: a part without the layers: {header!r}")
+            widths = [max(len(line) for line in [header] + lines) for header, lines in blocks]
+            layer = max(len(line.split()[0]) for header, lines in blocks for line in [header] + lines[1:])
+            for a, b in zip(widths, widths[1:]):
+                check(a + b - layer > 100, f"{args}, {title}: two parts ({a} and {b} wide) that fit in one line")
+        check(any(len(blocks) > 1 for blocks in by_title.values()), f"{args}: no block in parts")
+        # A title is not cut, however long.
+        if "--profile" in args:
+            check(all(len(title) > 100 for title, _, _ in parts), f"{args}: the profile's name in every title")
 
 
 def sweep():
@@ -736,12 +791,12 @@ def defaults():
     """Without WHAT: all five with a size, the column and the view without; the
     variant is 1 and the format the table."""
     out = skycalc_ok("--droplet", "0.5", env={"LC_ALL": "C"})
-    titles = [block.split("\n")[0] for block in out.strip("\n").split("\n\n")]
+    titles = list(dict.fromkeys(title for title, _, _ in table_parts(out)))
     check(titles == ["Couches de la colonne (variante 1)", "Vue de l'atmosphère (variante 1)"] +
           [f"{t} (variante 1), taille goutte 0.5 mm, tgoutte 0.0005 m"
            for t in ("Ondes lumineuses", "Ondes électro-magnétiques", "Ondes sonores")], f"titles {titles}")
     out = skycalc_ok(env={"LC_ALL": "C"})
-    check([b.split("\n")[0] for b in out.strip("\n").split("\n\n")] ==
+    check(list(dict.fromkeys(title for title, _, _ in table_parts(out))) ==
           ["Couches de la colonne (variante 1)", "Vue de l'atmosphère (variante 1)"], "no size: column and view")
     check(skycalc_ok("--variant", "1", "view", "column", env={"LC_ALL": "C"}) == out, "explicit variant 1, any order")
     # The variants differ where the clouds form, and only there.
@@ -824,7 +879,7 @@ def profile():
     check(len(document["couches"]) == 20 and document["couches"][9]["pression"] == "30403.275771278186"
           and "pression" not in document["couches"][0], "JSON's reference pressure")
     table = skycalc_ok("--profile", path, "column", "profile", env={"LC_ALL": "C"})
-    titles = [block.split("\n")[0] for block in table.strip("\n").split("\n\n")]
+    titles = list(dict.fromkeys(title for title, _, _ in table_parts(table)))
     check(titles == ["Couches de la colonne (profil v3.csv)", "Profil de la colonne (profil v3.csv)"], f"{titles}")
     # Beside the view, whose "pression" is in bar, the reference pressure has a name of its own.
     header, rows = read_csv(skycalc_ok("--profile", path, "view", "profile", "--format", "csv"))
@@ -924,7 +979,7 @@ def profile():
                   f" not {expected}")
 
 
-GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
+GROUPS = {f.__name__: f for f in (window, json_format, table_width, sweep, jobs, errors, help_version, pipe, locale, clamping,
                                   french, no_gui, defaults, manual, model, profile, system_reasons)}
 
 
