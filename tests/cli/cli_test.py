@@ -705,12 +705,31 @@ def manual_examples():
     return example_commands(lines)
 
 
+# The figures of the estimates that droplets make: all 0 in a column without
+# clouds (variant 1), where an example would show nothing.
+DROPLET_FIELDS = ("diffdir", "diffind", "radar", "attbf", "son100hz", "son10000hz")
+# What matplotlib says once, the first time it runs for a user.
+FONT_CACHE = b"Matplotlib is building the font cache; this may take a moment.\n"
+
+
+def plotted_picture(path):
+    """Whether PATH is a PNG picture with a curve drawn in it: pixels of
+    matplotlib's first colour (#1f77b4), read by Debian's matplotlib."""
+    script = ("import sys, numpy, matplotlib.image as m; a = numpy.rint(m.imread(sys.argv[1])[:, :, :3] * 255); "
+              "print(int(numpy.all(a == (31, 119, 180), axis=2).sum()))")
+    done = subprocess.run(["/usr/bin/python3", "-c", script, path], capture_output=True, text=True, timeout=120)
+    with open(path, "rb") as f:
+        png = f.read(8) == b"\x89PNG\r\n\x1a\n"
+    return png and done.returncode == 0 and int(done.stdout) > 200
+
+
 def french():
     """The README's and the manual page's examples, unchanged, in a French
-    session, one after the other in one folder: each runs without a word on
-    standard error and gives what it says (the plotting stage left out: the
-    points it would plot; a profile written to a file, read by the next
-    example; through jq, a figure for each size, each a different one). A
+    session without a display, one after the other in one folder: each runs
+    without a word on standard error and gives what it says (a plot, its
+    picture, with the points it plots; a profile written to a file, read by
+    the next example; through jq, a figure for each size, each a different
+    one; the estimates of a table, figures of droplets that are not all 0). A
     sweep of more than 10 000 sizes (the README's measure of speed) runs
     natively only: under an emulator it takes many minutes."""
     import tempfile
@@ -720,7 +739,8 @@ def french():
             program = ARGS.emulator + [os.path.abspath(ARGS.skycalc)]
             wrapper.write("#!/bin/sh\nexec " + " ".join(f"'{w}'" for w in program) + ' "$@"\n')
         os.chmod(os.path.join(tmp, "skycalc"), 0o755)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("LC_") and k not in ("DISPLAY", "WAYLAND_DISPLAY", "MPLBACKEND")}
         env.update(LANG="fr_FR.UTF-8", PATH=tmp + os.pathsep + env["PATH"])
         examples = [("README", c) for c in readme_examples()] + [("skycalc.1", c) for c in manual_examples()]
         check(len(examples) >= 7, f"examples found: {examples}")
@@ -730,14 +750,18 @@ def french():
             sweep = re.search(r"--droplet ([0-9.]+):([0-9.]+):([0-9.]+)", command)
             if ARGS.emulator and sweep and (Decimal(sweep[2]) - Decimal(sweep[1])) / Decimal(sweep[3]) > 10000:
                 continue
-            plot = re.search(r"\|\s*gnuplot", command)
-            run_here = command[:plot.start()] if plot else command
-            done = subprocess.run(["sh", "-c", run_here], capture_output=True, env=env, cwd=tmp, timeout=600)
+            done = subprocess.run(["sh", "-c", command], capture_output=True, env=env, cwd=tmp, timeout=600)
             out = done.stdout.decode("utf-8")
-            check(done.returncode == 0 and done.stderr == b"", f"{shown}: status {done.returncode} {done.stderr!r}")
+            plot = re.search(r"\|\s*/usr/bin/python3 -c '.*matplotlib.*savefig\(\"(\w+\.png)\"\)'$", command, re.S)
+            err = done.stderr.replace(FONT_CACHE, b"", 1) if plot else done.stderr
+            check(done.returncode == 0 and err == b"", f"{shown}: status {done.returncode} {done.stderr!r}")
             if plot:
+                picture = os.path.join(tmp, plot[1])
+                check(os.path.exists(picture) and plotted_picture(picture), f"{shown}: no curve in {plot[1]}")
                 # The points of the plot: the size and the total of each of the 191 sizes.
-                points = [line.split() for line in out.splitlines()]
+                done = subprocess.run(["sh", "-c", command[:plot.start()]], capture_output=True, env=env, cwd=tmp,
+                                      timeout=600)
+                points = [line.split() for line in done.stdout.decode("utf-8").splitlines()]
                 check(len(points) == 191 and all(len(p) == 2 for p in points), f"{shown}: {len(points)} points")
                 check(all(float(x) > 0 and float(y) > 0 for x, y in points), f"{shown}: points {points[:3]}")
                 plotted += 1
@@ -768,6 +792,11 @@ def french():
                       f"{shown}: {rows}")
             else:
                 check(out.strip() != "", f"{shown}: no output")
+                for title, rows in parse_table(out).items():
+                    if "taille goutte" in title:
+                        figures = [row[k] for row in rows for k in DROPLET_FIELDS if row.get(k, "") != ""]
+                        check(any(Decimal(f.replace(",", ".")) != 0 for f in figures),
+                              f"{shown}: {title}: every figure of the droplets is 0")
         check(plotted == 2, f"the README's and the manual page's plots: {plotted}")
 
 
