@@ -72,7 +72,7 @@ expected="$(for p in "${packages[@]}"; do "$here/listed_files.sh" "$p" x86_64-li
 [ "$actual" = "$expected" ] ||
   fail "install tree differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
 if [ "$site_made" = yes ] && [ ! -f "$install/share/skycalc/web/index.html" ]; then
-  fail "the site $site is not installed: made after the build was configured? (configure again)"
+  fail "the site $site is not installed"
 elif [ "$site_made" = yes ]; then
   # The site installed is the site: each file the same, but the fonts, links
   # to Debian's.
