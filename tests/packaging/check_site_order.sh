@@ -49,7 +49,7 @@ installed_web() {
 packages() {
   "$cpack" --config "$build/CPackConfig.cmake" -D CPACK_COMPONENTS_ALL="cli;web" -B "$1" > "$tmp/cpack.log" 2>&1 ||
     die "cpack:"$'\n'"$(cat "$tmp/cpack.log")"
-  (cd "$1" && ls -- *.deb | LC_ALL=C sort)
+  find "$1" -maxdepth 1 -name '*.deb' -printf '%f\n' | LC_ALL=C sort
 }
 
 # Before the site.
