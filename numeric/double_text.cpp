@@ -229,7 +229,7 @@ ScientificDigits ShortestScientificComputed(double value)
         return out;
     }
     // Seventeen digits always read back: not reached for a finite nonzero double.
-    out.digits = "0";
+    out.digits = '0';
     return out;
 }
 

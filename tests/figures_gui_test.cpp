@@ -113,8 +113,11 @@ TEST_F(Figures, TooltipsOfBoxesAndTotalsTellTheFigureInFull)
                 // The caption's lines, joined into one.
                 std::string caption;
                 const atmosphere::Field& field = atmosphere::PanelField(figures.estimate(), panel);
-                for (std::string_view line : field.caption)
-                    caption += (caption.empty() ? "" : " ") + std::string(line);
+                for (std::string_view line : field.caption) {
+                    if (!caption.empty())
+                        caption += ' ';
+                    caption += line;
+                }
                 EXPECT_EQ(tip[1], caption);
                 const std::string number = Number(figures.At(panel, i)->value);
                 const std::string unit(field.unit);
@@ -341,7 +344,7 @@ std::vector<std::string> ContextMenuAt(QWidget& form, QPoint at)
         if (menu == nullptr)
             return;
         for (QAction* action : menu->actions())
-            seen.push_back((action->isEnabled() ? "" : "-") + action->text().toStdString());
+            seen.push_back(std::string(action->isEnabled() ? "" : "-") + action->text().toStdString());
         menu->close();
     });
     QWidget* target = form.childAt(at) ? form.childAt(at) : &form;

@@ -93,8 +93,10 @@ std::string TipText(const FigureTable& figures, FigureRef ref, char sep)
             return {};
         std::string tip = "couche " + numeric::IntToStr(ref.layer) + "\n" + PanelCaption(estimate, ref.panel) + "\n" +
                           Number(*f, sep);
-        if (const std::string_view unit = Info(estimate, ref.panel).unit; !unit.empty())
-            tip += " " + std::string(unit);
+        if (const std::string_view unit = Info(estimate, ref.panel).unit; !unit.empty()) {
+            tip += ' ';
+            tip += unit;
+        }
         return tip;
     }
     case FigureRef::PanelTotal: {
@@ -102,8 +104,10 @@ std::string TipText(const FigureTable& figures, FigureRef ref, char sep)
         if (!f)
             return {};
         std::string tip = std::string(kTotal) + "\n" + PanelCaption(estimate, ref.panel) + "\n" + Number(*f, sep);
-        if (const std::string_view unit = Trimmed(Info(estimate, ref.panel).totalText); !unit.empty())
-            tip += " " + std::string(unit);
+        if (const std::string_view unit = Trimmed(Info(estimate, ref.panel).totalText); !unit.empty()) {
+            tip += ' ';
+            tip += unit;
+        }
         return tip;
     }
     case FigureRef::Water: {

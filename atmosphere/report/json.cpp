@@ -100,7 +100,7 @@ void JsonWriter::OpenSizes()
 
 void JsonWriter::SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const
 {
-    text = "{";
+    text = '{';
     if (size) {
         // The size's texts, as its first row holds them.
         const Row& first = rows.front();

@@ -27,6 +27,54 @@ std::size_t DisplayWidth(std::string_view text)
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// Cell K of ROW, right-aligned to its column's width (empty where the row
+// has fewer cells).
+void AppendCell(const std::vector<std::string>& row, const std::vector<std::size_t>& widths, std::size_t k,
+                std::string& text)
+{
+    const std::string_view cell = k < row.size() ? std::string_view(row[k]) : std::string_view();
+    text.append(widths[k] - DisplayWidth(cell), ' ');
+    text += cell;
+}
+
+// Where each part of a block starts, for columns of these widths (the first
+// the layer's), and one past the last column: each part takes the fields in
+// order while its lines, the layer's column first, are at most WIDTH wide (a
+// field wider than that alone is a part alone).
+std::vector<std::size_t> PartStarts(const std::vector<std::size_t>& widths, std::size_t width)
+{
+    std::vector<std::size_t> starts;
+    std::size_t lineWidth = 0;
+    for (std::size_t k = 1; k < widths.size(); ++k) {
+        if (starts.empty() || lineWidth + 2 + widths[k] > width) {
+            starts.push_back(k);
+            lineWidth = widths[0];
+        }
+        lineWidth += 2 + widths[k];
+    }
+    starts.push_back(widths.size());
+    return starts;
+}
+
+// The parts of a block whose lines are at most kTableWidth wide: as few as
+// there can be, as even as they can be (the narrowest width that needs no
+// more parts than kTableWidth does), so that a block of three parts does not
+// end in a part of one field.
+std::vector<std::size_t> PartStarts(const std::vector<std::size_t>& widths)
+{
+    const std::size_t parts = PartStarts(widths, kTableWidth).size();
+    std::size_t fits = kTableWidth;
+    std::size_t tooNarrow = 0;
+    while (fits - tooNarrow > 1) {
+        const std::size_t middle = tooNarrow + (fits - tooNarrow) / 2;
+        if (PartStarts(widths, middle).size() == parts)
+            fits = middle;
+        else
+            tooNarrow = middle;
+    }
+    return PartStarts(widths, fits);
+}
+
 }  // namespace
 
 void TableWriter::Begin(const Layout& layout)
@@ -85,7 +133,7 @@ TableWriter::Block TableWriter::Open(Section section, const std::string& about) 
     std::vector<std::string> units{""};
     for (const Field& field : FieldsOf(section)) {
         keys.emplace_back(field.key);
-        units.push_back(field.unit.empty() ? std::string() : "(" + std::string(field.unit) + ")");
+        units.push_back(field.unit.empty() ? std::string() : '(' + std::string(field.unit) + ')');
     }
     block.rows = {std::move(keys), std::move(units)};
     return block;
@@ -110,22 +158,24 @@ void TableWriter::AppendBlocks(std::vector<Block>& blocks, std::string& text)
             for (std::size_t k = 0; k < row.size(); ++k)
                 block.widths[k] = std::max(block.widths[k], DisplayWidth(row[k]));
         }
-        if (!first)
+        const std::vector<std::size_t> partStarts = PartStarts(block.widths);
+        for (std::size_t part = 0; part + 1 < partStarts.size(); ++part) {
+            if (!first)
+                text += '\n';
+            first = false;
+            text += block.title;
             text += '\n';
-        first = false;
-        text += block.title;
-        text += '\n';
-        for (const std::vector<std::string>& row : block.rows) {
-            const std::size_t start = text.size();
-            for (std::size_t k = 0; k < row.size(); ++k) {
-                if (k > 0)
+            for (const std::vector<std::string>& row : block.rows) {
+                const std::size_t start = text.size();
+                AppendCell(row, block.widths, 0, text);
+                for (std::size_t k = partStarts[part]; k < partStarts[part + 1]; ++k) {
                     text += "  ";
-                text.append(block.widths[k] - DisplayWidth(row[k]), ' ');
-                text += row[k];
+                    AppendCell(row, block.widths, k, text);
+                }
+                while (text.size() > start && text.back() == ' ')
+                    text.pop_back();
+                text += '\n';
             }
-            while (text.size() > start && text.back() == ' ')
-                text.pop_back();
-            text += '\n';
         }
     }
 }

@@ -1,18 +1,25 @@
 // A report as a table for a terminal: one block per section (per droplet size
 // for the estimates), headed by a French title that names the variant or the
 // profile, the keys and the units, its columns aligned; numbers as the window
-// writes them.
+// writes them. A block whose lines would be wider than a terminal of
+// kTableWidth columns is written as several, each under the same title, each
+// with the layer's column and the next fields in order that fit beside it.
 #pragma once
 
 #include "atmosphere/model/profile_source.h"
 #include "atmosphere/report/output.h"
 #include "atmosphere/report/rows.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace atmosphere::report {
+
+// The widest line of a block (in characters), but for a title or a field
+// that is wider alone.
+inline constexpr std::size_t kTableWidth = 100;
 
 class TableWriter : public RowWriter {
 public:

@@ -157,23 +157,35 @@ def hex_colour(rgb):
     return "#%02X%02X%02X" % rgb
 
 
-def parse_table(text):
-    """The blocks of the table: {title: [row dicts]}; cells cut at the right
-    edges of the header's names (the columns are right-aligned)."""
-    blocks = {}
+def table_parts(text):
+    """The blocks of the table as written: [(title, header line, lines)], the
+    lines those after the header (units first)."""
+    parts = []
     for chunk in text.split("\n\n"):
         lines = chunk.strip("\n").split("\n")
-        title, header = lines[0], lines[1]
+        parts.append((lines[0], lines[1], lines[2:]))
+    return parts
+
+
+def parse_table(text):
+    """The blocks of the table: {title: [row dicts]}, the parts of a block
+    written under the same title joined by layer; cells cut at the right
+    edges of the header's names (the columns are right-aligned)."""
+    blocks = {}
+    for title, header, lines in table_parts(text):
         edges = [m.end() for m in re.finditer(r"\S+", header)]
         names = header.split()
-        rows = []
-        for line in lines[3:]:
+        rows = blocks.setdefault(title, [])
+        for k, line in enumerate(lines[1:]):
             cells, start = [], 0
             for edge in edges:
                 cells.append(line[start:edge].strip())
                 start = edge
-            rows.append(dict(zip(names, cells)))
-        blocks[title] = rows
+            row = dict(zip(names, cells))
+            if k == len(rows):
+                rows.append(row)
+            elif check(rows[k]["couche"] == row["couche"], f"{title}: a part's line {k} is of another layer"):
+                rows[k].update(row)
     return blocks
 
 
@@ -317,6 +329,49 @@ def json_format():
     document = json.loads(skycalc_ok("sound", "--droplet", "0.5", "--format", "json"))
     check("couches" not in document and len(document["tailles"]) == 1, "sound alone")
     check(set(document["tailles"][0]["total"]) == {"son100hz", "son10000hz"}, "sound totals")
+
+
+def table_width():
+    """--format table in a terminal of 100 columns: every line but a title at
+    most 100 characters wide; a block too wide is written in parts under the
+    same title, each starting with the layer's column and its layers, the
+    fields in the CSV's order, each once, in as few parts as fit (no two
+    neighbours would fit in one line); the column, the view and the profile
+    of every variant, the estimates of a sweep, and of a profile file."""
+    wide = os.path.join(tempfile.mkdtemp(), "profil-au-nom-bien-plus-long-que-la-largeur-de-la-table-ne-le-voudrait.csv")
+    with open(wide, "w", encoding="utf-8") as f:
+        f.write(skycalc_ok("--variant", "3", "profile", "--format", "csv"))
+    cases = [(["--variant", str(v)], ["column", "view", "profile"]) for v in (1, 2, 3)] + [
+        (["--variant", "3", "--droplet", "0.1:2:0.3", "--droplet", "1.234567"], ["light", "radio", "sound"]),
+        (["--decimal-separator", ",", "--droplet", "0,5", "--profile", wide], [])]
+    sections = {"Couches de la colonne": "column", "Vue de l'atmosphère": "view", "Profil de la colonne": "profile",
+                "Ondes lumineuses": "light", "Ondes électro-magnétiques": "radio", "Ondes sonores": "sound"}
+    for options, what in cases:
+        args = options + what
+        parts = table_parts(skycalc_ok(*args))
+        by_title = {}
+        for title, header, lines in parts:
+            by_title.setdefault(title, []).append((header, lines))
+            for line in [header] + lines:
+                check(len(line) <= 100, f"{args}, {title}: a line of {len(line)} characters: {line!r}")
+        for title, blocks in by_title.items():
+            section = sections[title.split(" (")[0]]
+            keys, _ = read_csv(skycalc_ok(*options, section, "--format", "csv"))
+            fields = [k for k in keys if k not in ("taille", "tgoutte", "couche", "variante", "profil")]
+            written = [name for header, _ in blocks for name in header.split()[1:]]
+            check(written == fields, f"{args}, {title}: fields {written}, the CSV's {fields}")
+            layers = [str(i) for i in range(1, 21)] + (["total"] if "taille goutte" in title else [])
+            for header, lines in blocks:
+                check(header.split()[0] == "couche" and [line.split()[0] for line in lines[1:]] == layers,
+                      f"{args}, {title}: a part without the layers: {header!r}")
+            widths = [max(len(line) for line in [header] + lines) for header, lines in blocks]
+            layer = max(len(line.split()[0]) for header, lines in blocks for line in [header] + lines[1:])
+            for a, b in zip(widths, widths[1:]):
+                check(a + b - layer > 100, f"{args}, {title}: two parts ({a} and {b} wide) that fit in one line")
+        check(any(len(blocks) > 1 for blocks in by_title.values()), f"{args}: no block in parts")
+        # A title is not cut, however long.
+        if "--profile" in args:
+            check(all(len(title) > 100 for title, _, _ in parts), f"{args}: the profile's name in every title")
 
 
 def sweep():
@@ -649,12 +704,31 @@ def manual_examples():
     return example_commands(lines)
 
 
+# The figures of the estimates that droplets make: all 0 in a column without
+# clouds (variant 1), where an example would show nothing.
+DROPLET_FIELDS = ("diffdir", "diffind", "radar", "attbf", "son100hz", "son10000hz")
+# What matplotlib says once, the first time it runs for a user.
+FONT_CACHE = b"Matplotlib is building the font cache; this may take a moment.\n"
+
+
+def plotted_picture(path):
+    """Whether PATH is a PNG picture with a curve drawn in it: pixels of
+    matplotlib's first colour (#1f77b4), read by Debian's matplotlib."""
+    script = ("import sys, numpy, matplotlib.image as m; a = numpy.rint(m.imread(sys.argv[1])[:, :, :3] * 255); "
+              "print(int(numpy.all(a == (31, 119, 180), axis=2).sum()))")
+    done = subprocess.run(["/usr/bin/python3", "-c", script, path], capture_output=True, text=True, timeout=120)
+    with open(path, "rb") as f:
+        png = f.read(8) == b"\x89PNG\r\n\x1a\n"
+    return png and done.returncode == 0 and int(done.stdout) > 200
+
+
 def french():
     """The README's and the manual page's examples, unchanged, in a French
-    session, one after the other in one folder: each runs without a word on
-    standard error and gives what it says (the plotting stage left out: the
-    points it would plot; a profile written to a file, read by the next
-    example; through jq, a figure for each size, each a different one). A
+    session without a display, one after the other in one folder: each runs
+    without a word on standard error and gives what it says (a plot, its
+    picture, with the points it plots; a profile written to a file, read by
+    the next example; through jq, a figure for each size, each a different
+    one; the estimates of a table, figures of droplets that are not all 0). A
     sweep of more than 10 000 sizes (the README's measure of speed) runs
     natively only: under an emulator it takes many minutes."""
     import tempfile
@@ -664,7 +738,8 @@ def french():
             program = ARGS.emulator + [os.path.abspath(ARGS.skycalc)]
             wrapper.write("#!/bin/sh\nexec " + " ".join(f"'{w}'" for w in program) + ' "$@"\n')
         os.chmod(os.path.join(tmp, "skycalc"), 0o755)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("LC_") and k not in ("DISPLAY", "WAYLAND_DISPLAY", "MPLBACKEND")}
         env.update(LANG="fr_FR.UTF-8", PATH=tmp + os.pathsep + env["PATH"])
         examples = [("README", c) for c in readme_examples()] + [("skycalc.1", c) for c in manual_examples()]
         check(len(examples) >= 7, f"examples found: {examples}")
@@ -674,14 +749,18 @@ def french():
             sweep = re.search(r"--droplet ([0-9.]+):([0-9.]+):([0-9.]+)", command)
             if ARGS.emulator and sweep and (Decimal(sweep[2]) - Decimal(sweep[1])) / Decimal(sweep[3]) > 10000:
                 continue
-            plot = re.search(r"\|\s*gnuplot", command)
-            run_here = command[:plot.start()] if plot else command
-            done = subprocess.run(["sh", "-c", run_here], capture_output=True, env=env, cwd=tmp, timeout=600)
+            done = subprocess.run(["sh", "-c", command], capture_output=True, env=env, cwd=tmp, timeout=600)
             out = done.stdout.decode("utf-8")
-            check(done.returncode == 0 and done.stderr == b"", f"{shown}: status {done.returncode} {done.stderr!r}")
+            plot = re.search(r"\|\s*/usr/bin/python3 -c '.*matplotlib.*savefig\(\"(\w+\.png)\"\)'$", command, re.S)
+            err = done.stderr.replace(FONT_CACHE, b"", 1) if plot else done.stderr
+            check(done.returncode == 0 and err == b"", f"{shown}: status {done.returncode} {done.stderr!r}")
             if plot:
+                picture = os.path.join(tmp, plot[1])
+                check(os.path.exists(picture) and plotted_picture(picture), f"{shown}: no curve in {plot[1]}")
                 # The points of the plot: the size and the total of each of the 191 sizes.
-                points = [line.split() for line in out.splitlines()]
+                done = subprocess.run(["sh", "-c", command[:plot.start()]], capture_output=True, env=env, cwd=tmp,
+                                      timeout=600)
+                points = [line.split() for line in done.stdout.decode("utf-8").splitlines()]
                 check(len(points) == 191 and all(len(p) == 2 for p in points), f"{shown}: {len(points)} points")
                 check(all(float(x) > 0 and float(y) > 0 for x, y in points), f"{shown}: points {points[:3]}")
                 plotted += 1
@@ -712,6 +791,11 @@ def french():
                       f"{shown}: {rows}")
             else:
                 check(out.strip() != "", f"{shown}: no output")
+                for title, rows in parse_table(out).items():
+                    if "taille goutte" in title:
+                        figures = [row[k] for row in rows for k in DROPLET_FIELDS if row.get(k, "") != ""]
+                        check(any(Decimal(f.replace(",", ".")) != 0 for f in figures),
+                              f"{shown}: {title}: every figure of the droplets is 0")
         check(plotted == 2, f"the README's and the manual page's plots: {plotted}")
 
 
@@ -735,12 +819,12 @@ def defaults():
     """Without WHAT: all five with a size, the column and the view without; the
     variant is 1 and the format the table."""
     out = skycalc_ok("--droplet", "0.5", env={"LC_ALL": "C"})
-    titles = [block.split("\n")[0] for block in out.strip("\n").split("\n\n")]
+    titles = list(dict.fromkeys(title for title, _, _ in table_parts(out)))
     check(titles == ["Couches de la colonne (variante 1)", "Vue de l'atmosphère (variante 1)"] +
           [f"{t} (variante 1), taille goutte 0.5 mm, tgoutte 0.0005 m"
            for t in ("Ondes lumineuses", "Ondes électro-magnétiques", "Ondes sonores")], f"titles {titles}")
     out = skycalc_ok(env={"LC_ALL": "C"})
-    check([b.split("\n")[0] for b in out.strip("\n").split("\n\n")] ==
+    check(list(dict.fromkeys(title for title, _, _ in table_parts(out))) ==
           ["Couches de la colonne (variante 1)", "Vue de l'atmosphère (variante 1)"], "no size: column and view")
     check(skycalc_ok("--variant", "1", "view", "column", env={"LC_ALL": "C"}) == out, "explicit variant 1, any order")
     # The variants differ where the clouds form, and only there.
@@ -823,7 +907,7 @@ def profile():
     check(len(document["couches"]) == 20 and document["couches"][9]["pression"] == "30403.275771278186"
           and "pression" not in document["couches"][0], "JSON's reference pressure")
     table = skycalc_ok("--profile", path, "column", "profile", env={"LC_ALL": "C"})
-    titles = [block.split("\n")[0] for block in table.strip("\n").split("\n\n")]
+    titles = list(dict.fromkeys(title for title, _, _ in table_parts(table)))
     check(titles == ["Couches de la colonne (profil v3.csv)", "Profil de la colonne (profil v3.csv)"], f"{titles}")
     # Beside the view, whose "pression" is in bar, the reference pressure has a name of its own.
     header, rows = read_csv(skycalc_ok("--profile", path, "view", "profile", "--format", "csv"))
@@ -945,8 +1029,8 @@ def several_sources():
     check(status == 1 and out == "" and "absent.csv" in err, f"a missing profile among sources: {status} {err!r}")
 
 
-GROUPS = {f.__name__: f for f in (window, json_format, sweep, jobs, errors, help_version, pipe, locale, clamping,
-                                  french, no_gui, defaults, manual, model, profile, system_reasons,
+GROUPS = {f.__name__: f for f in (window, json_format, table_width, sweep, jobs, errors, help_version, pipe, locale,
+                                  clamping, french, no_gui, defaults, manual, model, profile, system_reasons,
                                   several_sources)}
 
 

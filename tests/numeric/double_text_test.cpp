@@ -172,7 +172,7 @@ TEST(DoubleText, ReadsShortestHalfwayAndLongTextsAsTheStandardLibrary)
         std::string text;
         for (int d = 0; d < 20; ++d)
             text += static_cast<char>('0' + r.Below(10));
-        text += "e" + std::to_string(static_cast<int>(r.Below(660)) - 345);
+        text += 'e' + std::to_string(static_cast<int>(r.Below(660)) - 345);
         ExpectSameReading(text);
     }
 }

@@ -250,7 +250,11 @@ std::string Scientific(Extended v, int precision)
     digits.resize(static_cast<std::size_t>(precision), '0');
     char buf[16];
     std::snprintf(buf, sizeof buf, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-    return (negative ? "-" : "") + digits.substr(0, 1) + (precision > 1 ? "." + digits.substr(1) : "") + buf;
+    std::string scientific = negative ? "-" : "";
+    scientific += digits.substr(0, 1);
+    if (precision > 1)
+        scientific += '.' + digits.substr(1);
+    return scientific + buf;
 }
 
 TEST(NumberText, AgreesWithTheExactConversionEverywhere)

@@ -126,7 +126,7 @@ TEST(ShortestText, ReadsBackExactlyAndNoShorterTextDoes)
         if (d.digits.size() < 2)
             continue;
         const std::string shorter = d.digits.substr(0, d.digits.size() - 1);
-        const std::string exponent = "e" + std::to_string(d.exponent + 1);
+        const std::string exponent = 'e' + std::to_string(d.exponent + 1);
         const std::string negative = a.negative ? "-" : "";
         EXPECT_NE(read(negative + shorter + exponent), a) << text;
         EXPECT_NE(read(negative + Increment(shorter) + exponent), a) << text;

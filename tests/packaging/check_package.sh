@@ -63,18 +63,20 @@ done
 # The architecture of a package: the site's is the same on every one.
 package_arch() { if [ "$1" = skycalc-web ]; then echo all; else echo amd64; fi; }
 
-# The install tree: every package's files.
-cmake --install "$build" --prefix "$tmp/install" > /dev/null
-actual="$(cd "$tmp/install" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
+# The install tree: every package's files, under the packages' prefix /usr
+# (the Python package's folder follows the prefix).
+DESTDIR="$tmp/destdir" cmake --install "$build" --prefix /usr > /dev/null
+install="$tmp/destdir/usr"
+actual="$(cd "$install" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 expected="$(for p in "${packages[@]}"; do "$here/listed_files.sh" "$p" x86_64-linux-gnu; done | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] ||
   fail "install tree differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
-if [ "$site_made" = yes ] && [ ! -f "$tmp/install/share/skycalc/web/index.html" ]; then
-  fail "the site $site is not installed: made after the build was configured? (configure again)"
+if [ "$site_made" = yes ] && [ ! -f "$install/share/skycalc/web/index.html" ]; then
+  fail "the site $site is not installed"
 elif [ "$site_made" = yes ]; then
   # The site installed is the site: each file the same, but the fonts, links
   # to Debian's.
-  installed_site="$tmp/install/share/skycalc/web"
+  installed_site="$install/share/skycalc/web"
   while IFS= read -r file; do
     case "$file" in
       fonts/*.ttf) [ -L "$installed_site/$file" ] || fail "installed $file is not a link" ;;
@@ -83,14 +85,14 @@ elif [ "$site_made" = yes ]; then
   done < <(cd "$site" && find . -type f | sed 's|^\./||')
 fi
 for v in 1 2 3; do
-  entry="$tmp/install/share/applications/skycalc1v$v.desktop"
+  entry="$install/share/applications/skycalc1v$v.desktop"
   grep -qx "Exec=skycalc1v$v" "$entry" || fail "Exec of skycalc1v$v"
   grep -qx "Icon=skycalc" "$entry" || fail "Icon of skycalc1v$v"
   grep -qx "Name=Colonne atmosphérique (variante $v)" "$entry" || fail "French name of skycalc1v$v"
   grep -q "<launchable type=\"desktop-id\">skycalc1v$v.desktop</launchable>" \
-    "$tmp"/install/share/metainfo/*.metainfo.xml || fail "AppStream does not launch skycalc1v$v"
+    "$install"/share/metainfo/*.metainfo.xml || fail "AppStream does not launch skycalc1v$v"
 done
-grep -q "<svg" "$tmp/install/share/icons/hicolor/scalable/apps/skycalc.svg" || fail "icon is not SVG"
+grep -q "<svg" "$install/share/icons/hicolor/scalable/apps/skycalc.svg" || fail "icon is not SVG"
 
 # The packages: those listed, and no other.
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" > "$tmp/cpack.log" 2>&1 ||

@@ -1,12 +1,14 @@
 """The package as it is installed and as an editor reads it: the files
-`cmake --install --component python` puts in place, the installed copy
-imported and computing; the type stubs naming every public function, its
+`cmake --install --component python` puts in place, the folder where
+Debian's Python finds them under /usr and under a prefix like /usr/local,
+the installed copy imported and computing; the type stubs naming every public function, its
 parameters, every key of every result and what each array holds; the
 docstrings carrying the signatures and every key."""
 
 import ast
 import inspect
 import os
+import site
 import subprocess
 import sys
 import sysconfig
@@ -26,14 +28,51 @@ ESTIMATES = {"light": skycalc.light, "radio": skycalc.radio, "sound": skycalc.so
 DTYPE_KINDS = {"Floats": "f", "Integers": "i", "Texts": "U"}
 
 
+# The folder chosen for the package (-DSKYCALC_PYTHON_INSTALL_DIR), or empty
+# for the default, which follows the prefix.
+CHOSEN_DIR = os.environ.get("SKYCALC_PYTHON_INSTALL_DIR", "")
+VERSIONED_DIR = f"lib/python{sys.version_info.major}.{sys.version_info.minor}/dist-packages"
+
+
+def install(prefix, destdir=None):
+    """`cmake --install` of the Python package alone, under PREFIX (and DESTDIR)."""
+    env = {k: v for k, v in os.environ.items() if k != "DESTDIR"}
+    if destdir is not None:
+        env["DESTDIR"] = str(destdir)
+    done = subprocess.run([os.environ["CMAKE"], "--install", str(BUILD), "--component", "python",
+                           "--prefix", str(prefix)], capture_output=True, text=True, timeout=300, env=env)
+    assert done.returncode == 0, done.stdout + done.stderr
+
+
 @pytest.fixture(scope="module")
 def installed(tmp_path_factory):
-    """The folder holding the package `cmake --install` puts in a fresh prefix."""
-    prefix = tmp_path_factory.mktemp("prefix")
-    done = subprocess.run([os.environ["CMAKE"], "--install", str(BUILD), "--component", "python",
-                           "--prefix", str(prefix)], capture_output=True, text=True, timeout=300)
-    assert done.returncode == 0, done.stdout + done.stderr
-    return prefix / os.environ["SKYCALC_PYTHON_INSTALL_DIR"]
+    """The folder holding the package `cmake --install` puts in a fresh prefix
+    like /usr/local."""
+    prefix = tmp_path_factory.mktemp("root") / "usr" / "local"
+    install(prefix)
+    return prefix / (CHOSEN_DIR or VERSIONED_DIR)
+
+
+@pytest.mark.skipif(CHOSEN_DIR != "", reason="a folder chosen for every prefix")
+@pytest.mark.parametrize("prefix", ["/usr", "/usr/local"])
+def test_debians_python_finds_the_package_where_the_install_puts_it(tmp_path, prefix):
+    # Debian's interpreter, its /usr moved under a temporary folder: the
+    # folders it reads for that /usr (for /usr/local among them,
+    # lib/python3.X/dist-packages), and nothing else of the machine's or
+    # of PYTHONPATH. /usr is installed with DESTDIR, as the package is made.
+    if not any(path.endswith("/dist-packages") for path in site.getsitepackages()):
+        pytest.skip(f"{sys.executable} is not Debian's Python (no dist-packages)")
+    if prefix == "/usr":
+        install(prefix, destdir=tmp_path)
+    else:
+        install(f"{tmp_path}{prefix}")
+    script = ("import site, sys; [site.addsitedir(path) for path in site.getsitepackages([sys.argv[1]])]; "
+              "import skycalc; print(skycalc.__file__)")
+    done = subprocess.run([sys.executable, "-I", "-c", script, str(tmp_path / "usr")], capture_output=True,
+                          text=True, timeout=60, cwd=tmp_path)
+    assert done.returncode == 0, done.stderr
+    expected = "lib/python3/dist-packages" if prefix == "/usr" else VERSIONED_DIR
+    assert Path(done.stdout.strip()) == tmp_path / prefix.lstrip("/") / expected / "skycalc" / "__init__.py"
 
 
 def test_install_puts_the_package_and_nothing_else_there(installed):

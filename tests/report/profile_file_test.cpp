@@ -353,7 +353,7 @@ TEST(ProfileFile, EveryBadFileGetsItsMessage)
          [](Lines& l) {
              Cell(l, 10, "tempi") = "372";
              for (const char* gas : {"zetao2", "zetaco", "zetaco2", "zetanox"})
-                 Cell(l, 10, gas) = "0";
+                 Cell(l, 10, gas) = '0';
              Cell(l, 10, "saturation") = "1.02";
              Cell(l, 10, "pression") = "1e10";
          },
