@@ -355,5 +355,5 @@ def test_no_request_leaves_the_site(browser):
     WebDriverWait(driver, WAIT).until(lambda d: d.find_element(By.CSS_SELECTOR, 'dialog.courbe[data-pret="oui"]'))
     web.open_page(driver, browser[1], "index.html?variante=1")
     requested = web.requested(driver)
-    assert any(url.endswith("LiberationSans-Bold.ttf") for url in requested), requested
+    assert any(url.endswith("LiberationSans-Bold.woff2") for url in requested), requested
     assert web.elsewhere(requested, browser[1]) == []
