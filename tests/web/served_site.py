@@ -87,10 +87,13 @@ def browser(language=None):
 
 
 def open_page(driver, address, page="index.html"):
-    """Opens the page and waits until its script has shown its figures."""
+    """Opens the page and waits until its script has shown its figures; the
+    help a first visit opens ("Premiers pas", tests/web/test_screens.py) is
+    closed."""
     driver.get(address + page)
     WebDriverWait(driver, 120, poll_frequency=0.05).until(
         lambda d: d.execute_script("return document.body.dataset.pret === 'oui'"))
+    driver.execute_script("document.getElementById('premiers-pas')?.close()")
 
 
 # Calls sc[name](options) in the page (on its thread, or in the module's

@@ -286,7 +286,7 @@ def test_a_profile_opened_from_a_file_fills_the_column_at_the_next_entry(browser
     open_profile(driver, PROFILES / "brouillard.csv")
     WebDriverWait(driver, WAIT).until(lambda d: "brouillard.csv" in title(d))
     assert title(driver) == "Form1 — brouillard.csv (Entrée données pour l'appliquer)"
-    assert driver.title == title(driver)
+    assert driver.title == f"skycalc · {title(driver)}"
     run_session(driver, ["click:1", "type:0,5", "click:4"])
     assert title(driver) == "Form1 — brouillard.csv"
     _, _, rows = table(driver)
