@@ -12,14 +12,15 @@
 // the icons are rendered from the one SVG by rsvg-convert; docs/model.md
 // becomes docs/model.html (markdown-it). Last, the service worker is written
 // with the list of every file and the SHA-256 of its content, which names
-// its cache: a new build is a new cache, and the old one is removed.
+// its cache: a new build is a new cache, and the old one is removed
+// (web/write-service-worker.mjs).
 import { execFileSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
+import { writeServiceWorker } from './write-service-worker.mjs';
 
 const [coreDir, npmDir, siteDir] = process.argv.slice(2);
 if (siteDir === undefined) {
@@ -38,7 +39,6 @@ const LIBERATION2_LICENCE = process.env.SKYCALC_LIBERATION2_LICENCE ?? '/usr/sha
 const FACES = ['LiberationSans-Regular', 'LiberationSans-Bold'];
 const ICON = path.join(source, 'packaging', 'skycalc.svg');
 const ICON_SIZES = [32, 180, 192, 512];
-const SERVICE_WORKER = 'service-worker.js';
 
 const site = path.resolve(siteDir);
 fs.rmSync(site, { recursive: true, force: true });
@@ -156,20 +156,6 @@ ${body}</main>
 write('docs/model.html', modelDocument());
 minified(path.join(web, 'docs', 'model.css'), 'docs/model.css');
 
-// The service worker: every file of the site and its content's SHA-256.
-function filesOf(folder, prefix = '') {
-  return fs.readdirSync(folder, { withFileTypes: true }).flatMap((entry) =>
-    entry.isDirectory() ? filesOf(path.join(folder, entry.name), `${prefix}${entry.name}/`) : [`${prefix}${entry.name}`]);
-}
-const files = {};
-for (const file of filesOf(site).sort())
-  files[file] = createHash('sha256').update(fs.readFileSync(path.join(site, file))).digest('hex');
-const version = createHash('sha256').update(Object.entries(files).map((entry) => entry.join(' ')).join('\n'))
-  .digest('hex').slice(0, 16);
-const worker = esbuild.transformSync(fs.readFileSync(path.join(web, SERVICE_WORKER), 'utf8'), {
-  loader: 'js', minify: true, target: 'es2022', legalComments: 'none',
-  define: { SITE_VERSION: JSON.stringify(version), SITE_FILES: JSON.stringify(files) },
-}).code;
-write(SERVICE_WORKER, worker);
-
+// Last, the service worker, with the list of every file made above.
+const { version, files } = writeServiceWorker(site);
 console.log(`${path.relative(process.cwd(), site)} : ${Object.keys(files).length + 1} fichiers, version ${version}`);

@@ -1,10 +1,11 @@
 // The site's service worker: after one visit the page opens and computes
-// with the server gone. web/make-site.mjs writes in SITE_FILES every file of
-// the site with its content's SHA-256, and in SITE_VERSION a digest of that
-// list, which names the cache: a new build installs into a cache of its own,
-// each file checked against its digest (a half-updated server is not
-// kept), waits until the page takes it ("Recharger", or every tab of the
-// site closed), then removes the caches of older builds.
+// with the server gone. web/write-service-worker.mjs writes above this
+// template, in SITE_FILES, every file of the site with its content's
+// SHA-256, and in SITE_VERSION a digest of that list, which names the cache:
+// a new build installs into a cache of its own, each file checked against
+// its digest (a half-updated server is not kept), waits until the page
+// takes it ("Recharger", or every tab of the site closed), then removes the
+// caches of older builds.
 /* global SITE_VERSION, SITE_FILES */
 const PREFIX = 'skycalc-';
 const CACHE = `${PREFIX}${SITE_VERSION}`;

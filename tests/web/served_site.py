@@ -66,8 +66,8 @@ def served(site: Path):
 @contextlib.contextmanager
 def browser(language=None):
     """Headless Chromium under chromedriver, with the network events of its
-    pages logged (Chrome's performance log); in `language` (such as "fr-FR")
-    when given."""
+    pages logged (Chrome's performance log) and their consoles (its browser
+    log); in `language` (such as "fr-FR") when given."""
     options = Options()
     options.binary_location = CHROMIUM
     if language is not None:
@@ -77,7 +77,7 @@ def browser(language=None):
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                      "--no-first-run", "--disable-extensions"):
         options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     try:
         driver.set_script_timeout(600)

@@ -20,8 +20,6 @@ const ESTIMATES = ['light', 'radio', 'sound'];
 // The curves' colours: the column in use, variants 1 to 3, the profile opened.
 const COLOURS = ['rgb(0, 0, 0)', 'rgb(200, 30, 30)', 'rgb(20, 130, 40)', 'rgb(30, 70, 210)',
                  'rgb(150, 60, 170)'];
-// The chart's height: 420 pixels, less on a short screen.
-const plotHeight = () => Math.round(Math.max(180, Math.min(420, window.innerHeight * 0.45)));
 
 // The module in its worker, loaded once for every dialog.
 let computing = null;
@@ -187,8 +185,8 @@ class PlotDialog {
       this.log = this.logBox.checked;
       this.update();
     });
-    // The chart follows the dialog's width.
-    const resizing = new ResizeObserver(() => this.chart?.setSize({ width: this.plotWidth(), height: plotHeight() }));
+    // The chart follows its area, which the dialog's size gives.
+    const resizing = new ResizeObserver(() => this.fit());
     resizing.observe(this.plotArea);
     // Escape closes (the modal dialog's cancel); closed, it leaves the page.
     dialog.addEventListener('close', () => {
@@ -311,6 +309,7 @@ class PlotDialog {
       this.chart = this.newChart(log, data);
       this.chartLog = log;
       this.element.chart = this.chart;
+      this.fit();
     } else {
       this.sources.forEach((source, s) => {
         if (this.chart.series[s + 1].show !== source.shown)
@@ -325,8 +324,7 @@ class PlotDialog {
     const tick = (value) => String(Number(value.toPrecision(12))).replace('.', this.mark);
     const value = (u, number) => (number === null ? '—' : this.number(number));
     const options = {
-      width: this.plotWidth(),
-      height: plotHeight(),
+      ...this.plotSize(),
       scales: { x: { time: false }, y: log ? { distr: 3 } : {} },
       axes: [
         { label: 'taille goutte (mm)', values: (u, splits) => splits.map(tick) },
@@ -347,9 +345,16 @@ class PlotDialog {
     return new uPlot(options, data, this.plotArea);
   }
 
-  // The plot's width: its area's, whatever the dialog's.
-  plotWidth() {
-    return Math.max(this.plotArea.clientWidth, 200);
+  // The plot's size: its area's, less the legend below it.
+  plotSize() {
+    const legend = this.plotArea.querySelector('.u-legend')?.offsetHeight ?? 0;
+    return { width: Math.max(this.plotArea.clientWidth, 160), height: Math.max(this.plotArea.clientHeight - legend, 120) };
+  }
+
+  fit() {
+    const size = this.plotSize();
+    if (this.chart !== undefined && (size.width !== this.chart.width || size.height !== this.chart.height))
+      this.chart.setSize(size);
   }
 
   // The edit box's size: a dashed line, and a dot on each curve where it
@@ -423,9 +428,7 @@ class PlotDialog {
     const ratio = plot.width / this.chart.width;
     const curves = this.chart.series.slice(1).filter((series) => series.show);
     const line = 22 * ratio;
-    const canvas = document.createElement('canvas');
-    canvas.width = plot.width;
-    canvas.height = plot.height + line * (2 + curves.length);
+    const canvas = element('canvas', { width: plot.width, height: plot.height + line * (2 + curves.length) });
     const context = canvas.getContext('2d');
     context.fillStyle = 'white';
     context.fillRect(0, 0, canvas.width, canvas.height);
