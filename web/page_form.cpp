@@ -207,7 +207,9 @@ public:
         return tip;
     }
 
-    // The last painting click, or null: {estimate, caption, sheet, copied, csv}.
+    // The last painting click, or null: {estimate, caption, sheet}. Its
+    // texts for the clipboard and its CSV are written when asked for
+    // (CopiedText, ClickCsv), so that a click keeps the page's thread short.
     val LastClick() const
     {
         if (!last_)
@@ -233,10 +235,21 @@ public:
         result.set("estimate", EstimateName(last_->about.estimate));
         result.set("caption", last_->about.caption);
         result.set("sheet", texts);
-        result.set("copied", atmosphere::CopiedText(*last_->figures, last_->about, separator_));
-        result.set("csv", atmosphere::report::ClickCsv(*last_->figures, last_->about.droplet, last_->about.source,
-                                                       separator_));
         return result;
+    }
+
+    // "Copier les valeurs": the last click's line, then its table, tab-separated.
+    std::string CopiedText() const
+    {
+        return last_ ? atmosphere::CopiedText(*last_->figures, last_->about, separator_) : std::string();
+    }
+
+    // "Enregistrer les valeurs…": the command line's CSV of the last click.
+    std::string ClickCsv() const
+    {
+        return last_ ? atmosphere::report::ClickCsv(*last_->figures, last_->about.droplet, last_->about.source,
+                                                    separator_)
+                     : std::string();
     }
 
     // The picture's PNG bytes with the last click's text fields.
@@ -321,6 +334,8 @@ EMSCRIPTEN_BINDINGS(skycalc_page_form)
         .function("click", &PageForm::Click)
         .function("tipAt", &PageForm::TipAt)
         .function("lastClick", &PageForm::LastClick)
+        .function("copiedText", &PageForm::CopiedText)
+        .function("clickCsv", &PageForm::ClickCsv)
         .function("pictureFile", &PageForm::PictureFile)
         .function("useProfileText", &PageForm::UseProfileText)
         .function("useBuiltIn", &PageForm::UseBuiltIn)

@@ -197,7 +197,7 @@ class Page {
         case 'copier-valeurs': await this.copy(true); break;
         case 'copier-image': await this.copy(false); break;
         case 'enregistrer-image': download(await this.pictureFile(), 'skycalc.png'); break;
-        case 'enregistrer-valeurs': download(this.last.csv, 'skycalc.csv'); break;
+        case 'enregistrer-valeurs': download(this.form.clickCsv(), 'skycalc.csv'); break;
         case 'tracer': (await import('./plot.mjs')).openPlot(this.context_()); break;
         case 'ouvrir-profil': byId('fichier-profil').value = ''; byId('fichier-profil').click(); break;
         case 'enregistrer-profil': {
@@ -233,7 +233,7 @@ class Page {
   async copy(withValues) {
     const items = { 'image/png': await this.pictureFile() };
     if (withValues)
-      items['text/plain'] = new Blob([this.last.copied], { type: 'text/plain' });
+      items['text/plain'] = new Blob([this.form.copiedText()], { type: 'text/plain' });
     try {
       await navigator.clipboard.write([new ClipboardItem(items)]);
     } catch (error) {
