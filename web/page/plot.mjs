@@ -188,6 +188,7 @@ class PlotDialog {
     // The chart follows its area, which the dialog's size gives.
     const resizing = new ResizeObserver(() => this.fit());
     resizing.observe(this.plotArea);
+    this.resizing = resizing;
     // Escape closes (the modal dialog's cancel); closed, it leaves the page.
     dialog.addEventListener('close', () => {
       resizing.disconnect();
@@ -309,7 +310,7 @@ class PlotDialog {
       this.chart = this.newChart(log, data);
       this.chartLog = log;
       this.element.chart = this.chart;
-      this.fit();
+      this.resizing.observe(this.chart.root.querySelector('.u-legend'));
     } else {
       this.sources.forEach((source, s) => {
         if (this.chart.series[s + 1].show !== source.shown)
@@ -317,6 +318,9 @@ class PlotDialog {
       });
       this.chart.setData(data);
     }
+    // The legend names the curves shown: as it grows or shrinks, the plot
+    // above it takes the rest of its area.
+    this.fit();
     this.hover.textContent = '';
   }
 
