@@ -6,8 +6,6 @@ chooses "Recharger", then the old cache is gone; and a first visit, the
 service worker's copy of the site included, weighs at most 1.2 MB."""
 
 import csv
-import functools
-import http.server
 import io
 import os
 import re
@@ -18,6 +16,7 @@ import threading
 from pathlib import Path
 
 import pytest
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -28,18 +27,9 @@ sys.path.insert(0, str(SOURCE / "tests" / "python"))
 from conftest import run_cli  # noqa: E402
 
 import served_site as web  # noqa: E402
-from serve import SiteHandler  # noqa: E402  (web/serve.py)
 
 WAIT = 60
 BUDGET = 1_200_000  # bytes of files a first visit may bring
-
-
-class CountingHandler(SiteHandler):
-    """The site's handler, counting the bytes of each file it sends."""
-
-    def copyfile(self, source, outputfile):
-        self.server.sent[self.path] = self.server.sent.get(self.path, 0) + os.fstat(source.fileno()).st_size
-        super().copyfile(source, outputfile)
 
 
 class Server:
@@ -52,9 +42,7 @@ class Server:
         self.http = None
 
     def start(self):
-        self.http = http.server.ThreadingHTTPServer(("127.0.0.1", self.port),
-                                                    functools.partial(CountingHandler, directory=str(self.site)))
-        self.http.sent = {}
+        self.http = web.counting_server(self.site, self.port)
         self.port = self.http.server_address[1]
         self.thread = threading.Thread(target=self.http.serve_forever, daemon=True)
         self.thread.start()
@@ -171,7 +159,8 @@ def test_a_new_build_replaces_the_old_one_when_the_page_takes_it(served):
             lambda d: d.find_element(By.ID, "mise-a-jour") if d.find_element(By.ID, "mise-a-jour").is_displayed()
             else None)
         notice.find_element(By.XPATH, './/button[.="Recharger"]').click()
-        WebDriverWait(driver, WAIT).until(
+        # The page reloads: what was found before it may be gone.
+        WebDriverWait(driver, WAIT, ignored_exceptions=(StaleElementReferenceException,)).until(
             lambda d: "nouvelle version" in d.find_element(By.ID, "presentation").text
             and d.execute_script("return document.body.dataset.pret === 'oui'"))
         assert kept(driver, site) == [f"skycalc-{new}"]
