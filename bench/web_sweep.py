@@ -6,7 +6,11 @@ module's worker) and natively with `skycalc --jobs 1 --format csv`; prints
 each one's time per size and the ratio. Then the page's first paint: from
 the clicks of "Entrée données" and "vue atmosphere" on a page just opened to
 the next frame drawn, beside the same wait for a frame with no click (the
-floor). Not a test: figures to read.
+floor). Then the longest the page's thread is held by one click or one
+dialog opened (its handlers timed, and the browser's long tasks of 50 ms and
+more). Last, the weight of a first visit: the bytes the server sent until
+the page shows its form, and until its service worker has kept the whole
+site, by part. Not a test: figures to read.
 
     SKYCALC_SOURCE=. SKYCALC_CLI=build/skycalc bench/web_sweep.py [build-web/site]
 """
@@ -16,8 +20,10 @@ import io
 import os
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
+from urllib.parse import urlsplit
 
 SOURCE = Path(os.environ.setdefault("SKYCALC_SOURCE", str(Path(__file__).resolve().parent.parent)))
 sys.path.insert(0, str(SOURCE / "tests" / "web"))
@@ -66,6 +72,99 @@ def first_paint(driver, address, click):
     return driver.execute_async_script(FIRST_PAINT, click)
 
 
+# Each click's and each dialog's handlers timed on the page's thread, and the
+# browser's long tasks meanwhile.
+HELD = """
+const done = arguments[0];
+(async () => {
+  const tasks = [];
+  new PerformanceObserver((list) => tasks.push(...list.getEntries().map((e) => e.duration)))
+    .observe({ type: 'longtask' });
+  const held = {};
+  // One action a task, as a person's clicks come.
+  const timed = async (name, run) => {
+    await new Promise((resolve) => setTimeout(resolve));
+    const started = performance.now();
+    const result = run();
+    held[name] = Math.max(held[name] ?? 0, performance.now() - started);
+    return result;
+  };
+  const page = globalThis.skycalcPage;
+  for (let round = 0; round < 3; ++round) {
+    await timed('Entrée données', () => document.getElementById('Button1').click());
+    document.getElementById('Edit1').value = '0,5';
+    for (const id of ['Button2', 'Button3', 'Button4', 'Button5'])
+      await timed(document.getElementById(id).textContent, () => document.getElementById(id).click());
+    const plot = await import('./page/plot.mjs');
+    const dialog = await timed('Tracer la courbe…', () => plot.openPlot(page));
+    while (dialog.dataset.pret !== 'oui')
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    dialog.close();
+    const editor = await import('./page/editor.mjs');
+    const table = await timed('Modifier le profil…', () => editor.openEditor(page));
+    await timed('Appliquer', () => [...table.querySelectorAll('button')].find((b) => b.textContent === 'Appliquer').click());
+    table.close();
+  }
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  done({ held, tasks });
+})();
+"""
+
+
+# Waits until the service worker controls the page and has kept every file.
+KEPT = """
+const [count, done] = arguments;
+(async () => {
+  await navigator.serviceWorker.ready;
+  for (;;) {
+    const names = await caches.keys();
+    const kept = await Promise.all(names.map(async (name) => (await (await caches.open(name)).keys()).length));
+    if (navigator.serviceWorker.controller !== null && kept.includes(count))
+      return done(true);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+})();
+"""
+
+PARTS = [("le module (wasm)", (".wasm",)), ("les polices (WOFF2)", (".woff2",)),
+         ("le JavaScript", (".mjs", ".js")), ("les feuilles de style", (".css",)),
+         ("les pages", (".html",)), ("les icônes et le manifeste", (".png", ".svg", ".webmanifest")),
+         ("les licences", ("LICENSE", "LICENCE.txt"))]
+
+
+def first_visit():
+    """The bytes of the files the page loads to show its form, and those the
+    server sent until the whole site was kept."""
+    files = [path for path in SITE.rglob("*") if path.is_file() and path.name != "service-worker.js"]
+    server = web.counting_server(SITE)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    address = f"http://127.0.0.1:{server.server_address[1]}/"
+    try:
+        with web.browser() as driver:
+            web.open_page(driver, address)
+            # What the page itself asked for until it showed its form (the
+            # service worker fetches the rest meanwhile).
+            form = {urlsplit(url).path: size for url, size in driver.execute_script(
+                "return [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]"
+                ".map((e) => [e.name, e.encodedBodySize])")}
+            driver.execute_async_script(KEPT, len(files))
+            site = dict(server.sent)
+    finally:
+        server.shutdown()
+        server.server_close()
+        thread.join()
+    return form, site
+
+
+def weights(sent):
+    parts = {name: 0 for name, _ in PARTS}
+    for path, size in sent.items():
+        name = next((name for name, ends in PARTS if path.endswith(ends)), "le reste")
+        parts[name] = parts.get(name, 0) + size
+    return sum(sent.values()), parts
+
+
 def main():
     with web.served(SITE) as address, web.browser() as driver:
         web.open_page(driver, address)
@@ -77,6 +176,9 @@ def main():
             best["worker"] = min(best["worker"], browser_seconds(driver, sizes, True))
         paints = sorted(first_paint(driver, address, True) for _ in range(2 * ROUNDS + 1))
         floors = sorted(first_paint(driver, address, False) for _ in range(2 * ROUNDS + 1))
+        web.open_page(driver, address, "index.html?variante=3")
+        held = driver.execute_async_script(HELD)
+    form, site = first_visit()
     count = len(sizes)
     for name, seconds in best.items():
         ratio = "" if name == "natif" else f"  ({seconds / best['natif']:.2f} x natif)"
@@ -84,6 +186,14 @@ def main():
     middle = len(paints) // 2
     print(f"première image après « Entrée données » + « vue atmosphere » : {paints[middle]:.1f} ms "
           f"(médiane ; {paints[0]:.1f} à {paints[-1]:.1f}), une image sans clic : {floors[middle]:.1f} ms")
+    longest = max(held["held"].items(), key=lambda item: item[1])
+    print(f"fil de la page tenu au plus {longest[1]:.1f} ms ({longest[0]}) ; "
+          + ", ".join(f"{name} {ms:.1f}" for name, ms in held["held"].items())
+          + f" ; tâches de 50 ms et plus : {len(held['tasks'])}"
+          + (f" (la plus longue {max(held['tasks']):.0f} ms)" if held["tasks"] else ""))
+    for what, sent in (("première visite, jusqu'au formulaire", form), ("et le site gardé entier", site)):
+        total, parts = weights(sent)
+        print(f"{what} : {total} octets ; " + ", ".join(f"{name} {size}" for name, size in parts.items() if size))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,12 @@
 // HTML canvas. A text's cell is measured by the page, in the font it paints
 // with, so that the places of the figures (their tooltips) are where the page
 // shows them.
+//
+// The window's form has one built-in variant, its program's; the page's
+// column list chooses among the three. Choosing another variant is, for the
+// form, opening that variant's profile: the column stays the one "Entrée
+// données" filled, and the title says so, until the next "Entrée données".
+#include "atmosphere/model/profile.h"
 #include "atmosphere/painting/click.h"
 #include "atmosphere/painting/figure_texts.h"
 #include "atmosphere/report/csv.h"
@@ -123,17 +129,48 @@ val Rows(const std::vector<std::vector<std::string>>& rows)
 class PageForm {
 public:
     PageForm(int variant, const std::string& separator)
-        : separator_(separator.size() == 1 ? separator[0] : '.'), column_(variant, separator_)
+        : separator_(separator.size() == 1 ? separator[0] : '.'),
+          column_(std::make_unique<session::ColumnInUse>(variant, separator_))
     {
     }
 
-    std::string Title() const { return column_.Title(); }
+    std::string Title() const { return column_->Title(); }
 
-    // "Entrée données".
+    // "Entrée données": the column filled from the profile in use, painted
+    // with from now on.
     void Enter()
     {
         const numeric::Computation click;
-        column_.Enter();
+        column_->Enter();
+        painting_.reset();
+    }
+
+    // The built-in profile of `variant` made the profile in use, as the form
+    // of that variant's program would hold it. The variant in use already:
+    // the window's "Profil intégré". Another: the column painted stays until
+    // "Entrée données", pending unless it is that variant's own.
+    void UseVariant(int variant)
+    {
+        const int number = session::CheckedVariant(variant, std::to_string(variant));
+        if (!painting_ && number == column_->Variant()) {
+            column_->UseBuiltIn();
+            return;
+        }
+        if (!painting_)
+            painting_ = std::move(column_);
+        const atmosphere::ProfileSource own = atmosphere::ProfileSource::BuiltIn(number);
+        const bool columnIsOwn =
+            painting_->ColumnSource().variant == own.variant && painting_->ColumnSource().file.empty();
+        if (columnIsOwn && painting_->Variant() == number) {
+            // Back to the form whose column is painted: as it was, its
+            // built-in profile in use.
+            column_ = std::move(painting_);
+            column_->UseBuiltIn();
+            return;
+        }
+        column_ = std::make_unique<session::ColumnInUse>(number, separator_);
+        if (!columnIsOwn)
+            column_->UseProfile(atmosphere::BuiltInProfile(number), own);
     }
 
     // A painting click: {trace, painted, error?}. A click that painted
@@ -145,9 +182,9 @@ public:
         std::optional<atmosphere::Click> click;
         val answer = Answered([&](val&) {
             const numeric::Computation computation;
-            click =
-                atmosphere::StartClick(EstimateNamed(estimateName), caption, column_.ColumnSource(), typed, separator_);
-            atmosphere::PaintClick(*click, column_.Column(), separator_, canvas, hits.get());
+            click = atmosphere::StartClick(EstimateNamed(estimateName), caption, Painted().ColumnSource(), typed,
+                                           separator_);
+            atmosphere::PaintClick(*click, Painted().Column(), separator_, canvas, hits.get());
         });
         const bool painted = !canvas.Lines().empty();
         if (painted && click) {
@@ -170,7 +207,9 @@ public:
         return tip;
     }
 
-    // The last painting click, or null: {estimate, caption, sheet, copied, csv}.
+    // The last painting click, or null: {estimate, caption, sheet}. Its
+    // texts for the clipboard and its CSV are written when asked for
+    // (CopiedText, ClickCsv), so that a click keeps the page's thread short.
     val LastClick() const
     {
         if (!last_)
@@ -196,10 +235,21 @@ public:
         result.set("estimate", EstimateName(last_->about.estimate));
         result.set("caption", last_->about.caption);
         result.set("sheet", texts);
-        result.set("copied", atmosphere::CopiedText(*last_->figures, last_->about, separator_));
-        result.set("csv", atmosphere::report::ClickCsv(*last_->figures, last_->about.droplet, last_->about.source,
-                                                       separator_));
         return result;
+    }
+
+    // "Copier les valeurs": the last click's line, then its table, tab-separated.
+    std::string CopiedText() const
+    {
+        return last_ ? atmosphere::CopiedText(*last_->figures, last_->about, separator_) : std::string();
+    }
+
+    // "Enregistrer les valeurs…": the command line's CSV of the last click.
+    std::string ClickCsv() const
+    {
+        return last_ ? atmosphere::report::ClickCsv(*last_->figures, last_->about.droplet, last_->about.source,
+                                                    separator_)
+                     : std::string();
     }
 
     // The picture's PNG bytes with the last click's text fields.
@@ -222,38 +272,50 @@ public:
         return Answered([&](val& answer) {
             const numeric::Computation reading;
             const session::ResolvedSource resolved = session::Resolve(session::TextSource{text, name}, separator_);
-            column_.UseProfile(resolved.profile, resolved.source);
+            column_->UseProfile(resolved.profile, resolved.source);
             answer.set("warnings", TextArray(resolved.warnings));
         });
     }
 
-    void UseBuiltIn() { column_.UseBuiltIn(); }
+    // "Profil intégré": the built-in profile of the variant in use.
+    void UseBuiltIn() { UseVariant(column_->Variant()); }
 
     // The profile in use as a file: {name, text}.
     val ProfileFile() const
     {
         val file = val::object();
-        file.set("name", column_.SuggestedProfileName());
-        file.set("text", column_.ProfileFile());
+        file.set("name", column_->SuggestedProfileName());
+        file.set("text", column_->ProfileFile());
         return file;
     }
 
-    // Where the column and the profile in use come from: {column, source,
-    // columnIsFile, sourceIsFile, pending}, names as the command line's.
+    // Where the column painted and the profile in use come from: {column,
+    // columnVariant, columnFile, source, sourceVariant, sourceFile, variant,
+    // pending}, names as the command line's (a variant 0 for a file), and
+    // the form's variant.
     val Sources() const
     {
+        const atmosphere::ProfileSource& column = Painted().ColumnSource();
         val sources = val::object();
-        sources.set("column", atmosphere::SourceName(column_.ColumnSource()));
-        sources.set("columnFile", column_.ColumnSource().file);
-        sources.set("source", atmosphere::SourceName(column_.Source()));
-        sources.set("sourceFile", column_.Source().file);
-        sources.set("pending", column_.Pending());
+        sources.set("column", atmosphere::SourceName(column));
+        sources.set("columnVariant", column.variant);
+        sources.set("columnFile", column.file);
+        sources.set("source", atmosphere::SourceName(column_->Source()));
+        sources.set("sourceVariant", column_->Source().variant);
+        sources.set("sourceFile", column_->Source().file);
+        sources.set("variant", column_->Variant());
+        sources.set("pending", column_->Pending());
         return sources;
     }
 
 private:
+    // The form whose column the clicks paint with: the one in use, or the
+    // one of the variant left until "Entrée données".
+    const session::ColumnInUse& Painted() const { return painting_ ? *painting_ : *column_; }
+
     const char separator_;
-    session::ColumnInUse column_;
+    std::unique_ptr<session::ColumnInUse> column_;
+    std::unique_ptr<session::ColumnInUse> painting_;
     std::optional<atmosphere::Click> last_;
     std::unique_ptr<drawing::HitMap> hits_;
 };
@@ -272,9 +334,12 @@ EMSCRIPTEN_BINDINGS(skycalc_page_form)
         .function("click", &PageForm::Click)
         .function("tipAt", &PageForm::TipAt)
         .function("lastClick", &PageForm::LastClick)
+        .function("copiedText", &PageForm::CopiedText)
+        .function("clickCsv", &PageForm::ClickCsv)
         .function("pictureFile", &PageForm::PictureFile)
         .function("useProfileText", &PageForm::UseProfileText)
         .function("useBuiltIn", &PageForm::UseBuiltIn)
+        .function("useVariant", &PageForm::UseVariant)
         .function("profileFile", &PageForm::ProfileFile)
         .function("sources", &PageForm::Sources);
     emscripten::function("pixelsOfPoints", &skycalc_web::PixelsOfPoints);

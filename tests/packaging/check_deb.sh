@@ -15,9 +15,8 @@
 #   listed_files.sh reads it, @MULTIARCH@ standing for ARCH's multiarch
 #   name), programs and compiled Python modules stripped, of ARCH's machine,
 #   position independent, with read-only relocations bound at start;
-# - the site's package: no font of its own, each of its fonts a relative link
-#   to the same file of fonts-liberation2, the font's licence beside them, a
-#   WebAssembly module;
+# - the site's package: its fonts WOFF2 files, the font's licence beside
+#   them, a WebAssembly module;
 # - the Python package: its maintainer scripts compile its Python files when
 #   it is installed and remove what that made when it is removed;
 # - lintian (default profile): no error and no warning;
@@ -55,7 +54,7 @@ case "$package" in
   skycalc-cli) needs=() ;;
   skycalc) needs=("skycalc-cli (= $version)" qt6-qpa-plugins qt6-translations-l10n fonts-liberation) ;;
   python3-skycalc) needs=("python3 (>= 3.11)" "python3 (<< 3.12)" python3-numpy) ;;
-  skycalc-web) needs=(fonts-liberation2) ;;
+  skycalc-web) needs=() ;;
   *) die "no run-time needs known for package $package" ;;
 esac
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
@@ -112,28 +111,13 @@ for program in "$tmp"/root/usr/bin/* "$tmp"/root/usr/lib/python3/dist-packages/*
   done
 done
 
-# The site's package: the fonts are fonts-liberation2's, reached by links
-# relative to the folder they are in, which resolve to that package's files
-# once installed; the package holds no font file itself, and carries the
-# font's licence and the model's WebAssembly.
+# The site's package: its fonts are the site's own WOFF2 files, made from
+# fonts-liberation2's, with their licence; and the model's WebAssembly.
 if [ "$package" = skycalc-web ]; then
   web=usr/share/skycalc/web
-  liberation2=/usr/share/fonts/truetype/liberation2
-  for face in LiberationSans-Regular.ttf LiberationSans-Bold.ttf; do
-    link="$tmp/root/$web/fonts/$face"
-    if [ ! -L "$link" ]; then
-      fail "$web/fonts/$face is not a link"
-      continue
-    fi
-    target="$(readlink "$link")"
-    [[ "$target" != /* ]] || fail "$web/fonts/$face links to an absolute path: $target"
-    [ "$(realpath -ms "/$web/fonts/$target")" = "$liberation2/$face" ] ||
-      fail "$web/fonts/$face links to $target, not to $liberation2/$face"
-    [ "$(dpkg-query -S "$liberation2/$face" 2>/dev/null | cut -d: -f1)" = fonts-liberation2 ] ||
-      fail "$liberation2/$face is not fonts-liberation2's (is it installed?)"
+  for face in LiberationSans-Regular LiberationSans-Bold; do
+    [ "$(head -c 4 "$tmp/root/$web/fonts/$face.woff2" 2>/dev/null)" = wOF2 ] || fail "$web/fonts/$face.woff2 is not WOFF2"
   done
-  fonts="$(find "$tmp/root" -type f -exec file -b {} + | grep -Ei 'font|opentype' || true)"
-  [ -z "$fonts" ] || fail "a font file in the package: $fonts"
   grep -q 'SIL Open Font License' "$tmp/root/$web/fonts/LICENCE.txt" 2>/dev/null ||
     fail "$web/fonts/LICENCE.txt is not the fonts' licence"
   [ "$(head -c 4 "$tmp/root/$web/skycalc_core.wasm" 2>/dev/null | od -An -c | tr -d ' ')" = '\0asm' ] ||

@@ -8,9 +8,9 @@
 #   cpack, asked for the command line's package and the site's, makes the
 #   command line's alone;
 # - the site made afterwards (a small one of this script's), with nothing
-#   configured again, the same install puts the site's files, its two font
-#   links and the package's documentation, and cpack makes both packages, the
-#   site's holding exactly those files.
+#   configured again, the same install puts the site's files (its fonts
+#   among them) and the package's documentation, and cpack makes both
+#   packages, the site's holding exactly those files.
 # Prints every problem it finds and exits 1 if there was one; exits 77
 # (skipped) naming what is missing when a tool it needs is not installed.
 set -euo pipefail
@@ -62,16 +62,16 @@ mkdir -p "$site/fonts" "$site/page"
 echo '<!doctype html><title>skycalc</title>' > "$site/index.html"
 echo 'export {};' > "$site/page/form.mjs"
 echo '@font-face {}' > "$site/fonts/fonts.css"
-echo 'not a font' > "$site/fonts/LiberationSans-Regular.ttf"
+echo 'not a font' > "$site/fonts/LiberationSans-Regular.woff2"
 expected="$(printf '%s\n' usr/share/doc/skycalc-web/changelog.gz usr/share/doc/skycalc-web/copyright \
   usr/share/skycalc/web/index.html usr/share/skycalc/web/page/form.mjs usr/share/skycalc/web/fonts/fonts.css \
-  usr/share/skycalc/web/fonts/LiberationSans-Regular.ttf usr/share/skycalc/web/fonts/LiberationSans-Bold.ttf |
-  LC_ALL=C sort)"
+  usr/share/skycalc/web/fonts/LiberationSans-Regular.woff2 | LC_ALL=C sort)"
 actual="$(installed_web "$tmp/after")"
 [ "$actual" = "$expected" ] ||
   fail "with the site made after configuring, the component web installs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
 cmp -s "$site/index.html" "$tmp/after/usr/share/skycalc/web/index.html" || fail "the installed index.html is not the site's"
-[ -L "$tmp/after/usr/share/skycalc/web/fonts/LiberationSans-Regular.ttf" ] || fail "the site's font is installed, not linked"
+cmp -s "$site/fonts/LiberationSans-Regular.woff2" "$tmp/after/usr/share/skycalc/web/fonts/LiberationSans-Regular.woff2" ||
+  fail "the installed font is not the site's"
 built="$(packages "$tmp/pkg-after")"
 [ "$built" = "$(printf '%s\n' "skycalc-cli_1.0.0.0_$arch.deb" skycalc-web_1.0.0.0_all.deb)" ] ||
   fail "with the site made after configuring, cpack made:"$'\n'"$built"

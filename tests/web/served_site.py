@@ -4,6 +4,8 @@ results come back from the page with every Float64Array as the hex of its
 bytes, decoded here into the doubles' bits."""
 
 import contextlib
+import functools
+import http.server
 import json
 import os
 import struct
@@ -16,7 +18,7 @@ from pathlib import Path
 from urllib.parse import urlsplit
 
 sys.path.insert(0, str(Path(os.environ["SKYCALC_SOURCE"]) / "web"))
-from serve import site_server  # noqa: E402  (web/serve.py)
+from serve import SiteHandler, site_server  # noqa: E402  (web/serve.py)
 
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
@@ -37,6 +39,23 @@ def wait_until(condition, deadline_seconds, what):
         if time.monotonic() > deadline:
             raise TimeoutError(f"{what}: not within {deadline_seconds} s")
         time.sleep(0.05)
+
+
+class CountingHandler(SiteHandler):
+    """The site's handler, adding the bytes of each file it sends to its
+    server's `sent` (by path): what a visit brings over the network."""
+
+    def copyfile(self, source, outputfile):
+        self.server.sent[self.path] = self.server.sent.get(self.path, 0) + os.fstat(source.fileno()).st_size
+        super().copyfile(source, outputfile)
+
+
+def counting_server(site: Path, port=0):
+    """A server of `site` on 127.0.0.1:`port` that counts what it sends."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port),
+                                             functools.partial(CountingHandler, directory=str(site)))
+    server.sent = {}
+    return server
 
 
 @contextlib.contextmanager
@@ -66,8 +85,8 @@ def served(site: Path):
 @contextlib.contextmanager
 def browser(language=None):
     """Headless Chromium under chromedriver, with the network events of its
-    pages logged (Chrome's performance log); in `language` (such as "fr-FR")
-    when given."""
+    pages logged (Chrome's performance log) and their consoles (its browser
+    log); in `language` (such as "fr-FR") when given."""
     options = Options()
     options.binary_location = CHROMIUM
     if language is not None:
@@ -77,7 +96,7 @@ def browser(language=None):
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                      "--no-first-run", "--disable-extensions"):
         options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     try:
         driver.set_script_timeout(600)
@@ -87,10 +106,13 @@ def browser(language=None):
 
 
 def open_page(driver, address, page="index.html"):
-    """Opens the page and waits until its script has shown its figures."""
+    """Opens the page and waits until its script has shown its figures; the
+    help a first visit opens ("Premiers pas", tests/web/test_screens.py) is
+    closed."""
     driver.get(address + page)
     WebDriverWait(driver, 120, poll_frequency=0.05).until(
         lambda d: d.execute_script("return document.body.dataset.pret === 'oui'"))
+    driver.execute_script("document.getElementById('premiers-pas')?.close()")
 
 
 # Calls sc[name](options) in the page (on its thread, or in the module's

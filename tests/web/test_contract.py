@@ -23,7 +23,7 @@ import skycalc  # noqa: E402
 NOT_A_NUMBER = "n'est pas une valeur en virgule flottante correcte"
 CLI_OPTIONS = ("--variant, --profile, --atmosphere, --sounding, --top, --droplet, --format, --decimal-separator, "
                "--jobs, -h, --help, -v ou --version")
-MODULE_OPTIONS = "droplet, variant, profile, exact ou jobs"
+MODULE_OPTIONS = "droplet, variant, profile, atmosphere, sounding, top, exact ou jobs"
 
 
 @pytest.fixture(scope="module")

@@ -162,8 +162,14 @@ def test_the_table_is_the_variants_profile_file(site, mark):
     assert driver.execute_script("return document.activeElement.closest('dialog') !== null")
     header, rows = rows_of(variant_csv(3, mark), mark)
     fields = [field for field in header if field not in ("couche", "variante", "profil")]
-    columns = [th.text for th in dialog.find_elements(By.CSS_SELECTOR, "thead th")]
-    assert columns == ["Couche", *fields]
+    headers = dialog.find_elements(By.CSS_SELECTOR, "thead th")
+    assert headers[0].text == "Couche"
+    assert [th.find_element(By.CLASS_NAME, "champ").text for th in headers[1:]] == fields
+    # Each field's header says what it holds, with its unit.
+    said = {th.find_element(By.CLASS_NAME, "champ").text: th.text.split("\n")[1:] for th in headers[1:]}
+    assert said["tempi"] == ["température", "(K)"]
+    assert said["li"] == ["épaisseur", "(m)"]
+    assert said["zetanox"][-1] == "(kg/kg)" and "azote" in said["zetanox"][0]
     assert len(dialog.find_elements(By.CSS_SELECTOR, "tbody tr")) == 20
     for row in rows:
         layer = row[header.index("couche")]

@@ -1,8 +1,10 @@
 """The site's font in headless Chromium: fonts/fonts.css declares Liberation
-Sans, regular (400) and bold (700), each loading from the site's own TTF
+Sans, regular (400) and bold (700), each loading from the site's own WOFF2
 file, displayed as 'block'; the canvas then measures text with the metrics
-of the right file for each weight."""
+of the right file for each weight, which are those of fonts-liberation2's
+TTF file it was made from."""
 
+import base64
 import os
 from pathlib import Path
 from urllib.parse import urlsplit
@@ -12,14 +14,16 @@ import pytest
 import served_site as web
 
 SITE = Path(os.environ["SKYCALC_WEB_SITE"])
-FACES = {"400": "LiberationSans-Regular.ttf", "700": "LiberationSans-Bold.ttf"}
+FACES = {"400": "LiberationSans-Regular.woff2", "700": "LiberationSans-Bold.woff2"}
+LIBERATION2 = Path("/usr/share/fonts/truetype/liberation2")
 
 # Finds the page's link to fonts/fonts.css, loads both weights of its family, and
 # answers its faces as the document sees them, the files the style sheet
 # fetched, and text widths on a canvas: in the family at each weight, in a
-# face made here from each TTF's bytes, and in the browser's serif face.
+# face made here from each WOFF2 file's bytes, in one made from the TTF of
+# fonts-liberation2 it comes from, and in the browser's serif face.
 FONTS = """
-const [faces, done] = arguments;
+const [faces, ttfs, done] = arguments;
 (async () => {
   try {
     // The page's own link to the style sheet, loaded.
@@ -42,15 +46,22 @@ const [faces, done] = arguments;
     const context = document.createElement('canvas').getContext('2d');
     const text = 'Épaisseur couche 12 : 1 234,5 m — WMgji';
     const width = (font) => { context.font = font; return context.measureText(text).width; };
+    // Each glyph's advance, for the letters of French and the figures' signs.
+    const glyphs = [...'aàâäbcçdeéèêëfghiîïjklmnoôöpqrstuùûüvwxyÿzœæÀÂÇÉÈÊÔÙŒ0123456789,.;:«»°²³µ%+-−×/()[]']
+    const advances = (font) => { context.font = font; return glyphs.map((g) => context.measureText(g).width); };
     const widths = {};
     for (const [weight, file] of Object.entries(faces)) {
       const bytes = await (await fetch(`fonts/${file}`)).arrayBuffer();
       const reference = new FontFace(`Reference ${weight}`, bytes);
       document.fonts.add(await reference.load());
+      const ttf = new FontFace(`Debian ${weight}`, Uint8Array.from(atob(ttfs[weight]), (c) => c.charCodeAt(0)));
+      document.fonts.add(await ttf.load());
       widths[weight] = {
         family: width(`${weight} 40px "Liberation Sans"`),
         file: width(`40px "Reference ${weight}"`),
         serif: width(`${weight} 40px serif`),
+        advances: advances(`${weight} 40px "Liberation Sans"`),
+        ttfAdvances: advances(`40px "Debian ${weight}"`),
       };
     }
     done({ declared, widths, fetched });
@@ -65,7 +76,9 @@ const [faces, done] = arguments;
 def fonts():
     with web.served(SITE) as address, web.browser() as driver:
         driver.get(address + "index.html")
-        result = driver.execute_async_script(FONTS, FACES)
+        ttfs = {weight: base64.b64encode((LIBERATION2 / file.replace(".woff2", ".ttf")).read_bytes()).decode()
+                for weight, file in FACES.items()}
+        result = driver.execute_async_script(FONTS, FACES, ttfs)
         assert "error" not in result, result["error"]
         yield address, result
 
@@ -93,3 +106,12 @@ def test_canvas_measures_each_weight_with_its_file(fonts, weight):
     # widths above say which file painted.
     assert widths["file"] != other["file"]
     assert widths["family"] != widths["serif"]
+
+
+@pytest.mark.parametrize("weight", sorted(FACES))
+def test_each_woff2_keeps_the_metrics_of_its_ttf(fonts, weight):
+    # WOFF2 is lossless: every glyph advances as in fonts-liberation2's file.
+    _, result = fonts
+    widths = result["widths"][weight]
+    assert widths["advances"] == widths["ttfAdvances"]
+    assert len(set(widths["advances"])) > 10

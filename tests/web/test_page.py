@@ -286,7 +286,7 @@ def test_a_profile_opened_from_a_file_fills_the_column_at_the_next_entry(browser
     open_profile(driver, PROFILES / "brouillard.csv")
     WebDriverWait(driver, WAIT).until(lambda d: "brouillard.csv" in title(d))
     assert title(driver) == "Form1 — brouillard.csv (Entrée données pour l'appliquer)"
-    assert driver.title == title(driver)
+    assert driver.title == f"skycalc · {title(driver)}"
     run_session(driver, ["click:1", "type:0,5", "click:4"])
     assert title(driver) == "Form1 — brouillard.csv"
     _, _, rows = table(driver)
@@ -355,5 +355,5 @@ def test_no_request_leaves_the_site(browser):
     WebDriverWait(driver, WAIT).until(lambda d: d.find_element(By.CSS_SELECTOR, 'dialog.courbe[data-pret="oui"]'))
     web.open_page(driver, browser[1], "index.html?variante=1")
     requested = web.requested(driver)
-    assert any(url.endswith("LiberationSans-Bold.ttf") for url in requested), requested
+    assert any(url.endswith("LiberationSans-Bold.woff2") for url in requested), requested
     assert web.elsewhere(requested, browser[1]) == []

@@ -83,14 +83,15 @@ def wait_ready(driver, figure=None):
     WebDriverWait(driver, 120, poll_frequency=0.05).until(ready)
 
 
-# The chart's data: the sizes, then each curve with its legend, as the
+# The chart's data: the sizes, then each curve shown with its legend, as the
 # doubles' hex (null where a value is missing).
 CHART = """
 const chart = document.querySelector(arguments[0]).chart;
 const hex = (values) => values.some((value) => value === null) ? null
     : Array.from(new Uint8Array(Float64Array.from(values).buffer),
                  (byte) => byte.toString(16).padStart(2, '0')).join('');
-return chart.data.map((values, k) => ({ label: chart.series[k].label, hex: hex(values) }));
+return chart.data.map((values, k) => ({ label: chart.series[k].label, shown: chart.series[k].show, hex: hex(values) }))
+    .filter((series, k) => k === 0 || series.shown);
 """
 
 
@@ -163,6 +164,7 @@ def test_an_overlaid_variant_and_a_layer_equal_their_command_lines(page):
     profile = PROFILES / "nuage-chaud.csv"
     opened = {"name": profile.name, "text": profile.read_text(encoding="utf-8")}
     dialog = open_plot(driver, {"variant": 2}, last="radio", opened=opened)
+    driver.execute_script("window.chartAtOpen = document.querySelector(arguments[0]).chart", DIALOG)
     # An overlay: the first variant, then the profile opened.
     for name in ("variante 1", f"profil {profile.name}"):
         dialog.find_element(By.XPATH, f".//fieldset//label[normalize-space(.)='{name}']/input").click()
@@ -185,6 +187,8 @@ def test_an_overlaid_variant_and_a_layer_equal_their_command_lines(page):
     layers = [option.text for option in
               Select(dialog.find_element(By.CSS_SELECTOR, "select[aria-label='couche']")).options]
     assert layers == [f"couche {layer}" for layer in range(20, 0, -1)]
+    # Overlays, figures and layers changed the chart's data, never the chart.
+    assert driver.execute_script("return document.querySelector(arguments[0]).chart === window.chartAtOpen", DIALOG)
 
 
 def cli_bytes(*args):

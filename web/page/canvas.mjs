@@ -6,6 +6,8 @@
 // The window's fonts are "Tahoma" for its defaults and "Arial Bold" for the
 // panels; the page paints both with Liberation Sans, which keeps Arial's
 // metrics, shipped with the site.
+import { element } from './dom.mjs';
+
 export const FAMILY = 'Liberation Sans';
 const BOLD = ' Bold';
 
@@ -22,7 +24,7 @@ function rgb(r, g, b) {
 // Sizes of texts, measured on a canvas of its own: {width, height}, the
 // height a line's (ascent and descent, each in whole pixels).
 export function textMeasurer(pixelsOfPoints) {
-  const context = document.createElement('canvas').getContext('2d');
+  const context = element('canvas').getContext('2d');
   const lines = new Map();
   const metrics = (font) => {
     let line = lines.get(font);

@@ -9,48 +9,26 @@
 //
 //   import('./page/editor.mjs').then((m) => m.openEditor(ctx))
 
-const styles = `
-/* Within the window, whatever its size: the cells scroll, the messages and
-   the buttons stay in sight below them. */
-.profil-editeur { box-sizing: border-box; max-width: calc(100vw - 2em); max-height: calc(100vh - 2em); }
-.profil-editeur[open] { display: flex; flex-direction: column; }
-.profil-editeur > * { flex: none; }
-.profil-editeur h2 { font-size: 1.1em; margin: 0 0 0.5em; }
-.profil-editeur > .profil-cellules { overflow: auto; flex: 0 1 auto; min-height: 5em; }
-.profil-editeur table { border-collapse: collapse; }
-.profil-editeur th, .profil-editeur td { border: 1px solid #999; padding: 0.1em 0.3em; }
-/* The layers' numbers and the fields' names stay in sight as the cells scroll. */
-.profil-editeur thead th { position: sticky; top: 0; background: Canvas; }
-.profil-editeur tbody th { position: sticky; left: 0; background: Canvas; }
-.profil-editeur thead th:first-child { left: 0; z-index: 1; }
-.profil-editeur input { width: 20ch; font-variant-numeric: tabular-nums; text-align: right; }
-.profil-editeur input[aria-invalid="true"] { outline: 2px solid #a00; }
-.profil-editeur [role="alert"] { color: #a00; }
-.profil-editeur [role="alert"]:empty, .profil-editeur [role="status"]:empty { display: none; }
-.profil-editeur .profil-boutons { display: flex; gap: 0.5em; justify-content: flex-end; margin-top: 0.5em; }
-`;
+import { download, element } from './dom.mjs';
+
+// What each field of a profile file holds, in the words of its column's
+// header (the catalogue gives its unit); a field not named here shows its
+// key alone.
+const CAPTIONS = {
+  li: 'épaisseur',
+  tempi: 'température',
+  zetao2: "fraction massique d'oxygène",
+  zetaco: 'fraction massique de CO',
+  zetaco2: 'fraction massique de CO2',
+  zetanox: "fraction massique d'oxydes d'azote (l'azote est le reste)",
+  saturation: 'vapeur au départ, multiple de la limite de condensation',
+  pression: 'pression, dans la seule couche de référence',
+};
 
 // The name an edited profile goes by, used or saved: the opened file's, or,
 // for a built-in variant, the one the window suggests when it saves it.
 function fileNameOf(ctx, profile) {
   return ctx.openedProfile() === null ? `profil-variante-${ctx.variant}.csv` : profile.name;
-}
-
-function element(tag, properties = {}, children = []) {
-  const made = Object.assign(document.createElement(tag), properties);
-  made.append(...children);
-  return made;
-}
-
-// Offers `text` as the file `name` to download, from the page itself.
-function download(text, name) {
-  const address = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
-  const link = element('a', { href: address, download: name });
-  document.body.append(link);
-  link.click();
-  link.remove();
-  // Revoked once the browser has taken the download in hand.
-  setTimeout(() => URL.revokeObjectURL(address), 0);
 }
 
 export function openEditor(ctx) {
@@ -59,8 +37,8 @@ export function openEditor(ctx) {
   const name = fileNameOf(ctx, profile);
   const table = sc.profileFields(profile.text, profile.name, ctx.decimalMark);
 
+  const units = new Map(sc.fields('profile').map((field) => [field.key, field.unit]));
   const dialog = element('dialog', { className: 'profil-editeur' });
-  dialog.append(element('style', { textContent: styles }));
   const title = element('h2', { id: 'profil-editeur-titre', textContent: `Modifier le profil — ${profile.name}` });
   dialog.setAttribute('aria-labelledby', title.id);
   const alert = element('p', { id: 'profil-editeur-erreur' });
@@ -78,8 +56,14 @@ export function openEditor(ctx) {
         + `s'écrivent avec ${markText} comme marque décimale, comme dans le fichier.`,
     }));
     const head = element('tr', {}, [element('th', { scope: 'col', textContent: 'Couche' })]);
-    for (const field of table.fields)
-      head.append(element('th', { scope: 'col', textContent: field }));
+    for (const field of table.fields) {
+      const unit = units.get(field) ?? '';
+      head.append(element('th', { scope: 'col' }, [
+        element('span', { className: 'champ', textContent: field }),
+        ...(CAPTIONS[field] ? [element('span', { className: 'legende', textContent: CAPTIONS[field] })] : []),
+        ...(unit ? [element('span', { className: 'unite', textContent: `(${unit})` })] : []),
+      ]));
+    }
     const body = element('tbody');
     table.layers.forEach((layer, row) => {
       const line = element('tr', {}, [element('th', { scope: 'row', textContent: String(layer) })]);
@@ -128,7 +112,7 @@ export function openEditor(ctx) {
     const checked = check();
     if (checked === null)
       return;
-    download(checked.text, name);
+    download(checked.text, name, { where: dialog });
     if (checked.warnings.length > 0)
       warn('Profil enregistré ; ses valeurs hors des plages plausibles sont acceptées :', checked.warnings);
   });

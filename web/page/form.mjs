@@ -3,9 +3,16 @@
 // context menu's commands (also behind the "Commandes" button). The clicks,
 // the column and the profile in use are the compiled form's (PageForm), the
 // same as the window's; its painting comes as trace lines, replayed here.
+// Around it: the column list, the zoom, "Premiers pas" and the service
+// worker that keeps the site for a visit without its server.
 import { load, loadCore } from '../skycalc.mjs';
 import { Replayer, textMeasurer, FAMILY } from './canvas.mjs';
+import { ColumnList } from './columns.mjs';
+import { download, element } from './dom.mjs';
+import { startHelp } from './help.mjs';
 import { Menu } from './menu.mjs';
+import { keepOffline } from './offline.mjs';
+import { Zoom } from './zoom.mjs';
 
 const WIDTH = 1050;
 const HEIGHT = 470;
@@ -17,12 +24,6 @@ export function decimalMarkOf(language) {
   return part?.value === ',' ? ',' : '.';
 }
 
-// The variant of the address (?variante=3), 1 without a good one.
-function variantOfAddress() {
-  const asked = new URLSearchParams(location.search).get('variante');
-  return ['1', '2', '3'].includes(asked) ? Number(asked) : 1;
-}
-
 const ESTIMATES = { Button2: 'view', Button3: 'light', Button4: 'radio', Button5: 'sound' };
 
 class Page {
@@ -30,8 +31,8 @@ class Page {
     this.core = core;
     this.sc = sc;
     this.decimalMark = decimalMarkOf(navigator.language);
-    this.variant = variantOfAddress();
-    this.form = new core.PageForm(this.variant, this.decimalMark);
+    this.columns = new ColumnList(byId('variante'), (entry) => this.chooseColumn(entry));
+    this.form = new core.PageForm(this.columns.variant, this.decimalMark);
     this.canvas = byId('toile');
     this.measurer = textMeasurer(core.pixelsOfPoints);
     this.setUpCanvas();
@@ -44,6 +45,11 @@ class Page {
     this.columnProfile = null;
     this.last = null;
     this.menu = new Menu(byId('menu'), byId('commandes'), (command) => this.run(command));
+    this.zoom = new Zoom(byId('zoom'), byId('form1'), document.querySelector('main'), WIDTH);
+  }
+
+  get variant() {
+    return this.columns.variant;
   }
 
   setUpCanvas() {
@@ -55,12 +61,6 @@ class Page {
   }
 
   start() {
-    byId('variante').value = String(this.variant);
-    byId('variante').addEventListener('change', (event) => {
-      const address = new URL(location.href);
-      address.searchParams.set('variante', event.target.value);
-      location.assign(address);
-    });
     byId('Button1').addEventListener('click', () => this.enter());
     for (const [id, estimate] of Object.entries(ESTIMATES))
       byId(id).addEventListener('click', (event) => this.paint(estimate, event.currentTarget));
@@ -77,16 +77,18 @@ class Page {
     });
     this.acceptDrops(byId('form1'));
     byId('fichier-profil').addEventListener('change', (event) => this.openFile(event.target));
-    for (const element of document.querySelectorAll('#surface .control, #commandes'))
-      element.disabled = false;
+    for (const control of document.querySelectorAll('#surface .control, #commandes'))
+      control.disabled = false;
     byId('chargement').remove();
+    if (this.columns.initialProfile !== null)
+      this.useProfile(this.columns.initialProfile);
     this.showTitle();
     this.menu.setEnabled({});
   }
 
   showTitle() {
     const title = this.form.title();
-    document.title = title;
+    document.title = `skycalc · ${title}`;
     byId('titre').textContent = title;
   }
 
@@ -95,6 +97,20 @@ class Page {
     this.form.enter();
     this.columnProfile = this.opened;
     this.showTitle();
+  }
+
+  // Another entry of the column list: the form takes it as a profile opened;
+  // the size typed, the picture and the table stay.
+  chooseColumn({ variant, profile }) {
+    if (variant !== undefined) {
+      this.form.useVariant(variant);
+      this.opened = null;
+      this.showTitle();
+      return;
+    }
+    const refused = this.useProfile(profile);
+    if (refused !== null)
+      this.say(refused);
   }
 
   // A painting click, painted as the window paints it; its error in the box.
@@ -112,15 +128,16 @@ class Page {
       this.say(answer.error, button);
   }
 
-  // The tooltip of the place under the pointer, outside the controls.
+  // The tooltip of the place under the pointer, outside the controls; the
+  // surface's pixel under it whatever the zoom.
   hover(event) {
     if (event.target !== this.canvas) {
       this.hideTip();
       return;
     }
     const bounds = this.canvas.getBoundingClientRect();
-    const x = Math.floor(event.clientX - bounds.left);
-    const y = Math.floor(event.clientY - bounds.top);
+    const x = Math.floor((event.clientX - bounds.left) * WIDTH / bounds.width);
+    const y = Math.floor((event.clientY - bounds.top) * HEIGHT / bounds.height);
     const tip = this.form.tipAt(x, y);
     if (tip.text === '') {
       this.hideTip();
@@ -128,8 +145,12 @@ class Page {
     }
     this.tip.textContent = tip.text;
     this.tip.hidden = false;
-    this.tip.style.left = `${event.clientX + 12}px`;
-    this.tip.style.top = `${event.clientY + 16}px`;
+    // Beside the pointer, within the viewport.
+    const left = Math.min(event.clientX + 12, window.innerWidth - this.tip.offsetWidth - 4);
+    const below = event.clientY + 16;
+    const top = below + this.tip.offsetHeight > window.innerHeight ? event.clientY - this.tip.offsetHeight - 8 : below;
+    this.tip.style.left = `${Math.max(4, left)}px`;
+    this.tip.style.top = `${Math.max(4, top)}px`;
   }
 
   hideTip() {
@@ -137,25 +158,18 @@ class Page {
   }
 
   // The last click's figures for screen readers (and anyone): named after
-  // the button, one row per layer and the totals, one column per panel.
+  // the button, one row per layer and the totals, one column per panel;
+  // scrolling sideways in its frame on a narrow screen.
   showTable(sheet) {
-    const table = document.createElement('table');
-    table.id = 'tableau';
+    const table = element('table', { id: 'tableau' });
     table.createCaption().textContent = sheet.name;
     const head = table.createTHead().insertRow();
-    for (const text of ['', ...sheet.columns]) {
-      const cell = document.createElement('th');
-      cell.scope = 'col';
-      cell.textContent = text;
-      head.appendChild(cell);
-    }
+    for (const text of ['', ...sheet.columns])
+      head.append(element('th', { scope: 'col', textContent: text }));
     const body = table.createTBody();
     sheet.rows.forEach((name, r) => {
       const row = body.insertRow();
-      const header = document.createElement('th');
-      header.scope = 'row';
-      header.textContent = name;
-      row.appendChild(header);
+      row.append(element('th', { scope: 'row', textContent: name }));
       sheet.cells[r].forEach((text, c) => {
         const cell = row.insertCell();
         cell.textContent = text;
@@ -163,7 +177,9 @@ class Page {
           cell.title = sheet.descriptions[r][c];
       });
     });
-    byId('valeurs').replaceChildren(table);
+    const frame = element('div', { className: 'tableau-cadre', tabIndex: 0 }, [table],
+      { role: 'region', 'aria-label': `Valeurs : ${sheet.name}` });
+    byId('valeurs').replaceChildren(frame);
   }
 
   // The window's message box: an error, or a warning, with its OK button.
@@ -171,7 +187,8 @@ class Page {
     byId('boite-titre').textContent = title;
     byId('boite-texte').textContent = message;
     this.box.addEventListener('close', () => returnFocus?.focus?.(), { once: true });
-    this.box.showModal();
+    if (!this.box.open)
+      this.box.showModal();
   }
 
   async run(command) {
@@ -179,17 +196,22 @@ class Page {
       switch (command) {
         case 'copier-valeurs': await this.copy(true); break;
         case 'copier-image': await this.copy(false); break;
-        case 'enregistrer-image': this.download('skycalc.png', await this.pictureFile()); break;
-        case 'enregistrer-valeurs': this.download('skycalc.csv', new Blob([this.last.csv], { type: 'text/csv' })); break;
-        case 'tracer': await (await import('./plot.mjs')).openPlot(this.context_()); break;
+        case 'enregistrer-image': download(await this.pictureFile(), 'skycalc.png'); break;
+        case 'enregistrer-valeurs': download(this.form.clickCsv(), 'skycalc.csv'); break;
+        case 'tracer': (await import('./plot.mjs')).openPlot(this.context_()); break;
         case 'ouvrir-profil': byId('fichier-profil').value = ''; byId('fichier-profil').click(); break;
         case 'enregistrer-profil': {
           const file = this.form.profileFile();
-          this.download(file.name, new Blob([file.text], { type: 'text/csv' }));
+          download(file.text, file.name);
           break;
         }
-        case 'profil-integre': this.form.useBuiltIn(); this.opened = null; this.showTitle(); break;
-        case 'modifier-profil': await (await import('./editor.mjs')).openEditor(this.context_()); break;
+        case 'profil-integre':
+          this.form.useBuiltIn();
+          this.opened = null;
+          this.columns.builtIn();
+          this.showTitle();
+          break;
+        case 'modifier-profil': (await import('./editor.mjs')).openEditor(this.context_()); break;
         default: break;
       }
     } catch (error) {
@@ -211,22 +233,12 @@ class Page {
   async copy(withValues) {
     const items = { 'image/png': await this.pictureFile() };
     if (withValues)
-      items['text/plain'] = new Blob([this.last.copied], { type: 'text/plain' });
+      items['text/plain'] = new Blob([this.form.copiedText()], { type: 'text/plain' });
     try {
       await navigator.clipboard.write([new ClipboardItem(items)]);
     } catch (error) {
       throw new Error(`la copie dans le presse-papiers a été refusée : ${error.message}`);
     }
-  }
-
-  download(name, blob) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
   // A profile's text made the profile in use: null, or the message that
@@ -236,6 +248,7 @@ class Page {
     if (answer.error !== undefined)
       return answer.error;
     this.opened = { name, text };
+    this.columns.opened(this.opened);
     this.showTitle();
     if (answer.warnings.length > 0)
       this.say(answer.warnings.join('\n'), document.activeElement, 'Avertissement');
@@ -272,14 +285,17 @@ class Page {
 
   // What the plot and the profile editor know of the page.
   context_() {
+    const page = this;
     return this.context$ ??= {
       sc: this.sc,
       decimalMark: this.decimalMark,
-      variant: this.variant,
+      get variant() {
+        return page.variant;
+      },
       columnInUse: () => {
         const sources = this.form.sources();
         const options = sources.columnFile === '' || this.columnProfile === null
-          ? { variant: this.variant }
+          ? { variant: sources.columnVariant }
           : { profile: { ...this.columnProfile } };
         return { name: sources.column, options };
       },
@@ -297,6 +313,11 @@ class Page {
   }
 }
 
+startHelp(byId('premiers-pas'), byId('aide'));
+keepOffline(byId('mise-a-jour'), byId('recharger')).catch((error) => {
+  // The page works as well without: only a visit without the server fails.
+  console.warn(`skycalc : le site ne sera pas gardé hors ligne : ${error.message}`);
+});
 const [core] = await Promise.all([loadCore(), document.fonts.load(`8px "${FAMILY}"`),
   document.fonts.load(`bold 8px "${FAMILY}"`)]);
 export const page = new Page(core, await load({ core }));

@@ -12,6 +12,7 @@
 // computed yet), and data-pret="oui" says every curve shown is computed.
 import { load } from '../skycalc.mjs';
 import uPlot from '../vendor/uplot/uPlot.esm.js';
+import { download, element } from './dom.mjs';
 
 // The sweep of the abscissa, as the command line writes it.
 const SWEEP = '0.1:2:0.01';
@@ -19,7 +20,6 @@ const ESTIMATES = ['light', 'radio', 'sound'];
 // The curves' colours: the column in use, variants 1 to 3, the profile opened.
 const COLOURS = ['rgb(0, 0, 0)', 'rgb(200, 30, 30)', 'rgb(20, 130, 40)', 'rgb(30, 70, 210)',
                  'rgb(150, 60, 170)'];
-const PLOT_HEIGHT = 420;
 
 // The module in its worker, loaded once for every dialog.
 let computing = null;
@@ -28,32 +28,12 @@ function worker() {
   return computing;
 }
 
-// uPlot's style sheet and the dialog's own, added to the page once.
-function addStyles() {
+// uPlot's style sheet, linked once (the dialog's own is the page's).
+function linkStyles() {
   if (document.querySelector('link[data-courbe]'))
     return;
-  const link = document.createElement('link');
-  link.rel = 'stylesheet';
-  link.href = new URL('../vendor/uplot/uPlot.min.css', import.meta.url).href;
-  link.dataset.courbe = '';
-  document.head.appendChild(link);
-  const style = document.createElement('style');
-  style.dataset.courbe = '';
-  style.textContent = `
-    dialog.courbe { width: min(900px, 94vw); padding: 0.8em 1em; }
-    dialog.courbe h2 { font-size: 1.05em; margin: 0 0 0.6em; }
-    dialog.courbe .choix, dialog.courbe fieldset { display: flex; flex-wrap: wrap; gap: 0.4em 0.8em;
-      align-items: center; margin: 0 0 0.5em; }
-    dialog.courbe fieldset { border: none; padding: 0; }
-    dialog.courbe fieldset legend { float: left; margin-right: 0.4em; padding: 0; }
-    dialog.courbe .trace { min-height: ${PLOT_HEIGHT}px; }
-    dialog.courbe output { display: block; min-height: 3.6em; white-space: pre-line;
-      font-variant-numeric: tabular-nums; }
-    dialog.courbe .erreur { color: #a00; }
-    dialog.courbe .u-legend th, dialog.courbe .u-legend td { border: none; }
-    dialog.courbe .boutons { display: flex; gap: 0.5em; justify-content: flex-end; }
-  `;
-  document.head.appendChild(style);
+  document.head.append(element('link', { rel: 'stylesheet', href: new URL('../vendor/uplot/uPlot.min.css', import.meta.url).href },
+    [], { 'data-courbe': '' }));
 }
 
 let dialogs = 0;
@@ -139,23 +119,13 @@ class PlotDialog {
   }
 
   build() {
-    addStyles();
-    const dialog = document.createElement('dialog');
-    dialog.className = 'courbe';
-    dialog.setAttribute('aria-labelledby', `${this.id}-titre`);
+    linkStyles();
+    const id = (name) => `${this.id}-${name}`;
+    const dialog = element('dialog', { className: 'courbe' }, [], { 'aria-labelledby': id('titre') });
     this.element = dialog;
+    this.heading = element('h2', { id: id('titre') });
 
-    const heading = document.createElement('h2');
-    heading.id = `${this.id}-titre`;
-    this.heading = heading;
-
-    const choices = document.createElement('div');
-    choices.className = 'choix';
-    const figureLabel = document.createElement('label');
-    figureLabel.htmlFor = `${this.id}-figure`;
-    figureLabel.textContent = 'Figure :';
-    this.figureBox = document.createElement('select');
-    this.figureBox.id = `${this.id}-figure`;
+    this.figureBox = element('select', { id: id('figure') });
     for (const estimate of ESTIMATES)
       for (const field of this.panels[estimate]) {
         let name = `${this.caption(estimate)} : ${field.caption}`;
@@ -163,59 +133,43 @@ class PlotDialog {
           name += ` (${field.unit})`;
         this.figureBox.add(new Option(name, `${estimate}/${field.panel}`));
       }
-    this.layerBox = document.createElement('select');
-    this.layerBox.setAttribute('aria-label', 'couche');
-    const logLabel = document.createElement('label');
-    this.logBox = document.createElement('input');
-    this.logBox.type = 'checkbox';
-    logLabel.append(this.logBox, ' échelle logarithmique');
-    choices.append(figureLabel, this.figureBox, this.layerBox, logLabel);
+    this.layerBox = element('select', {}, [], { 'aria-label': 'couche' });
+    this.logBox = element('input', { type: 'checkbox' });
+    const choices = element('div', { className: 'choix' }, [
+      element('span', { className: 'figure' }, [element('label', { htmlFor: id('figure'), textContent: 'Figure :' }),
+        this.figureBox]),
+      this.layerBox,
+      element('label', {}, [this.logBox, ' échelle logarithmique']),
+    ]);
 
-    const overlay = document.createElement('fieldset');
-    const legend = document.createElement('legend');
-    legend.textContent = 'Superposer :';
-    overlay.append(legend);
+    const overlay = element('fieldset', {}, [element('legend', { textContent: 'Superposer :' })]);
     this.sourceBoxes = [];
     this.sources.forEach((source, s) => {
       if (s === 0)
         return;
-      const label = document.createElement('label');
-      label.style.color = source.colour;
-      const box = document.createElement('input');
-      box.type = 'checkbox';
+      const box = element('input', { type: 'checkbox' });
       box.addEventListener('change', () => this.showSource(s, box.checked));
-      label.append(box, ` ${source.name}`);
+      const label = element('label', {}, [box, ` ${source.name}`]);
+      label.style.color = source.colour;
       overlay.append(label);
       this.sourceBoxes.push(box);
     });
-    this.progress = document.createElement('progress');
-    this.progress.setAttribute('aria-label', 'calcul des courbes');
+    this.progress = element('progress', {}, [], { 'aria-label': 'calcul des courbes' });
     overlay.append(this.progress);
 
-    this.plotArea = document.createElement('div');
-    this.plotArea.className = 'trace';
-    this.plotArea.setAttribute('role', 'img');
-    this.hover = document.createElement('output');
-    this.hover.setAttribute('aria-live', 'polite');
-    this.status = document.createElement('p');
-    this.status.className = 'erreur';
-    this.status.setAttribute('role', 'status');
+    this.plotArea = element('div', { className: 'trace' }, [], { role: 'img' });
+    this.hover = element('output', {}, [], { 'aria-live': 'polite' });
+    this.status = element('p', { className: 'erreur' }, [], { role: 'status' });
 
-    const buttons = document.createElement('div');
-    buttons.className = 'boutons';
-    const button = (text, run) => {
-      const element = document.createElement('button');
-      element.type = 'button';
-      element.textContent = text;
-      element.addEventListener('click', run);
-      buttons.append(element);
-      return element;
-    };
-    button("Enregistrer l'image…", () => this.saveImage());
+    const button = (text, run) => element('button', { type: 'button', textContent: text, onclick: run });
     this.valuesButton = button('Enregistrer les valeurs…', () => this.saveValues());
-    button('Fermer', () => dialog.close());
+    const buttons = element('div', { className: 'boutons' }, [
+      button("Enregistrer l'image…", () => this.saveImage()),
+      this.valuesButton,
+      button('Fermer', () => dialog.close()),
+    ]);
 
-    dialog.append(heading, choices, overlay, this.plotArea, this.hover, this.status, buttons);
+    dialog.append(this.heading, choices, overlay, this.plotArea, this.hover, this.status, buttons);
 
     this.figureBox.addEventListener('change', () => {
       const [estimate, panel] = this.figureBox.value.split('/');
@@ -231,10 +185,10 @@ class PlotDialog {
       this.log = this.logBox.checked;
       this.update();
     });
-    // The chart follows the dialog's width.
-    const resizing = new ResizeObserver(() =>
-      this.chart?.setSize({ width: this.plotWidth(), height: PLOT_HEIGHT }));
+    // The chart follows its area, which the dialog's size gives.
+    const resizing = new ResizeObserver(() => this.fit());
     resizing.observe(this.plotArea);
+    this.resizing = resizing;
     // Escape closes (the modal dialog's cancel); closed, it leaves the page.
     dialog.addEventListener('close', () => {
       resizing.disconnect();
@@ -338,7 +292,7 @@ class PlotDialog {
 
     this.heading.textContent = `Courbe — ${this.title()}`;
     const unit = this.unit();
-    const yLabel = unit ? `${this.where()} (${unit})` : this.where();
+    this.yLabel = unit ? `${this.where()} (${unit})` : this.where();
     this.plotArea.setAttribute('aria-label', `${this.title()}, selon la taille goutte (mm)`);
     this.status.textContent = this.errors.join('\n');
     this.progress.hidden = ready;
@@ -347,23 +301,43 @@ class PlotDialog {
     if (this.markMillimetres !== null)
       this.element.dataset.marque = this.number(this.markMillimetres);
 
+    // Every source has its series, hidden until it is shown; the figure
+    // chosen comes as new data. Only a change of scale makes a new chart:
+    // uPlot fixes a scale's distribution (linear, logarithmic) at creation.
+    const data = [this.x, ...this.sources.map((source, s) => this.curve(s) ?? this.x.map(() => null))];
+    if (this.chart === undefined || this.chartLog !== log) {
+      this.chart?.destroy();
+      this.chart = this.newChart(log, data);
+      this.chartLog = log;
+      this.element.chart = this.chart;
+      this.resizing.observe(this.chart.root.querySelector('.u-legend'));
+    } else {
+      this.sources.forEach((source, s) => {
+        if (this.chart.series[s + 1].show !== source.shown)
+          this.chart.setSeries(s + 1, { show: source.shown });
+      });
+      this.chart.setData(data);
+    }
+    // The legend names the curves shown: as it grows or shrinks, the plot
+    // above it takes the rest of its area.
+    this.fit();
+    this.hover.textContent = '';
+  }
+
+  newChart(log, data) {
     const tick = (value) => String(Number(value.toPrecision(12))).replace('.', this.mark);
+    const value = (u, number) => (number === null ? '—' : this.number(number));
     const options = {
-      width: this.plotWidth(),
-      height: PLOT_HEIGHT,
+      ...this.plotSize(),
       scales: { x: { time: false }, y: log ? { distr: 3 } : {} },
       axes: [
         { label: 'taille goutte (mm)', values: (u, splits) => splits.map(tick) },
-        { label: yLabel, size: 80, values: (u, splits) => splits.map((value) => value === null ? '' : tick(value)) },
+        { label: () => this.yLabel, size: 80, values: (u, splits) => splits.map((split) => (split === null ? '' : tick(split))) },
       ],
       series: [
-        { label: 'taille (mm)', value: (u, value) => value === null ? '—' : this.number(value) },
-        ...curves.map((curve) => ({
-          label: curve.source.name,
-          stroke: curve.source.colour,
-          width: 1.5,
-          points: { show: false },
-          value: (u, value) => value === null ? '—' : this.number(value),
+        { label: 'taille (mm)', value },
+        ...this.sources.map((source) => ({
+          label: source.name, stroke: source.colour, width: 1.5, show: source.shown, points: { show: false }, value,
         })),
       ],
       cursor: { drag: { x: false, y: false } },
@@ -372,15 +346,19 @@ class PlotDialog {
         setCursor: [(u) => this.showHover(u)],
       },
     };
-    const data = [this.x, ...curves.map((curve) => curve.values)];
-    this.chart?.destroy();
-    this.chart = new uPlot(options, data, this.plotArea);
-    this.element.chart = this.chart;
-    this.hover.textContent = '';
+    return new uPlot(options, data, this.plotArea);
   }
 
-  plotWidth() {
-    return Math.max(this.plotArea.clientWidth, 480);
+  // The plot's size: its area's, less the legend below it.
+  plotSize() {
+    const legend = this.plotArea.querySelector('.u-legend')?.offsetHeight ?? 0;
+    return { width: Math.max(this.plotArea.clientWidth, 160), height: Math.max(this.plotArea.clientHeight - legend, 120) };
+  }
+
+  fit() {
+    const size = this.plotSize();
+    if (this.chart !== undefined && (size.width !== this.chart.width || size.height !== this.chart.height))
+      this.chart.setSize(size);
   }
 
   // The edit box's size: a dashed line, and a dot on each curve where it
@@ -403,6 +381,8 @@ class PlotDialog {
     let after = this.x.findIndex((size) => size >= mark);
     const before = Math.max(after - 1, 0);
     for (let s = 1; s < u.data.length; ++s) {
+      if (!u.series[s].show)
+        continue;
       const [a, b] = [u.data[s][before], u.data[s][after]];
       if (a === null || b === null)
         continue;
@@ -426,6 +406,8 @@ class PlotDialog {
     }
     let nearest = null;
     for (let s = 1; s < u.data.length; ++s) {
+      if (!u.series[s].show)
+        continue;
       const value = u.data[s][k];
       if (value === null || !Number.isFinite(value))
         continue;
@@ -438,7 +420,7 @@ class PlotDialog {
       return;
     }
     const unit = this.unit();
-    this.hover.dataset.courbe = String(nearest.s - 1);
+    this.hover.dataset.courbe = String(this.curves().findIndex((curve) => curve.source === this.sources[nearest.s - 1]));
     this.hover.dataset.indice = String(k);
     this.hover.textContent = `${u.series[nearest.s].label}\ntaille ${this.number(this.x[k])} mm\n` +
       `${this.number(nearest.value)}${unit ? ` ${unit}` : ''}`;
@@ -448,11 +430,9 @@ class PlotDialog {
   picture() {
     const plot = this.chart.ctx.canvas;
     const ratio = plot.width / this.chart.width;
-    const curves = this.chart.series.slice(1);
+    const curves = this.chart.series.slice(1).filter((series) => series.show);
     const line = 22 * ratio;
-    const canvas = document.createElement('canvas');
-    canvas.width = plot.width;
-    canvas.height = plot.height + line * (2 + curves.length);
+    const canvas = element('canvas', { width: plot.width, height: plot.height + line * (2 + curves.length) });
     const context = canvas.getContext('2d');
     context.fillStyle = 'white';
     context.fillRect(0, 0, canvas.width, canvas.height);
@@ -476,7 +456,7 @@ class PlotDialog {
   }
 
   saveImage() {
-    this.picture().toBlob((blob) => download(this.element, blob, 'courbe.png'), 'image/png');
+    this.picture().toBlob((blob) => download(blob, 'courbe.png', { where: this.element }), 'image/png');
   }
 
   // The command line's CSV of the column in use for the estimate plotted,
@@ -484,17 +464,21 @@ class PlotDialog {
   async saveValues() {
     const estimate = this.choice.estimate;
     this.valuesButton.disabled = true;
+    this.valuesButton.classList.add('attente');
+    this.valuesButton.setAttribute('aria-busy', 'true');
     this.status.textContent = 'écriture des valeurs…';
     try {
       this.csvTexts[estimate] ??= (await worker()).csv(estimate, { ...this.sources[0].options, droplet: SWEEP });
       const text = await this.csvTexts[estimate];
       this.status.textContent = this.errors.join('\n');
-      download(this.element, new Blob([text], { type: 'text/csv' }), 'courbe.csv');
+      download(text, 'courbe.csv', { where: this.element });
     } catch (error) {
       delete this.csvTexts[estimate];
       this.status.textContent = error.message;
     } finally {
       this.valuesButton.disabled = false;
+      this.valuesButton.classList.remove('attente');
+      this.valuesButton.removeAttribute('aria-busy');
     }
   }
 }
@@ -502,19 +486,6 @@ class PlotDialog {
 // "variante 3" or "profil brouillard.csv", as the window names a source.
 function sourceName(options) {
   return options.profile ? `profil ${options.profile.name}` : `variante ${options.variant ?? 1}`;
-}
-
-// Hands `blob` to the browser as a download called `name` (the link inside
-// `where`: the modal dialog leaves the rest of the page inert).
-function download(where, blob, name) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = name;
-  link.hidden = true;
-  where.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
 export function openPlot(ctx) {
