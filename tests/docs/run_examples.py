@@ -5,7 +5,7 @@
 
 A Markdown document's fenced code blocks are examples by their language:
   ```console   lines that begin with "$ " are commands (a line ending with
-               "\\" goes on on the next); the lines after a command, up to the
+               "\\" or "|" goes on on the next, after "> "); the lines after a command, up to the
                next one, are what it writes, standard error included, and
                must be exactly that (a line "..." stands for any lines);
   ```sh        a shell script, run whole with `set -e`: it must end with
@@ -80,13 +80,15 @@ def manual_examples(path):
 
 
 def console_steps(body):
-    """(command, expected lines) of a console block."""
+    """(command, expected lines) of a console block: a command that ends with
+    "\\" or "|" goes on on the next line, written after the shell's "> "."""
     steps = []
     for text in body.splitlines():
-        if text.startswith("$ ") and not (steps and steps[-1][0].endswith("\\")):
+        going_on = steps and not steps[-1][1] and steps[-1][0].rstrip().endswith(("\\", "|"))
+        if going_on:
+            steps[-1][0] += "\n" + (text[2:] if text.startswith("> ") else text)
+        elif text.startswith("$ "):
             steps.append([text[2:], []])
-        elif steps and steps[-1][0].endswith("\\") and not steps[-1][1]:
-            steps[-1][0] += "\n" + text
         elif steps:
             steps[-1][1].append(text)
     return steps

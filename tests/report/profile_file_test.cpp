@@ -579,12 +579,12 @@ bool HoldsRange(const std::string& text, const std::string& range)
     return false;
 }
 
-// The README's table of profile fields, and the manual page, give each
+// The profiles' document's table of fields, and the manual page, give each
 // plausible range as the messages write it.
 TEST(ProfileFile, TheDocumentsGiveThePlausibleRanges)
 {
-    std::ifstream file(SKYCALC_README);
-    ASSERT_TRUE(file) << SKYCALC_README;
+    std::ifstream file(SKYCALC_PROFILES_DOC);
+    ASSERT_TRUE(file) << SKYCALC_PROFILES_DOC;
     // The rows of the table of profile fields, below its header.
     std::vector<std::string> rows;
     bool inTable = false;
@@ -596,7 +596,7 @@ TEST(ProfileFile, TheDocumentsGiveThePlausibleRanges)
         else if (inTable)
             rows.push_back(line);
     }
-    ASSERT_FALSE(rows.empty()) << "no table of profile fields in the README";
+    ASSERT_FALSE(rows.empty()) << "no table of profile fields in " SKYCALC_PROFILES_DOC;
     const auto row = [&](std::string_view field) {
         for (const std::string& r : rows) {
             if (r.starts_with("| `" + std::string(field) + "` |"))
