@@ -691,8 +691,17 @@ def example_commands(lines):
 
 
 def readme_examples():
+    """The `skycalc` commands of the command line's document: its sh blocks,
+    and the commands of its console blocks."""
     with open(ARGS.readme, encoding="utf-8") as f:
-        return example_commands(line for line in f if line.startswith("    "))
+        text = f.read()
+    lines = []
+    for language, body in re.findall(r"^```(\w*)[^\n]*\n(.*?)^```", text, re.S | re.M):
+        if language == "sh":
+            lines += body.splitlines()
+        elif language == "console":
+            lines += [line[2:] if line.startswith(("$ ", "> ")) else "" for line in body.splitlines()]
+    return example_commands(lines)
 
 
 def manual_examples():
@@ -789,6 +798,9 @@ def french():
                 figures = [row[-1] for row in rows]
                 check(len(rows) > 1 and len(set(figures)) == len(figures) and 0 not in figures,
                       f"{shown}: {rows}")
+            elif "|" in command or "--format" in command or "--atmosphere list" in command:
+                # Cut, filtered or another format: it writes something.
+                check(out.strip() != "", f"{shown}: no output")
             else:
                 check(out.strip() != "", f"{shown}: no output")
                 for title, rows in parse_table(out).items():
@@ -796,7 +808,7 @@ def french():
                         figures = [row[k] for row in rows for k in DROPLET_FIELDS if row.get(k, "") != ""]
                         check(any(Decimal(f.replace(",", ".")) != 0 for f in figures),
                               f"{shown}: {title}: every figure of the droplets is 0")
-        check(plotted == 2, f"the README's and the manual page's plots: {plotted}")
+        check(plotted == 2, f"the command line's document's and the manual page's plots: {plotted}")
 
 
 def no_gui():
@@ -1056,7 +1068,7 @@ def main():
     parser.add_argument("--manual", help="the manual page, packaging/man/skycalc.1")
     parser.add_argument("--model", help="the model's description, docs/model.md")
     parser.add_argument("--profiles", help="the folder of the example profiles")
-    parser.add_argument("--readme", help="the README, whose examples the group french runs")
+    parser.add_argument("--readme", help="the command line's document, whose examples the group french runs")
     parser.add_argument("group", choices=sorted(GROUPS))
     ARGS = parser.parse_args()
     ARGS.emulator = [part for part in ARGS.emulator.split("|") if part]
