@@ -181,15 +181,10 @@ Command ParseCommandLine(std::span<const std::string_view> args, char defaultSep
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string_view arg = args[k];
         if (!arg.starts_with('-')) {
-            bool known = false;
-            for (const Section section : atmosphere::kSections) {
-                if (arg == atmosphere::NameOf(section)) {
-                    request.parts[atmosphere::IndexOf(section)] = true;
-                    known = true;
-                }
-            }
-            if (!known)
+            const std::optional<Section> section = atmosphere::SectionNamed(arg);
+            if (!section)
                 throw UsageError("partie inconnue " + Quoted(arg) + " (QUOI) : " + PartNames() + " attendue");
+            request.parts[atmosphere::IndexOf(*section)] = true;
             anyWhat = true;
             continue;
         }

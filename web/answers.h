@@ -53,10 +53,8 @@ emscripten::val ValueAnswer(F&& compute)
 // The section of a name ("column", "view", "light", "radio", "sound").
 inline atmosphere::Section SectionNamed(const std::string& name)
 {
-    for (const atmosphere::Section section : atmosphere::kSections) {
-        if (atmosphere::NameOf(section) == name)
-            return section;
-    }
+    if (const std::optional<atmosphere::Section> section = atmosphere::SectionNamed(name))
+        return *section;
     throw std::invalid_argument("partie inconnue « " + name + " »");
 }
 

@@ -182,6 +182,15 @@ std::string_view NameOf(Section section)
     return kNames[IndexOf(section)];
 }
 
+std::optional<Section> SectionNamed(std::string_view name)
+{
+    for (const Section section : kSections) {
+        if (NameOf(section) == name)
+            return section;
+    }
+    return std::nullopt;
+}
+
 std::optional<Estimate> EstimateOf(Section section)
 {
     switch (section) {

@@ -44,6 +44,8 @@ constexpr SectionSet Only(Section section)
 
 // A section's name: "column", "view", "light", "radio", "sound", "profile".
 std::string_view NameOf(Section section);
+// The section of a name, none for another word.
+std::optional<Section> SectionNamed(std::string_view name);
 // The estimate a section shows the figures of, if it is one.
 std::optional<Estimate> EstimateOf(Section section);
 Section SectionOf(Estimate estimate);
