@@ -31,7 +31,9 @@ struct Parameters {
 Parameters ParametersOf(atmosphere::Section section)
 {
     if (atmosphere::EstimateOf(section))
-        return {{"droplet", "variant", "profile", "atmosphere", "sounding", "top", "exact", "jobs"}, 3};
+        return {{"droplet", "variant", "profile", "atmosphere", "sounding", "top", "exact", "jobs", "client", "errors",
+                 "chunk"},
+                3};
     return {{"variant", "profile", "atmosphere", "sounding", "top", "exact"}, 2};
 }
 
@@ -41,7 +43,7 @@ std::string Signature(atmosphere::Section section)
     const std::string name(atmosphere::NameOf(section));
     const std::string sources = "variant=None, profile=None, *, atmosphere=None, sounding=None, top=None, exact=False";
     if (atmosphere::EstimateOf(section))
-        return name + "(droplet, " + sources + ", jobs=None)";
+        return name + "(droplet, " + sources + ", jobs=None, client=None, errors=\"raise\", chunk=None)";
     return name + "(" + sources + ")";
 }
 
@@ -189,6 +191,30 @@ session::GivenNumber JobsOf(py::handle jobs)
     return given;
 }
 
+// "raise" or "skip".
+Refused ErrorsOf(py::handle errors)
+{
+    if (py::isinstance<py::str>(errors)) {
+        const std::string text = errors.cast<std::string>();
+        if (text == "raise")
+            return Refused::Raise;
+        if (text == "skip")
+            return Refused::Skip;
+    }
+    throw py::value_error("errors incorrect « " + Repr(errors) + " » : « raise » ou « skip » attendu");
+}
+
+// A positive integer (not a bool).
+py::object ChunkOf(py::handle chunk)
+{
+    if (!PyBool_Check(chunk.ptr()) && PyIndex_Check(chunk.ptr())) {
+        const py::int_ value(py::reinterpret_borrow<py::object>(chunk));
+        if (value > py::int_(0))
+            return value;
+    }
+    throw py::value_error("chunk incorrect « " + Repr(chunk) + " » : un entier positif attendu (sources par tâche)");
+}
+
 // Whether a source argument is a sequence of sources (a list, a tuple, a
 // range, a NumPy array...): not a text or bytes, which are one source, nor
 // an iterable that is no sequence (an open file).
@@ -265,6 +291,28 @@ CallRequest RequestOf(atmosphere::Section section, const py::args& args, const p
         request.numbers = ExactOf(*exact) ? atmosphere::report::Numbers::Exact : atmosphere::report::Numbers::Float;
     if (const std::optional<py::handle> jobs = argument("jobs"))
         request.jobs = JobsOf(*jobs);
+
+    const std::optional<py::handle> client = argument("client");
+    const std::optional<py::handle> errors = argument("errors");
+    const std::optional<py::handle> chunk = argument("chunk");
+    const Refused refused = errors ? ErrorsOf(*errors) : Refused::Raise;
+    if (chunk && !client)
+        throw py::type_error("chunk demande un client : " + Signature(section));
+    if (client || refused == Refused::Skip) {
+        Distribution distribution;
+        distribution.client = client ? py::reinterpret_borrow<py::object>(*client) : py::none();
+        distribution.errors = refused;
+        distribution.chunk = chunk ? ChunkOf(*chunk) : py::none();
+        distribution.kind = profile    ? "profile"
+                            : standard ? "atmosphere"
+                            : sounding ? "sounding"
+                            : variant  ? "variant"
+                                       : "";
+        distribution.sources = chosen ? py::reinterpret_borrow<py::object>(*chosen) : py::none();
+        distribution.top = top ? py::reinterpret_borrow<py::object>(*top) : py::none();
+        distribution.jobs = argument("jobs") ? py::reinterpret_borrow<py::object>(*argument("jobs")) : py::none();
+        call.distribution = std::move(distribution);
+    }
     return call;
 }
 

@@ -60,9 +60,34 @@ constexpr std::string_view kSourceArguments =
     "    checked as `skycalc --profile` reads it; not with variant. Each value\n"
     "    outside its plausible range gives one UserWarning (French, as skycalc\n"
     "    says it); the profile is used as it is.\n"
+    "atmosphere: a standard atmosphere's key (us1976, p835-annual, ...), as\n"
+    "    `skycalc --atmosphere`; sounding: a radiosonde sounding's path, as\n"
+    "    `skycalc --sounding`, its layers up to top (m) when top is given. One kind\n"
+    "    of source a call: variant, profile, atmosphere or sounding.\n"
+    "    An ensemble: a sequence of sources of one kind (variant=[1, 2, 3],\n"
+    "    profile=[path, ...]); every array then has a leading `source` dimension,\n"
+    "    each slice the call of that source alone, bit for bit.\n"
     "exact: instead of float64, each figure as the exact text `skycalc --format csv`\n"
     "    writes (arrays of str): the shortest text that reads back as exactly the\n"
     "    stored double, or the extended value where the model stores none.\n";
+
+constexpr std::string_view kClusterArguments =
+    "client: a dask.distributed.Client: the sources are computed as Dask tasks, a\n"
+    "    chunk of sources per task, skycalc called in each worker (skycalc of the\n"
+    "    same version there, profile and sounding files at the same absolute path);\n"
+    "    the answer is the call's without a client, bit for bit, in order. Each\n"
+    "    source is read here first: its warnings, and its refusal, are this\n"
+    "    process's. jobs then counts the threads of each task (None: 1).\n"
+    "errors: \"raise\" or \"skip\", for a source refused (a profile file, a\n"
+    "    variant, a fault of the arithmetic). With a client, \"raise\" computes the\n"
+    "    others and raises skycalc.EnsembleError (a ValueError): its message the\n"
+    "    first refused source's, as without a client; e.failures each refused\n"
+    "    (index, source, message); e.result the others' Estimates. \"skip\" (with\n"
+    "    or without a client) returns the others' and warns once per source\n"
+    "    refused (\"source 2 ignorée : Profil « x.csv » ...\"). Without a client,\n"
+    "    \"raise\" is the one request: the first refusal before any figure.\n"
+    "chunk: the sources per task (a positive integer), with a client; None: about\n"
+    "    four tasks per thread of the cluster.\n";
 
 constexpr std::string_view kProfileErrors =
     "Raises ValueError: variant and profile both given, a variant other than 1, 2\n"
@@ -88,8 +113,9 @@ std::string MakeEstimateDoc(atmosphere::Section section)
     case atmosphere::Section::Radio: button = "tr. ondes élec.-méc."; break;
     default: button = "tr. ondes sonores"; break;
     }
-    return name + "(droplet, variant=None, profile=None, *, exact=False, jobs=None)\n--\n\n" + "The figures of \"" +
-           button + "\" for each droplet size, as\n`skycalc " + name +
+    return name + "(droplet, variant=None, profile=None, *, atmosphere=None, sounding=None, top=None, exact=False, " +
+           "jobs=None, client=None, errors=\"raise\", chunk=None)\n--\n\n" + "The figures of \"" + button +
+           "\" for each droplet size, as\n`skycalc " + name +
            "` computes them: an Estimates, a mapping of the command line's keys\n"
            "to arrays of shape (sizes, 20), layer 1 first, with r.total[key] (shape\n"
            "(sizes,)) the column's totals, r.taille the sizes as read (mm) and r.tgoutte\n"
@@ -107,7 +133,10 @@ std::string MakeEstimateDoc(atmosphere::Section section)
            " as for `skycalc --jobs`, the calling one\n"
            "    included; None: one per processor the program may run on (what `nproc`\n"
            "    says). The figures are the same on any number. The interpreter's lock is\n"
-           "    released while they compute.\n\n"
+           "    released while they compute.\n" +
+           std::string(kClusterArguments) +
+           "\n"
+           "r.to_xarray() and r.to_pandas() label the figures (help(skycalc.Estimates)).\n\n"
            "Per-layer keys (r[key]):\n" +
            KeyLines(section, false) + "\nTotals (r.total[key]):\n" + KeyLines(section, true) +
            "\n"
@@ -144,9 +173,11 @@ const char* ModuleDoc()
 const char* ColumnDoc()
 {
     static const std::string doc =
-        LayersDoc("column(variant=None, profile=None, *, exact=False)",
-                  "The layer column that \"Entrée données\" fills: a dict of the command line's\n"
-                  "keys to float64 arrays, each value the double the model stores.",
+        LayersDoc("column(variant=None, profile=None, *, atmosphere=None, sounding=None, top=None, exact=False)",
+                  "The layer column that \"Entrée données\" fills: a skycalc.Layers, a dict of the\n"
+                  "command line's keys to float64 arrays, each value the double the model\n"
+                  "stores; r.source where it comes from, r.to_xarray() and r.to_pandas() its\n"
+                  "arrays labelled (help(skycalc.Layers)).",
                   atmosphere::Section::Column);
     return doc.c_str();
 }
@@ -154,9 +185,10 @@ const char* ColumnDoc()
 const char* ViewDoc()
 {
     static const std::string doc =
-        LayersDoc("view(variant=None, profile=None, *, exact=False)",
-                  "What \"vue atmosphere\" paints of the column: a dict of the command line's keys\n"
-                  "to arrays: the labels (altitude as integers, pressure in bar, temperature in\n"
+        LayersDoc("view(variant=None, profile=None, *, atmosphere=None, sounding=None, top=None, exact=False)",
+                  "What \"vue atmosphere\" paints of the column: a skycalc.Layers (a dict, as\n"
+                  "column's) of the command line's keys to arrays: the labels (altitude as integers, pressure in bar, "
+                  "temperature in\n"
                   "°C, cloud water) and the colours of the labels and of the three bands as\n"
                   "\"#RRGGBB\" strings.",
                   atmosphere::Section::View);
@@ -184,7 +216,10 @@ const char* EstimatesClassDoc()
            "tgoutte: the diameters the estimates used, in m, held to 0.0001 .. 0.002.\n"
            "estimate: \"light\", \"radio\" or \"sound\". source: where the column comes\n"
            "from, \"variante 3\" or \"profil brouillard.csv\".\n"
-           "With exact=True every figure, taille and tgoutte are the exact texts.";
+           "With exact=True every figure, taille and tgoutte are the exact texts.\n"
+           "to_xarray(), to_pandas(): the figures labelled with the catalogue's units\n"
+           "and captions, as an xarray.Dataset or a tidy pandas.DataFrame (needs\n"
+           "python3-xarray, python3-pandas). An Estimates pickles (a Dask task's result).";
 }
 
 }  // namespace skycalc_python

@@ -39,11 +39,79 @@ py::dict Stacked(const std::vector<py::dict>& each, std::size_t keep)
     return stacked;
 }
 
+// The estimates of a call that gives a client or errors="skip": its sizes
+// read here, as the one request reads them (the same refusals, the same
+// warning of the sizes held, given by the package after the sources'), its
+// sources computed by the package's ensemble (skycalc/_ensemble.py).
+py::object Distributed(atmosphere::Section section, const CallRequest& call)
+{
+    session::Request sizes = call.request;
+    sizes.sources.clear();
+    const session::Prepared prepared = session::PrepareSizes(sizes);
+    const Distribution& d = *call.distribution;
+    py::list droplets;
+    for (const std::string& text : call.request.droplets)
+        droplets.append(text);
+    return py::module_::import("skycalc._ensemble")
+        .attr("compute")(std::string(atmosphere::NameOf(section)), droplets, prepared.clampedWarning, d.kind, d.sources,
+                         call.ensemble, d.top, call.request.numbers == report::Numbers::Exact, d.jobs, d.client,
+                         d.errors == Refused::Skip ? "skip" : "raise", d.chunk);
+}
+
+// A column's or a view's arrays by key, with where they come from: a
+// skycalc.Layers (skycalc/_layers.py), a dict.
+py::object LayersOf(atmosphere::Section section, py::dict arrays, const py::list& names, bool ensemble)
+{
+    const py::tuple sources(names);
+    const py::object source = ensemble ? py::object(sources) : py::object(names[0]);
+    return py::module_::import("skycalc._layers")
+        .attr("Layers")(arrays, std::string(atmosphere::NameOf(section)), source, sources);
+}
+
+// The state an Estimates is pickled as, and made again from: a task's result
+// goes from a Dask worker to the caller so.
+py::tuple StateOf(const Estimates& e)
+{
+    return py::make_tuple(e.estimate, e.source, e.sources, e.layers, e.totals, e.taille, e.tgoutte);
+}
+
+py::object ReadOnly(py::object array)
+{
+    array.attr("setflags")(py::arg("write") = false);
+    return array;
+}
+
+py::dict ReadOnlyArrays(const py::dict& arrays)
+{
+    py::dict read;
+    for (const auto& [key, array] : arrays)
+        read[key] = ReadOnly(py::reinterpret_borrow<py::object>(array));
+    return read;
+}
+
+Estimates EstimatesOf(const py::tuple& state)
+{
+    if (state.size() != 7)
+        throw py::value_error("état incorrect d'un Estimates : 7 éléments attendus");
+    Estimates e;
+    e.estimate = state[0].cast<std::string>();
+    e.source = state[1];
+    e.sources = state[2].cast<py::tuple>();
+    // Unpickled arrays are writeable: read-only again, as computed.
+    e.layers = ReadOnlyArrays(state[3].cast<py::dict>());
+    e.totals = ReadOnlyArrays(state[4].cast<py::dict>());
+    e.taille = ReadOnly(state[5]);
+    e.tgoutte = ReadOnly(state[6]);
+    return e;
+}
+
 }  // namespace
 
 py::object Call(atmosphere::Section section, const py::args& args, const py::kwargs& kwargs)
 {
     const CallRequest call = RequestOf(section, args, kwargs);
+    if (call.distribution)
+        return Distributed(section, call);
     // An ensemble of no source answers arrays of none: their keys and shapes
     // are those of a column's.
     const std::size_t keep = call.request.sources.size();
@@ -76,7 +144,7 @@ py::object Call(atmosphere::Section section, const py::args& args, const py::kwa
             names = py::list();
     }
     if (!atmosphere::EstimateOf(section))
-        return layers.front();
+        return LayersOf(section, layers.front(), names, call.ensemble);
 
     Estimates result;
     result.estimate = atmosphere::NameOf(section);
@@ -120,6 +188,7 @@ void BindEstimates(py::module_& module)
         .def_readonly("estimate", &Estimates::estimate)
         .def_readonly("source", &Estimates::source)
         .def_readonly("sources", &Estimates::sources)
+        .def(py::pickle(&StateOf, &EstimatesOf))
         .def("__repr__", [](const Estimates& e) {
             const std::size_t sizes = py::len(e.tgoutte);
             const std::size_t sources = py::len(e.sources);

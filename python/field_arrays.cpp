@@ -17,7 +17,7 @@ namespace {
 py::object ReadOnly(py::array array)
 {
     array.attr("setflags")(py::arg("write") = false);
-    return std::move(array);
+    return array;
 }
 
 // A vector's values as an array that owns them: no copy.

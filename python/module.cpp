@@ -2,6 +2,7 @@
 // and the translation of the model's errors into Python's.
 #include "atmosphere/session/request_error.h"
 #include "numeric/errors.h"
+#include "python/catalogue.h"
 #include "python/docs.h"
 #include "python/estimates.h"
 
@@ -32,6 +33,7 @@ PYBIND11_MODULE(_skycalc, module)
     });
 
     skycalc_python::BindEstimates(module);
+    skycalc_python::BindCatalogue(module);
 
     // Each function reads its own arguments (arguments.h), so that a call of
     // the wrong form is refused in French.

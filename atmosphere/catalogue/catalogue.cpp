@@ -8,38 +8,46 @@
 namespace atmosphere {
 namespace {
 
-constexpr Field ColumnArrayField(LayerArray LayerColumn::*array, std::string_view unit)
+constexpr Field ColumnArrayField(LayerArray LayerColumn::*array, std::string_view unit, std::string_view description)
 {
-    return {ColumnArrayName(array), unit, Holds::Stored, From::ColumnArray, 0, array};
+    Field field{ColumnArrayName(array), unit, Holds::Stored, From::ColumnArray, 0, array};
+    field.description = description;
+    return field;
+}
+
+constexpr Field Described(Field field, std::string_view description)
+{
+    field.description = description;
+    return field;
 }
 
 // The layer column's arrays, under their own names.
 constexpr Field kColumnFields[] = {
-    ColumnArrayField(&LayerColumn::li, "m"),
-    ColumnArrayField(&LayerColumn::rhoi, "kg/m3"),
-    ColumnArrayField(&LayerColumn::pi, "Pa"),
-    ColumnArrayField(&LayerColumn::tempi, "K"),
-    ColumnArrayField(&LayerColumn::Rchimi, "J/(kg K)"),
-    ColumnArrayField(&LayerColumn::zetao2, "kg/kg"),
-    ColumnArrayField(&LayerColumn::zetan2, "kg/kg"),
-    ColumnArrayField(&LayerColumn::zetaco, "kg/kg"),
-    ColumnArrayField(&LayerColumn::zetaco2, "kg/kg"),
-    ColumnArrayField(&LayerColumn::zetanox, "kg/kg"),
-    ColumnArrayField(&LayerColumn::zetah2ovap, "kg/kg"),
-    ColumnArrayField(&LayerColumn::zetah2ols, "kg/kg"),
+    ColumnArrayField(&LayerColumn::li, "m", "épaisseur de la couche"),
+    ColumnArrayField(&LayerColumn::rhoi, "kg/m3", "masse volumique, eau nuageuse comprise"),
+    ColumnArrayField(&LayerColumn::pi, "Pa", "pression"),
+    ColumnArrayField(&LayerColumn::tempi, "K", "température"),
+    ColumnArrayField(&LayerColumn::Rchimi, "J/(kg K)", "constante des gaz du mélange"),
+    ColumnArrayField(&LayerColumn::zetao2, "kg/kg", "fraction massique d'O2"),
+    ColumnArrayField(&LayerColumn::zetan2, "kg/kg", "fraction massique de N2"),
+    ColumnArrayField(&LayerColumn::zetaco, "kg/kg", "fraction massique de CO"),
+    ColumnArrayField(&LayerColumn::zetaco2, "kg/kg", "fraction massique de CO2"),
+    ColumnArrayField(&LayerColumn::zetanox, "kg/kg", "fraction massique de NOx"),
+    ColumnArrayField(&LayerColumn::zetah2ovap, "kg/kg", "fraction massique de vapeur d'eau"),
+    ColumnArrayField(&LayerColumn::zetah2ols, "kg/kg", "fraction massique d'eau condensée"),
 };
 static_assert(std::size(kColumnFields) == std::size(kColumnArrays), "every array of the column is a field");
 
 // The view of a layer: its four labels, their colour and its three bands.
 constexpr Field kViewFields[] = {
-    {"altitude", "1000 m", Holds::Integer, From::Altitude},
-    {kReferencePressureName, "bar", Holds::Unstored, From::Pressure},
-    {"temperature", "°C", Holds::Unstored, From::Temperature},
-    {"conc_nuage", "kg/kg", Holds::Stored, From::Cloud},
-    {"couleur_texte", "#RRGGBB", Holds::Colour, From::LabelColour},
-    {"couleur_co", "#RRGGBB", Holds::Colour, From::BandColour, 1},
-    {"couleur_co2", "#RRGGBB", Holds::Colour, From::BandColour, 2},
-    {"couleur_co_co2", "#RRGGBB", Holds::Colour, From::BandColour, 3},
+    Described({"altitude", "1000 m", Holds::Integer, From::Altitude}, "altitude"),
+    Described({kReferencePressureName, "bar", Holds::Unstored, From::Pressure}, "pression"),
+    Described({"temperature", "°C", Holds::Unstored, From::Temperature}, "température"),
+    Described({"conc_nuage", "kg/kg", Holds::Stored, From::Cloud}, "conc nuage"),
+    Described({"couleur_texte", "#RRGGBB", Holds::Colour, From::LabelColour}, "couleur des étiquettes"),
+    Described({"couleur_co", "#RRGGBB", Holds::Colour, From::BandColour, 1}, "couleur de la bande CO"),
+    Described({"couleur_co2", "#RRGGBB", Holds::Colour, From::BandColour, 2}, "couleur de la bande CO2"),
+    Described({"couleur_co_co2", "#RRGGBB", Holds::Colour, From::BandColour, 3}, "couleur de la bande CO+CO2"),
 };
 
 // An estimate's panel: its figure of each layer, with or without a total.
@@ -247,6 +255,15 @@ std::string CaptionLine(const Field& field)
         line += numeric::Trimmed(part);
     }
     return line;
+}
+
+std::string LongName(const Field& field)
+{
+    if (!field.caption.empty())
+        return CaptionLine(field);
+    if (!field.description.empty())
+        return std::string(field.description);
+    return std::string(field.key);
 }
 
 }  // namespace atmosphere

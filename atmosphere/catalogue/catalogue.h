@@ -97,6 +97,9 @@ struct Field {
     // The most characters a layer's box shows of its number: the window cuts
     // a longer text (box_text.h); 0: the whole text.
     std::size_t boxWidth = 0;
+    // What a label calls a figure that has no caption (the column's, the
+    // view's, the leading fields'): a few French words, unit aside.
+    std::string_view description = {};
 };
 
 // The fields of a section, in the order they are written.
@@ -112,13 +115,20 @@ const Field& PanelField(Estimate estimate, int panel);
 const Field& WaterField();
 // A field's caption lines, each trimmed, joined on one line.
 std::string CaptionLine(const Field& field);
+// What a label or a legend calls a field, unit aside: its caption on one
+// line, or where it has none its description (a profile's field: its key).
+std::string LongName(const Field& field);
 
 // The fields that lead a report's rows: the droplet size as typed, a number
 // ("taille", mm), and as the estimates use it ("tgoutte", m), then the layer
 // ("couche": 1 to 20, or "total" on the totals' row).
-inline constexpr Field kSizeField{"taille", "mm", Holds::Unstored};
-inline constexpr Field kDropletField{"tgoutte", "m", Holds::Stored};
-inline constexpr Field kLayerField{kLayerName, "", Holds::Integer};
+inline constexpr Field kSizeField{
+    .key = "taille", .unit = "mm", .holds = Holds::Unstored, .description = "taille de goutte, telle que lue"};
+inline constexpr Field kDropletField{.key = "tgoutte",
+                                     .unit = "m",
+                                     .holds = Holds::Stored,
+                                     .description = "diamètre de goutte des estimations (0,1 à 2 mm)"};
+inline constexpr Field kLayerField{.key = kLayerName, .unit = "", .holds = Holds::Integer, .description = "couche"};
 
 // Where a report's column came from: the keys of the variant's number and of
 // the profile file's name, one of which a report gives.

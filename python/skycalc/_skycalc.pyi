@@ -115,15 +115,53 @@ class Estimates(Mapping[Key, NDArray[Any]]):
     @property
     def sources(self) -> tuple[str, ...]:
         """The sources' names, in order (one for a single source)."""
+    def to_xarray(self) -> Any:
+        """An xarray.Dataset (dimensions taille, couche; source for an ensemble)."""
+    def to_pandas(self) -> Any:
+        """A tidy pandas.DataFrame, the rows of skycalc's CSV."""
 
+# column() and view() give a skycalc.Layers (a dict subclass, skycalc/_layers.py,
+# with source, sources, to_xarray and to_pandas); typed here by their keys.
 @overload
-def column(variant: Variants | None = None, profile: Paths | None = None, *, exact: Literal[False] = False) -> Column: ...
+def column(
+    variant: Variants | None = None,
+    profile: Paths | None = None,
+    *,
+    atmosphere: str | Sequence[str] | None = None,
+    sounding: Paths | None = None,
+    top: float | str | None = None,
+    exact: Literal[False] = False,
+) -> Column: ...
 @overload
-def column(variant: Variants | None = None, profile: Paths | None = None, *, exact: Literal[True]) -> ColumnTexts: ...
+def column(
+    variant: Variants | None = None,
+    profile: Paths | None = None,
+    *,
+    atmosphere: str | Sequence[str] | None = None,
+    sounding: Paths | None = None,
+    top: float | str | None = None,
+    exact: Literal[True],
+) -> ColumnTexts: ...
 @overload
-def view(variant: Variants | None = None, profile: Paths | None = None, *, exact: Literal[False] = False) -> View: ...
+def view(
+    variant: Variants | None = None,
+    profile: Paths | None = None,
+    *,
+    atmosphere: str | Sequence[str] | None = None,
+    sounding: Paths | None = None,
+    top: float | str | None = None,
+    exact: Literal[False] = False,
+) -> View: ...
 @overload
-def view(variant: Variants | None = None, profile: Paths | None = None, *, exact: Literal[True]) -> ViewTexts: ...
+def view(
+    variant: Variants | None = None,
+    profile: Paths | None = None,
+    *,
+    atmosphere: str | Sequence[str] | None = None,
+    sounding: Paths | None = None,
+    top: float | str | None = None,
+    exact: Literal[True],
+) -> ViewTexts: ...
 class EstimateFunction(Protocol):
     """light(), radio() and sound(): one estimate for each droplet size."""
 
@@ -133,10 +171,31 @@ class EstimateFunction(Protocol):
         variant: Variants | None = None,
         profile: Paths | None = None,
         *,
+        atmosphere: str | Sequence[str] | None = None,
+        sounding: Paths | None = None,
+        top: float | str | None = None,
         exact: bool = False,
         jobs: int | None = None,
+        client: Any = None,
+        errors: Literal["raise", "skip"] = "raise",
+        chunk: int | None = None,
     ) -> Estimates: ...
 
 light: EstimateFunction
 radio: EstimateFunction
 sound: EstimateFunction
+
+# skycalc's version, as `skycalc --version` gives it.
+__version__: str
+
+class Field(TypedDict):
+    """A field of the catalogue, as _catalogue() gives it."""
+
+    key: str
+    unit: str
+    long_name: str
+    layers: bool
+    total: bool
+    total_unit: str
+
+def _catalogue() -> dict[str, tuple[Field, ...]]: ...

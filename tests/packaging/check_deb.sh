@@ -70,6 +70,14 @@ for need in "${needs[@]}"; do
   [[ ", $depends," == *", $need,"* ]] || fail "Depends lacks $need: $depends"
 done
 depends_names=" $(printf '%s' "$depends" | sed -E 's/\([^)]*\)//g; s/[|,]/ /g') "
+# The Python package suggests what its labelled results and its ensembles on
+# a cluster import when asked for.
+if [ "$package" = python3-skycalc ]; then
+  suggests="$(field Suggests)"
+  for suggestion in python3-xarray python3-pandas python3-dask python3-distributed; do
+    [[ ", $suggests," == *", $suggestion,"* ]] || fail "Suggests lacks $suggestion: $suggests"
+  done
+fi
 
 # The command line and the Python package install on a headless machine: no
 # GUI library, platform plugin, display library or font among everything

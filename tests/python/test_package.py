@@ -22,7 +22,8 @@ import skycalc
 
 BUILD = Path(os.environ["SKYCALC_BUILD"])
 STUBS = Path(skycalc.__file__).with_name("_skycalc.pyi")
-PACKAGE_FILES = {"__init__.py", "_skycalc.pyi", "py.typed", "_skycalc" + sysconfig.get_config_var("EXT_SUFFIX")}
+PACKAGE_FILES = {"__init__.py", "_layers.py", "_labels.py", "_ensemble.py", "_skycalc.pyi", "py.typed",
+                 "_skycalc" + sysconfig.get_config_var("EXT_SUFFIX")}
 ESTIMATES = {"light": skycalc.light, "radio": skycalc.radio, "sound": skycalc.sound}
 # What an array of each stub type holds.
 DTYPE_KINDS = {"Floats": "f", "Integers": "i", "Texts": "U"}
@@ -113,8 +114,14 @@ def stub_literal(name):
     raise AssertionError(f"no alias {name} in the stubs")
 
 
+def package_classes():
+    """The classes the package's own Python files define (they need no stub)."""
+    return {node.name for path in Path(skycalc.__file__).parent.glob("_*.py")
+            for node in ast.parse(path.read_text(encoding="utf-8")).body if isinstance(node, ast.ClassDef)}
+
+
 def test_stubs_name_every_public_function_and_class():
-    names = set(stub_functions()) | set(stub_classes())
+    names = set(stub_functions()) | set(stub_classes()) | package_classes()
     public = set(skycalc.__all__)
     assert public <= names
     assert {name for name in names if hasattr(skycalc, name)} == public
@@ -124,12 +131,12 @@ def test_stubs_name_every_public_function_and_class():
 def stub_functions():
     """Each function's definition in the stubs: of overloads the first, whose
     defaults are the function's; for a name declared of a callable protocol
-    its __call__, without self."""
+    its __call__, without self. The module's private functions aside."""
     functions = {}
     for node in stub_tree().body:
-        if isinstance(node, ast.FunctionDef):
+        if isinstance(node, ast.FunctionDef) and not node.name.startswith("_"):
             functions.setdefault(node.name, node)
-        elif isinstance(node, ast.AnnAssign):
+        elif isinstance(node, ast.AnnAssign) and ast.unparse(node.annotation) in stub_classes():
             protocol = stub_classes()[node.annotation.id]
             [call] = [n for n in protocol.body if isinstance(n, ast.FunctionDef) and n.name == "__call__"]
             assert call.args.args[0].arg == "self"

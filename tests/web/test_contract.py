@@ -24,6 +24,8 @@ NOT_A_NUMBER = "n'est pas une valeur en virgule flottante correcte"
 CLI_OPTIONS = ("--variant, --profile, --atmosphere, --sounding, --top, --droplet, --format, --decimal-separator, "
                "--jobs, -h, --help, -v ou --version")
 MODULE_OPTIONS = "droplet, variant, profile, atmosphere, sounding, top, exact ou jobs"
+# Python's own beside them: an ensemble on a Dask cluster.
+PYTHON_OPTIONS = "droplet, variant, profile, atmosphere, sounding, top, exact, jobs, client, errors ou chunk"
 
 
 @pytest.fixture(scope="module")
@@ -80,7 +82,7 @@ REFUSALS = [
      ["--varaint", "3", "--droplet", "0.5", "sound"], {"droplet": 0.5, "varaint": 3},
      {"droplet": 0.5, "varaint": 3}, 2, "TypeError", "Error",
      (f"option inconnue « --varaint » : {CLI_OPTIONS} attendue",
-      f"option inconnue « varaint » : {MODULE_OPTIONS} attendue",
+      f"option inconnue « varaint » : {PYTHON_OPTIONS} attendue",
       f"option inconnue « varaint » : {MODULE_OPTIONS} attendue")),
     ("a wrong kind",
      None, {"droplet": 0.5, "exact": "oui"}, {"droplet": 0.5, "exact": "oui"},
