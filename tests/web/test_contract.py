@@ -112,15 +112,26 @@ def bits(values):
     return [struct.unpack("<Q", struct.pack("<d", float(value)))[0] for value in values]
 
 
-@pytest.mark.parametrize("variant", [1, 3])
-def test_the_same_figures_everywhere(page, variant):
+SOUNDING = SOURCE / "profiles" / "sondages" / "inversion-hiver.txt"
+# Each source as the command line, Python and the browser's module name it.
+SOURCES = [
+    (["--variant", "1"], {"variant": 1}, {"variant": 1}),
+    (["--variant", "3"], {"variant": 3}, {"variant": 3}),
+    (["--atmosphere", "p835-mid-summer"], {"atmosphere": "p835-mid-summer"}, {"atmosphere": "p835-mid-summer"}),
+    (["--sounding", str(SOUNDING), "--top", "9000"], {"sounding": SOUNDING, "top": 9000},
+     {"sounding": {"name": SOUNDING.name, "text": SOUNDING.read_text(encoding="utf-8")}, "top": 9000}),
+]
+
+
+@pytest.mark.parametrize("words, arguments, options", SOURCES, ids=["variant 1", "variant 3", "atmosphere", "sounding"])
+def test_the_same_figures_everywhere(page, words, arguments, options):
     sizes = ["0.05", "0.5", "1,25", "0.1:0.3:0.1"]
-    rows = sweep_csv("--variant", str(variant), *[w for s in ["0.05", "0.5", "1.25", "0.1:0.3:0.1"]
-                                                     for w in ("--droplet", s)], "sound")
-    python = skycalc.sound(sizes, variant=variant, jobs=2)
-    module = web.call(page, "sound", {"droplet": sizes, "variant": variant})
+    rows = sweep_csv(*words, *[w for s in ["0.05", "0.5", "1.25", "0.1:0.3:0.1"] for w in ("--droplet", s)], "sound")
+    python = skycalc.sound(sizes, jobs=2, **arguments)
+    module = web.call(page, "sound", {"droplet": sizes, **options})
     assert "error" not in module, module
     assert len(python.tgoutte) == len(rows.blocks) == 6
+    assert python.source == module["source"]
     for key in rows.keys:
         expected = [bits(float(text) for text in size) for size in rows.texts(key)]
         assert [bits(size) for size in python[key]] == expected, key
