@@ -244,7 +244,7 @@ expect_no_error_box() {
 
 # The context menu of program p (pid), opened by a right click: an
 # override-redirect window of the program is mapped, tall enough for its
-# nine commands, and painted with their texts (many colours, where an empty
+# eleven entries, and painted with their texts (many colours, where an empty
 # menu has one or two). Qt does not show its menus over AT-SPI.
 menu_shown() {
   local w colours MENU_HEIGHT
