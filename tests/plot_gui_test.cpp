@@ -289,8 +289,8 @@ TEST(Plot, RealAirCurvesAreTheCommandLinesSweep)
 }
 
 // Every curve's colour stands out from the others' and from the white it is
-// drawn on: a contrast of at least 3 : 1 (as graphics need to be told
-// apart), and at least 30 apart in CIELAB (CIE76).
+// drawn on: a contrast of at least 4.5 : 1 (as a text needs, the overlay's
+// boxes being written in it), and at least 30 apart in CIELAB (CIE76).
 TEST(Plot, EachSourcesColourIsItsOwnAndReadableOnWhite)
 {
     const auto linear = [](int c) {
@@ -310,7 +310,7 @@ TEST(Plot, EachSourcesColourIsItsOwnAndReadableOnWhite)
     ASSERT_EQ(sources.size(), 1u + 3u + 1u + 7u);
     for (std::size_t a = 0; a < sources.size(); ++a) {
         const auto one = lab(sources[a].colour);
-        EXPECT_GE(1.05 / (one[3] + 0.05), 3.0) << sources[a].name;
+        EXPECT_GE(1.05 / (one[3] + 0.05), 4.5) << sources[a].name;
         for (std::size_t b = a + 1; b < sources.size(); ++b) {
             const auto other = lab(sources[b].colour);
             EXPECT_GE(std::hypot(one[0] - other[0], one[1] - other[1], one[2] - other[2]), 30.0)

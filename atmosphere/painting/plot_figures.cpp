@@ -22,11 +22,12 @@ constexpr drawing::TColor kColours[] = {drawing::Rgb(0, 0, 0), drawing::Rgb(200,
                                         drawing::Rgb(30, 70, 210), drawing::Rgb(150, 60, 170)};
 // The standard atmospheres', in the order of their table: us1976, then
 // P.835's annual, low, mid (summer, winter) and high latitudes (summer,
-// winter). Each stands out from the others and from the colours above
-// (CIE76 distance at least 30) and from white (contrast at least 3.8 : 1).
+// winter). Every colour here stands out from the others (CIE76 distance at
+// least 30) and, as a text's colour too, from white (contrast at least
+// 4.5 : 1).
 constexpr drawing::TColor kAtmosphereColours[] = {
-    drawing::Rgb(205, 100, 0), drawing::Rgb(0, 130, 130), drawing::Rgb(200, 0, 120),  drawing::Rgb(120, 120, 0),
-    drawing::Rgb(0, 120, 190), drawing::Rgb(130, 70, 30), drawing::Rgb(110, 110, 110)};
+    drawing::Rgb(180, 90, 0),  drawing::Rgb(0, 125, 125), drawing::Rgb(190, 0, 120),  drawing::Rgb(115, 115, 0),
+    drawing::Rgb(0, 115, 185), drawing::Rgb(110, 60, 30), drawing::Rgb(110, 100, 120)};
 
 }  // namespace
 
