@@ -258,6 +258,12 @@ TEST(Plot, RealAirCurvesAreTheCommandLinesSweep)
             names.push_back(window.SourceName(s));
         EXPECT_EQ(offered, names) << c.what;
         EXPECT_EQ(names.front(), "atmosphère type US 1976");
+        // Tab reaches the menu's button after the boxes, as they show.
+        for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+            if (box->text().toStdString() == (c.sources == 11 ? "variante 3" : "radiosondage inversion-hiver.txt")) {
+                EXPECT_EQ(box->nextInFocusChain(), window.AtmospheresButton()) << c.what;
+            }
+        }
         std::string curveName = window.SourceName(0);
         if (!c.overlay.empty()) {
             curveName = c.overlay;

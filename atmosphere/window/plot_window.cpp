@@ -108,10 +108,7 @@ PlotWindow::PlotWindow(PlotRequest request, QWidget* parent)
     overlay->addWidget(new QLabel(QStringLiteral("Superposer :"), this));
     sourceBoxes_.assign(curves_.SourceCount(), nullptr);
     sourceItems_.assign(curves_.SourceCount(), nullptr);
-    atmospheresButton_ = new QToolButton(this);
-    atmospheresButton_->setPopupMode(QToolButton::InstantPopup);
-    auto* atmospheres = new QMenu(atmospheresButton_);
-    atmospheresButton_->setMenu(atmospheres);
+    auto* atmospheres = new QMenu(this);
     for (std::size_t s = 1; s < curves_.SourceCount(); ++s) {
         const PlotSource& shown = curves_.SourceAt(s).shown;
         if (shown.kind == PlotSource::Kind::Atmosphere) {
@@ -131,6 +128,10 @@ PlotWindow::PlotWindow(PlotRequest request, QWidget* parent)
         sourceBoxes_[s] = box;
         overlay->addWidget(box);
     }
+    // Made after the boxes, so that Tab reaches it after them, as it shows.
+    atmospheresButton_ = new QToolButton(this);
+    atmospheresButton_->setPopupMode(QToolButton::InstantPopup);
+    atmospheresButton_->setMenu(atmospheres);
     overlay->addWidget(atmospheresButton_);
     ShowAtmospheresCount();
     overlay->addStretch(1);
