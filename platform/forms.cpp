@@ -145,19 +145,25 @@ drawing::Tip TForm::TipAt(QPoint point) const
     return hits_.At(point.x(), point.y());
 }
 
-QAction* TForm::AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run,
-                           bool enabled)
+QAction* TForm::NewCommand(std::string_view caption, std::function<void()> run)
 {
     auto* action = new QAction(ToQString(caption), this);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, this, [run = std::move(run)] {
         const numeric::Computation command;
         run();
     });
-    addAction(action);
     commands_.push_back(action);
+    return action;
+}
+
+QAction* TForm::AddCommand(std::string_view caption, const QKeySequence& shortcut, std::function<void()> run,
+                           bool enabled)
+{
+    QAction* action = NewCommand(caption, std::move(run));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setEnabled(enabled);
+    addAction(action);
     menu_.push_back(action);
     return action;
 }
@@ -167,6 +173,20 @@ void TForm::AddCommandSeparator()
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     menu_.push_back(separator);
+}
+
+QMenu* TForm::AddCommandMenu(std::string_view caption)
+{
+    auto* submenu = new QMenu(ToQString(caption), this);
+    menu_.push_back(submenu->menuAction());
+    return submenu;
+}
+
+QAction* TForm::AddSubCommand(QMenu* submenu, std::string_view caption, std::function<void()> run)
+{
+    QAction* action = NewCommand(caption, std::move(run));
+    submenu->addAction(action);
+    return action;
 }
 
 void TForm::AcceptFileDrops(std::function<void(const std::string& path)> open)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -124,7 +125,14 @@ public:
                         bool enabled = false);
     // A line between the commands added before and those added after.
     void AddCommandSeparator();
-    // The commands in the order added.
+    // A submenu of the context menu, shown as `caption` with its arrow after
+    // the commands added before it, never greyed out; its own commands are
+    // added with AddSubCommand.
+    QMenu* AddCommandMenu(std::string_view caption);
+    // A command of `submenu`, run as AddCommand's are, never greyed out.
+    QAction* AddSubCommand(QMenu* submenu, std::string_view caption, std::function<void()> run);
+    // The commands in the order added, a submenu's among them (not the
+    // submenu itself).
     const std::vector<QAction*>& Commands() const { return commands_; }
 
     // A file dropped on the form (one local file, from a file manager) is
@@ -145,11 +153,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A command run in a computation of its own, among Commands().
+    QAction* NewCommand(std::string_view caption, std::function<void()> run);
+
     TCanvas canvas_;
     drawing::HitMap hits_;
     bool clickHasPainted_ = false;
     std::vector<QAction*> commands_;
-    std::vector<QAction*> menu_;  // the commands and the separators between them
+    std::vector<QAction*> menu_;  // the commands, the separators between them and the submenus
     std::function<void(const std::string&)> openDropped_;
     std::vector<std::unique_ptr<TControl>> controls_;
 };

@@ -4,7 +4,7 @@
 // settings, beside its place: window_place.h); otherwise in the program's
 // examples of that kind, installed with it or, for a program run from its
 // build tree, in the source tree; otherwise in the home folder. Every opener
-// of a window asks here: the profiles' now, the soundings' next.
+// of a window asks here: the profiles' and the soundings'.
 #pragma once
 
 #include <optional>

@@ -307,31 +307,40 @@ TEST_F(Figures, CommandsAreGreyedOutUntilAClickPaints)
     std::vector<std::string> captions;
     for (QAction* action : form.Commands())
         captions.push_back(action->text().toStdString());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Copier les valeurs", "Copier l'image", "Enregistrer l'image…",
-                                                  "Enregistrer les valeurs…", "Tracer la courbe…", "Ouvrir un profil…",
-                                                  "Modifier le profil…", "Enregistrer le profil…", "Profil intégré"}));
+    // The atmospheres' commands, in their submenu, come after "Profil intégré".
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{
+                  "Copier les valeurs", "Copier l'image", "Enregistrer l'image…", "Enregistrer les valeurs…",
+                  "Tracer la courbe…", "Ouvrir un profil…", "Modifier le profil…", "Enregistrer le profil…",
+                  "Profil intégré", "atmosphère type US 1976", "atmosphère de référence annuelle (UIT-R P.835)",
+                  "atmosphère de référence des basses latitudes (UIT-R P.835)",
+                  "atmosphère de référence des latitudes moyennes, été (UIT-R P.835)",
+                  "atmosphère de référence des latitudes moyennes, hiver (UIT-R P.835)",
+                  "atmosphère de référence des hautes latitudes, été (UIT-R P.835)",
+                  "atmosphère de référence des hautes latitudes, hiver (UIT-R P.835)", "Ouvrir un radiosondage…"}));
     EXPECT_EQ(form.CopyValuesAction->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(form.SaveImageAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(form.OpenProfileAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    // The profile's four commands are never greyed out.
+    // The profile's twelve commands (four, the seven atmospheres', the
+    // sounding's) are never greyed out.
     const auto enabled = [&] {
         int n = 0;
         for (QAction* action : form.Commands())
             n += action->isEnabled();
         return n;
     };
-    EXPECT_EQ(enabled(), 4) << "after Entrée données, which paints nothing";
+    EXPECT_EQ(enabled(), 12) << "after Entrée données, which paints nothing";
     QGuiApplication::clipboard()->setText("avant");
     form.CopyValuesAction->trigger();  // greyed: does nothing
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
     form.Edit1->SetText("abc");
     form.Button5->Click();  // an error before anything is painted
     EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(enabled(), 4);
+    EXPECT_EQ(enabled(), 12);
     form.Button2->Click();
-    EXPECT_EQ(enabled(), 8) << "all but the plot, which draws an estimate";
+    EXPECT_EQ(enabled(), 16) << "all but the plot, which draws an estimate";
     form.Button3->Click();
-    EXPECT_EQ(enabled(), 9);
+    EXPECT_EQ(enabled(), 17);
 }
 
 // The texts of the context menu a right click at (x, y) opens, greyed ones
@@ -357,18 +366,21 @@ std::vector<std::string> ContextMenuAt(QWidget& form, QPoint at)
 TEST_F(Figures, ARightClickOutsideTheControlsOpensTheMenu)
 {
     form.show();
-    // A line (shown here as "") parts the figures' commands from the profile's.
+    // A line (shown here as "") parts the figures' commands from the profile's;
+    // the atmospheres' are in the submenu "Atmosphère type".
     const std::vector<std::string> greyed = {"-Copier les valeurs",    "-Copier l'image",
                                              "-Enregistrer l'image…",  "-Enregistrer les valeurs…",
                                              "-Tracer la courbe…",     "",
                                              "Ouvrir un profil…",      "Modifier le profil…",
-                                             "Enregistrer le profil…", "Profil intégré"};
+                                             "Enregistrer le profil…", "Profil intégré",
+                                             "Atmosphère type",        "Ouvrir un radiosondage…"};
     EXPECT_EQ(ContextMenuAt(form, {600, 300}), greyed);
     form.Button4->Click();
     EXPECT_EQ(ContextMenuAt(form, {600, 300}),
               (std::vector<std::string>{"Copier les valeurs", "Copier l'image", "Enregistrer l'image…",
                                         "Enregistrer les valeurs…", "Tracer la courbe…", "", "Ouvrir un profil…",
-                                        "Modifier le profil…", "Enregistrer le profil…", "Profil intégré"}));
+                                        "Modifier le profil…", "Enregistrer le profil…", "Profil intégré",
+                                        "Atmosphère type", "Ouvrir un radiosondage…"}));
     EXPECT_EQ(ContextMenuAt(form, {76, 40}), std::vector<std::string>{}) << "over a button";
 }
 

@@ -13,18 +13,23 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -114,14 +119,26 @@ PlotWindow* PlotOf(QObject& form)
 
 // A form of variant 3 after "Entrée données" (from a profile file when
 // `profile` is given), droplets of 0.5 mm, and the click `button`.
+// How a session's form comes to the profile in use before "Entrée données".
+struct Using {
+    std::function<void(TForm1&)> use;
+};
+
 struct Session {
     Session(platform::TButton* TForm1::*button, const std::string& profile = {}, char separator = '.')
-        : form(3, separator)
+        : Session(Using{[&](TForm1& form) {
+                      if (!profile.empty()) {
+                          EXPECT_TRUE(form.OpenProfile(profile));
+                      }
+                  }},
+                  button, separator)
+    {
+    }
+    // The same, the profile in use chosen by `use`.
+    Session(const Using& how, platform::TButton* TForm1::*button, char separator = '.') : form(3, separator)
     {
         platform::SetErrorHandler([this](const std::string& m) { errors.push_back(m); });
-        if (!profile.empty()) {
-            EXPECT_TRUE(form.OpenProfile(profile));
-        }
+        how.use(form);
         form.Button1->Click();
         form.Edit1->SetText(separator == ',' ? "0,5" : "0.5");
         (form.*button)->Click();
@@ -195,6 +212,116 @@ TEST(Plot, CurvesAreTheCommandLinesSweep)
             EXPECT_LE(std::abs(curve->y[k] - value), std::abs(value) * 1e-15) << where << " size " << k;
         }
         EXPECT_TRUE(session.errors.empty());
+    }
+}
+
+// Real air: a standard atmosphere overlaid through the window's menu of
+// them, one in use, a sounding opened overlaid through its box; each curve
+// the command line's figures of the same source.
+TEST(Plot, RealAirCurvesAreTheCommandLinesSweep)
+{
+    const std::string sounding = kExamples + "/sondages/inversion-hiver.txt";
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> use;
+        std::string overlay;  // the source shown besides the column in use; none: the column's curve
+        std::vector<std::string_view> commandLine;
+        std::size_t sources;  // the window's sources
+    } cases[] = {
+        {"an atmosphere overlaid",
+         [](TForm1&) {},
+         "atmosphère de référence des latitudes moyennes, été (UIT-R P.835)",
+         {"--atmosphere", "p835-mid-summer", "sound"},
+         11},
+        {"an atmosphere in use",
+         [](TForm1& form) { form.UseAtmosphere("p835-high-winter"); },
+         {},
+         {"--atmosphere", "p835-high-winter", "sound"},
+         11},
+        {"a sounding opened",
+         [&](TForm1& form) { EXPECT_TRUE(form.OpenSounding(sounding)); },
+         "radiosondage inversion-hiver.txt",
+         {"--sounding", sounding, "sound"},
+         12},
+    };
+    for (const Case& c : cases) {
+        Session session(Using{c.use}, &TForm1::Button5);
+        PlotWindow& window = session.Open();
+        ASSERT_EQ(window.SourceCount(), c.sources) << c.what;
+        QMenu* atmospheres = window.AtmospheresButton()->menu();
+        ASSERT_NE(atmospheres, nullptr);
+        std::vector<std::string> offered;
+        for (QAction* item : atmospheres->actions())
+            offered.push_back(item->text().toStdString());
+        std::vector<std::string> names;
+        for (std::size_t s = window.SourceCount() - 7; s < window.SourceCount(); ++s)
+            names.push_back(window.SourceName(s));
+        EXPECT_EQ(offered, names) << c.what;
+        EXPECT_EQ(names.front(), "atmosphère type US 1976");
+        // Tab reaches the menu's button after the boxes, as they show.
+        for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+            if (box->text().toStdString() == (c.sources == 11 ? "variante 3" : "radiosondage inversion-hiver.txt")) {
+                EXPECT_EQ(box->nextInFocusChain(), window.AtmospheresButton()) << c.what;
+            }
+        }
+        std::string curveName = window.SourceName(0);
+        if (!c.overlay.empty()) {
+            curveName = c.overlay;
+            for (QAction* item : atmospheres->actions())
+                if (item->text().toStdString() == c.overlay)
+                    item->trigger();
+            for (QCheckBox* box : window.findChildren<QCheckBox*>())
+                if (box->text().toStdString() == c.overlay)
+                    box->click();
+            session.Wait();
+        } else {
+            EXPECT_EQ(window.ValuesCsv(), CommandLineCsv(c.commandLine)) << c.what;
+        }
+        // The menu's button counts the atmospheres overlaid.
+        EXPECT_EQ(window.AtmospheresButton()->text().toStdString(),
+                  c.overlay.starts_with("atmosphère") ? "&Atmosphères types (1)" : "&Atmosphères types");
+        const platform::PlotData data = window.Data();
+        ASSERT_EQ(data.curves.size(), c.overlay.empty() ? 1u : 2u) << c.what;
+        const platform::PlotCurve& curve = data.curves.back();
+        EXPECT_EQ(curve.name, curveName) << c.what;
+        const std::vector<std::string> cells = Column(CommandLineCsv(c.commandLine), window.Choice());
+        ASSERT_EQ(cells.size(), 191u) << c.what;
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            const double value = Read(cells[k]);
+            EXPECT_LE(std::abs(curve.y[k] - value), std::abs(value) * 1e-15) << c.what << " size " << k;
+        }
+        EXPECT_TRUE(session.errors.empty()) << c.what;
+    }
+}
+
+// Every curve's colour stands out from the others' and from the white it is
+// drawn on: a contrast of at least 4.5 : 1 (as a text needs, the overlay's
+// boxes being written in it), and at least 30 apart in CIELAB (CIE76).
+TEST(Plot, EachSourcesColourIsItsOwnAndReadableOnWhite)
+{
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto lab = [&](drawing::TColor colour) {
+        const double r = linear(drawing::RedOf(colour)), g = linear(drawing::GreenOf(colour)),
+                     b = linear(drawing::BlueOf(colour));
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                     z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+        const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+        return std::array<double, 4>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)), y};
+    };
+    const std::vector<atmosphere::PlotSource> sources =
+        atmosphere::PlotSources(atmosphere::ProfileSource::BuiltIn(1), atmosphere::ProfileSource::File("a.csv"));
+    ASSERT_EQ(sources.size(), 1u + 3u + 1u + 7u);
+    for (std::size_t a = 0; a < sources.size(); ++a) {
+        const auto one = lab(sources[a].colour);
+        EXPECT_GE(1.05 / (one[3] + 0.05), 4.5) << sources[a].name;
+        for (std::size_t b = a + 1; b < sources.size(); ++b) {
+            const auto other = lab(sources[b].colour);
+            EXPECT_GE(std::hypot(one[0] - other[0], one[1] - other[1], one[2] - other[2]), 30.0)
+                << sources[a].name << " / " << sources[b].name;
+        }
     }
 }
 

@@ -6,7 +6,8 @@
 // shows them.
 //
 // The window's form has one built-in variant, its program's; the page's
-// column list chooses among the three. Choosing another variant is, for the
+// column list chooses among the three, the standard atmospheres and the
+// files opened. Choosing another variant is, for the
 // form, opening that variant's profile: the column stays the one "Entrée
 // données" filled, and the title says so, until the next "Entrée données".
 #include "atmosphere/model/profile.h"
@@ -15,6 +16,7 @@
 #include "atmosphere/report/csv.h"
 #include "atmosphere/session/column_in_use.h"
 #include "atmosphere/session/column_source.h"
+#include "atmosphere/session/opened_text.h"
 #include "numeric/computation.h"
 #include "drawing/canvas.h"
 #include "drawing/png_text.h"
@@ -113,6 +115,18 @@ val RectValue(const drawing::Rect& place)
     rect.set("width", place.width);
     rect.set("height", place.height);
     return rect;
+}
+
+// The kind of a source as the page names it.
+std::string KindName(const atmosphere::ProfileSource& source)
+{
+    switch (source.kind) {
+    case atmosphere::ProfileSource::Kind::BuiltIn: return "variante";
+    case atmosphere::ProfileSource::Kind::File: return "profil";
+    case atmosphere::ProfileSource::Kind::Atmosphere: return "atmosphere";
+    case atmosphere::ProfileSource::Kind::Sounding: return "sondage";
+    }
+    return {};
 }
 
 val Rows(const std::vector<std::vector<std::string>>& rows)
@@ -277,6 +291,33 @@ public:
         });
     }
 
+    // A file opened or dropped on the page, its kind told by its content
+    // (session/opened_text.h): a profile file, else a sounding, made the
+    // profile in use as the window's "Ouvrir un profil…" and "Ouvrir un
+    // radiosondage…" do: {kind, warnings} (kind "profil" or "sondage"), or
+    // {error}, nothing changed on an error.
+    val UseFileText(const std::string& name, const std::string& text)
+    {
+        return Answered([&](val& answer) {
+            const numeric::Computation reading;
+            const session::ResolvedSource resolved = session::ResolveOpenedText(name, text, separator_);
+            column_->UseProfile(resolved.profile, resolved.source);
+            answer.set("kind", KindName(resolved.source));
+            answer.set("warnings", TextArray(resolved.warnings));
+        });
+    }
+
+    // The standard atmosphere of `key` made the profile in use, as the
+    // window's "Atmosphère type" commands do: {} or {error}, nothing changed
+    // on an error (an unknown key, refused naming the keys).
+    val UseAtmosphere(const std::string& key)
+    {
+        return Answered([&](val&) {
+            const session::ResolvedSource resolved = session::Resolve(session::AtmosphereSource{key}, separator_);
+            column_->UseProfile(resolved.profile, resolved.source);
+        });
+    }
+
     // "Profil intégré": the built-in profile of the variant in use.
     void UseBuiltIn() { UseVariant(column_->Variant()); }
 
@@ -290,17 +331,21 @@ public:
     }
 
     // Where the column painted and the profile in use come from: {column,
-    // columnVariant, columnFile, source, sourceVariant, sourceFile, variant,
-    // pending}, names as the command line's (a variant 0 for a file), and
+    // columnKind, columnVariant, columnFile, source, sourceKind,
+    // sourceVariant, sourceFile, variant, pending}, names as the command
+    // line's, kinds "variante", "profil", "atmosphere" or "sondage" (a
+    // variant 0 for all but the first; the file an atmosphere's key), and
     // the form's variant.
     val Sources() const
     {
         const atmosphere::ProfileSource& column = Painted().ColumnSource();
         val sources = val::object();
         sources.set("column", atmosphere::SourceName(column));
+        sources.set("columnKind", KindName(column));
         sources.set("columnVariant", column.variant);
         sources.set("columnFile", column.file);
         sources.set("source", atmosphere::SourceName(column_->Source()));
+        sources.set("sourceKind", KindName(column_->Source()));
         sources.set("sourceVariant", column_->Source().variant);
         sources.set("sourceFile", column_->Source().file);
         sources.set("variant", column_->Variant());
@@ -338,6 +383,8 @@ EMSCRIPTEN_BINDINGS(skycalc_page_form)
         .function("clickCsv", &PageForm::ClickCsv)
         .function("pictureFile", &PageForm::PictureFile)
         .function("useProfileText", &PageForm::UseProfileText)
+        .function("useFileText", &PageForm::UseFileText)
+        .function("useAtmosphere", &PageForm::UseAtmosphere)
         .function("useBuiltIn", &PageForm::UseBuiltIn)
         .function("useVariant", &PageForm::UseVariant)
         .function("profileFile", &PageForm::ProfileFile)

@@ -1,10 +1,13 @@
 // What the page's plot dialog takes from the module rather than deciding it
 // itself, as the window's plot takes it from atmosphere/painting/plot_figures:
 // the figures it offers and their names, the layers of a figure, its title and
-// axes, the curves' sources with their names and colours, and the names a
-// saved plot is offered.
+// axes, the curves' sources (the variants, the profile opened, the standard
+// atmospheres) with their names and colours, and the names a saved plot is
+// offered.
 #include "atmosphere/painting/plot_figures.h"
+#include "atmosphere/air/standard_atmospheres.h"
 #include "atmosphere/catalogue/catalogue.h"
+#include "atmosphere/session/column_source.h"
 #include "web/answers.h"
 #include "web/field_values.h"
 
@@ -15,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+namespace session = atmosphere::session;
 using emscripten::val;
 
 namespace skycalc_web {
@@ -56,7 +60,8 @@ val ChoiceValue(const atmosphere::PlotChoice& choice)
     return value;
 }
 
-// {figures: [{estimate, panel, name}], colours, imageName, valuesName, sweep}
+// {figures: [{estimate, panel, name, key}], imageName, valuesName, sweep}:
+// `key` the figure's key in the estimates' results.
 val PlotFigures(const val& captions)
 {
     return ValueAnswer([&] {
@@ -65,6 +70,7 @@ val PlotFigures(const val& captions)
             val item = ChoiceValue({figure.estimate, figure.panel, 0});
             item.delete_("layer");
             item.set("name", figure.name);
+            item.set("key", std::string(atmosphere::PanelField(figure.estimate, figure.panel).key));
             figures.call<void>("push", item);
         }
         val value = val::object();
@@ -110,36 +116,78 @@ val PlotFirstChoice(const std::string& estimate)
     return ValueAnswer([&] { return ChoiceValue(atmosphere::FirstChoice(EstimateOfName(estimate))); });
 }
 
-// The curves' sources: the column in use (its options { variant } or
-// { profile: { name } }), the three variants, the profile opened (null for
-// none): [{name, colour}], colours "#rrggbb".
+// Where a column's options ({ variant }, { profile: { name } }, { atmosphere },
+// { sounding: { name } }) fill it from; an atmosphere no one knows is refused
+// naming the keys.
 atmosphere::ProfileSource SourceOfOptions(const val& options)
 {
-    if (options["profile"].typeOf().as<std::string>() == "object" && options["profile"]["name"].isString())
+    const auto named = [&](const char* option) {
+        return options[option].typeOf().as<std::string>() == "object" && options[option]["name"].isString();
+    };
+    if (named("profile"))
         return atmosphere::ProfileSource::File(options["profile"]["name"].as<std::string>());
+    if (named("sounding"))
+        return atmosphere::ProfileSource::Sounding(options["sounding"]["name"].as<std::string>());
+    if (options["atmosphere"].isString()) {
+        const std::string key = options["atmosphere"].as<std::string>();
+        const atmosphere::StandardAtmosphere* found = atmosphere::FindStandardAtmosphere(key);
+        if (found == nullptr)
+            throw session::SourceError(session::UnknownAtmosphereMessage(key));
+        return atmosphere::ProfileSource::Atmosphere(found->key, found->name);
+    }
     const val variant = options["variant"];
     return atmosphere::ProfileSource::BuiltIn(variant.isNumber() ? variant.as<int>() : 1);
 }
 
+const char* KindName(atmosphere::PlotSource::Kind kind)
+{
+    switch (kind) {
+    case atmosphere::PlotSource::Kind::ColumnInUse: return "column";
+    case atmosphere::PlotSource::Kind::Variant: return "variant";
+    case atmosphere::PlotSource::Kind::Opened: return "opened";
+    case atmosphere::PlotSource::Kind::Atmosphere: return "atmosphere";
+    }
+    return "";
+}
+
+// The curves' sources of the column in use (its options) and the profile
+// opened (its options, or a profile file's name; null for none), in the
+// window's order: [{name, colour, kind, options}], colours "#rrggbb", kind
+// "column", "variant", "opened" or "atmosphere", options those of a
+// variant's or an atmosphere's column (the page gives its own for the
+// column in use and the profile opened).
 val PlotSources(const val& inUse, const val& opened)
 {
     return ValueAnswer([&] {
         std::optional<atmosphere::ProfileSource> file;
         if (opened.isString())
             file = atmosphere::ProfileSource::File(opened.as<std::string>());
+        else if (opened.typeOf().as<std::string>() == "object" && !opened.isNull())
+            file = SourceOfOptions(opened);
         val sources = val::array();
         for (const atmosphere::PlotSource& source : atmosphere::PlotSources(SourceOfOptions(inUse), file)) {
             val item = val::object();
             item.set("name", source.name);
             item.set("colour", atmosphere::HexColour(source.colour));
+            item.set("kind", std::string(KindName(source.kind)));
+            val options = val::object();
+            if (source.kind == atmosphere::PlotSource::Kind::Variant)
+                options.set("variant", source.variant);
+            if (source.kind == atmosphere::PlotSource::Kind::Atmosphere)
+                options.set("atmosphere", source.atmosphere);
+            item.set("options", options);
             sources.call<void>("push", item);
         }
         return sources;
     });
 }
 
-// "variante 3" or "profil brouillard.csv", of a column's options.
-std::string SourceName(const val& options) { return atmosphere::SourceName(SourceOfOptions(options)); }
+// "variante 3", "profil brouillard.csv", "atmosphère type US 1976" or
+// "radiosondage 07145.txt", of a column's options.
+val SourceName(const val& options)
+{
+    return ValueAnswer([&] { return val(atmosphere::SourceName(SourceOfOptions(options))); });
+}
 
 }  // namespace
 }  // namespace skycalc_web

@@ -9,9 +9,12 @@
 //   r.total['son10000hz']       // Float64Array, one total per size
 //   r.taille, r.tgoutte, r.source
 //
-// Options: `variant` (1, 2 or 3; 1 when neither it nor a profile is given) or
-// `profile` ({ name, text }: the text of a profile file, read and checked as
-// `skycalc --profile` reads a file); for the estimates `droplet` (a number, a
+// Options: `variant` (1, 2 or 3; 1 when no source is given), `profile`
+// ({ name, text }: the text of a profile file, read and checked as
+// `skycalc --profile` reads a file), `atmosphere` (a standard atmosphere's
+// key, as sc.atmospheres() lists them) or `sounding` ({ name, text }: a
+// sounding file's text, of either kind, with `top` in metres if given), one
+// of them; for the estimates `droplet` (a number, a
 // text with "." or "," as its decimal mark, or an array of them, in
 // millimetres); `exact: true` for the exact texts of `skycalc --exact` in
 // place of numbers. column() and view() give {key: Float64Array of 20}.
@@ -122,6 +125,8 @@ function resultOf(name, answer) {
 //   sc.plotFigures(captions), sc.plotChoiceTexts(captions, choice),
 //   sc.plotFirstChoice('sound'), sc.plotSources(inUse, opened), sc.sourceName(options)
 //                        what a plot shows, named and coloured as the window's plot
+//   sc.atmospheres()     the standard atmospheres: [{ key, name }], each key one
+//                        the `atmosphere` option takes
 function textOption(value, what) {
   if (typeof value !== 'string')
     throw new TypeError(`${what} incorrect : un texte attendu, pas « ${typeof value} »`);
@@ -151,7 +156,8 @@ function catalogueFunctions(core) {
     plotChoiceTexts: (captions, choice) => valueOf(core.plotChoiceTexts(captions, choice)),
     plotFirstChoice: (estimate) => valueOf(core.plotFirstChoice(text(estimate, 'estimation'))),
     plotSources: (inUse, opened = null) => valueOf(core.plotSources(inUse, opened)),
-    sourceName: (options) => core.sourceName(options ?? {}),
+    sourceName: (options) => valueOf(core.sourceName(options ?? {})),
+    atmospheres: () => valueOf(core.atmospheres()).atmospheres,
   };
 }
 

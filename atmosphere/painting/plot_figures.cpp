@@ -1,12 +1,16 @@
 #include "atmosphere/painting/plot_figures.h"
 
+#include "atmosphere/air/standard_atmospheres.h"
 #include "atmosphere/catalogue/catalogue.h"
 #include "atmosphere/painting/figure_texts.h"
+#include "numeric/check.h"
 #include "numeric/numtext.h"
 #include "numeric/trimmed.h"
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <span>
 
 namespace atmosphere {
 namespace {
@@ -16,6 +20,14 @@ constexpr Estimate kEstimates[] = {Estimate::Light, Estimate::Radio, Estimate::S
 // The curves' colours: the column in use, variants 1 to 3, the profile opened.
 constexpr drawing::TColor kColours[] = {drawing::Rgb(0, 0, 0), drawing::Rgb(200, 30, 30), drawing::Rgb(20, 130, 40),
                                         drawing::Rgb(30, 70, 210), drawing::Rgb(150, 60, 170)};
+// The standard atmospheres', in the order of their table: us1976, then
+// P.835's annual, low, mid (summer, winter) and high latitudes (summer,
+// winter). Every colour here stands out from the others (CIE76 distance at
+// least 30) and, as a text's colour too, from white (contrast at least
+// 4.5 : 1).
+constexpr drawing::TColor kAtmosphereColours[] = {
+    drawing::Rgb(180, 90, 0),  drawing::Rgb(0, 125, 125), drawing::Rgb(190, 0, 120),  drawing::Rgb(115, 115, 0),
+    drawing::Rgb(0, 115, 185), drawing::Rgb(110, 60, 30), drawing::Rgb(110, 100, 120)};
 
 }  // namespace
 
@@ -107,11 +119,20 @@ std::vector<DropletReading> PlotSizes(char separator)
 
 std::vector<PlotSource> PlotSources(const ProfileSource& columnInUse, const std::optional<ProfileSource>& opened)
 {
-    std::vector<PlotSource> sources{{"colonne en usage (" + SourceName(columnInUse) + ")", kColours[0]}};
+    using Kind = PlotSource::Kind;
+    std::vector<PlotSource> sources{
+        {"colonne en usage (" + SourceName(columnInUse) + ")", kColours[0], Kind::ColumnInUse, 0, {}}};
     for (int variant = 1; variant <= 3; ++variant)
-        sources.push_back({SourceName(ProfileSource::BuiltIn(variant)), kColours[variant]});
-    if (opened)
-        sources.push_back({SourceName(*opened), kColours[4]});
+        sources.push_back({SourceName(ProfileSource::BuiltIn(variant)), kColours[variant], Kind::Variant, variant, {}});
+    if (opened && opened->kind != ProfileSource::Kind::Atmosphere)
+        sources.push_back({SourceName(*opened), kColours[4], Kind::Opened, 0, {}});
+    const std::span<const StandardAtmosphere> atmospheres = StandardAtmospheres();
+    SKYCALC_CHECK(atmospheres.size() == std::size(kAtmosphereColours), "a colour for each standard atmosphere");
+    for (std::size_t k = 0; k < atmospheres.size(); ++k) {
+        const StandardAtmosphere& atmosphere = atmospheres[k];
+        sources.push_back({SourceName(ProfileSource::Atmosphere(atmosphere.key, atmosphere.name)),
+                           kAtmosphereColours[k], Kind::Atmosphere, 0, std::string(atmosphere.key)});
+    }
     return sources;
 }
 

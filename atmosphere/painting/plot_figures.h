@@ -90,11 +90,17 @@ PlotTexts PlotTextsOf(const EstimateCaptions& captions, const PlotChoice& choice
 inline constexpr char kPlotSweep[] = "0.1:2:0.01";
 std::vector<DropletReading> PlotSizes(char separator);
 
-// A curve's source: the column in use, then on demand variants 1 to 3, then
-// the profile opened (where there is one), each with its name and colour.
+// A curve's source: the column in use, then on demand variants 1 to 3, the
+// profile opened (where there is one: a file's, a sounding's; an atmosphere
+// in use is among the next), then the standard atmospheres in the order of
+// their table, each with its name and a colour of its own, readable on white.
 struct PlotSource {
+    enum class Kind { ColumnInUse, Variant, Opened, Atmosphere };
     std::string name;  // "colonne en usage (variante 3)", "variante 1", "profil brouillard.csv"
     drawing::TColor colour;
+    Kind kind = Kind::ColumnInUse;
+    int variant = 0;         // a variant's number
+    std::string atmosphere;  // an atmosphere's key
 };
 std::vector<PlotSource> PlotSources(const ProfileSource& columnInUse, const std::optional<ProfileSource>& opened);
 // "#RRGGBB".

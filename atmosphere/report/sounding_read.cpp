@@ -235,6 +235,13 @@ Sounding ReadSounding(std::string_view bytes, std::string_view fileName, char de
     return Levels(table, fileName, decimalSeparator).Read();
 }
 
+bool IsSoundingText(std::string_view bytes)
+{
+    std::string_view text;
+    return CheckFileText(bytes, kMaxSoundingBytes, text).kind == TextFault::None &&
+           (IsSoundingCsv(text) || IsSoundingListing(text));
+}
+
 Sounding ReadSoundingFile(const std::string& path, char decimalSeparator)
 {
     const os::FileBytes file = os::ReadFileBytes(path, kMaxSoundingBytes);

@@ -30,6 +30,10 @@ inline constexpr std::size_t kMaxSoundingBytes = 1000000;
 // kMinimumSoundingLevels levels with a temperature.
 Sounding ReadSounding(std::string_view bytes, std::string_view fileName, char decimalSeparator = '.');
 
+// Whether `bytes` begin as a sounding file of either kind: a text whose
+// header is a listing's or a CSV of levels' (its levels not read).
+bool IsSoundingText(std::string_view bytes);
+
 // Reads the sounding file at `path`, as ReadSounding does; a file that cannot
 // be read raises SoundingError with the system's reason.
 Sounding ReadSoundingFile(const std::string& path, char decimalSeparator = '.');

@@ -1,5 +1,6 @@
 #include "atmosphere/window/form.h"
 
+#include "atmosphere/air/standard_atmospheres.h"
 #include "atmosphere/model/droplets.h"
 #include "atmosphere/report/csv.h"
 #include "atmosphere/report/profile_read.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDateTime>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -33,6 +35,9 @@ namespace {
 // the example profiles: installed in share/skycalc/profiles, or the source
 // tree's profiles/ for a program of the build tree.
 const platform::OpenedKind kProfiles{"profils/dossier", "skycalc/profiles", "profiles"};
+// The soundings' dialog, likewise: its own last folder, the example
+// soundings in the profiles' folder sondages/.
+const platform::OpenedKind kSoundings{"radiosondages/dossier", "skycalc/profiles/sondages", "profiles/sondages"};
 
 struct ButtonLayout {
     platform::TButton* TForm1::*field;
@@ -92,6 +97,12 @@ TForm1::TForm1(int variant, char decimalSeparator)
         "Enregistrer le profil…", {}, [this] { SaveProfile(); }, true);
     BuiltInProfileAction = AddCommand(
         "Profil intégré", {}, [this] { UseBuiltInProfile(); }, true);
+    AtmosphereMenu = AddCommandMenu("Atmosphère type");
+    for (const StandardAtmosphere& atmosphere : StandardAtmospheres())
+        AtmosphereActions.push_back(AddSubCommand(AtmosphereMenu, atmosphere.name,
+                                                  [this, key = std::string(atmosphere.key)] { UseAtmosphere(key); }));
+    OpenSoundingAction = AddCommand(
+        "Ouvrir un radiosondage…", {}, [this] { ChooseSounding(); }, true);
     AcceptFileDrops([this](const std::string& path) { OpenProfile(path); });
 
     platform::SetAccessibleTable(this, [this] {
@@ -249,11 +260,19 @@ void TForm1::ChooseProfile()
         OpenProfile(*path);
 }
 
+void TForm1::ChooseSounding()
+{
+    const platform::OpenRequest request{"Ouvrir un radiosondage", "Radiosondages (*.txt *.csv);;Tous les fichiers (*)",
+                                        platform::StartFolder(*this, kSoundings)};
+    if (const std::optional<std::string> path = platform::AskFileToOpen(this, request); path && !path->empty())
+        OpenSounding(*path);
+}
+
 QDialog* TForm1::EditProfile()
 {
     const std::string name = column_.SuggestedProfileName();
     const ProfileSource& source = Source();
-    const std::string shown = source.IsBuiltIn() ? "variante " + std::to_string(source.variant) : source.file;
+    const std::string shown = source.IsBuiltIn() ? "variante " + std::to_string(source.variant) : TitleName(source);
     session::ProfileTable table;
     try {
         table = session::ProfileTableOf(column_.ProfileFile(), name, decimalSeparator_);
@@ -272,22 +291,42 @@ QDialog* TForm1::EditProfile()
     return editor;
 }
 
-bool TForm1::OpenProfile(const std::string& path)
+bool TForm1::UseSource(const session::SourceChoice& choice)
 {
     session::ResolvedSource resolved;
     try {
         // A computation of its own: the program's start opens its profile
         // from the event loop, outside any click or command.
         const numeric::Computation reading;
-        resolved = session::Resolve(session::FileSource{path}, decimalSeparator_);
+        resolved = session::Resolve(choice, decimalSeparator_);
     } catch (const numeric::Exception& e) {
         platform::ShowException(e.Message());
         return false;
+    } catch (const session::RequestError& e) {
+        platform::ShowException(e.what());
+        return false;
     }
-    platform::OpenedFrom(*this, kProfiles, path);
     UseProfile(resolved);
     return true;
 }
+
+bool TForm1::OpenProfile(const std::string& path)
+{
+    if (!UseSource(session::FileSource{path}))
+        return false;
+    platform::OpenedFrom(*this, kProfiles, path);
+    return true;
+}
+
+bool TForm1::OpenSounding(const std::string& path)
+{
+    if (!UseSource(session::SoundingSource{path, std::nullopt, std::nullopt}))
+        return false;
+    platform::OpenedFrom(*this, kSoundings, path);
+    return true;
+}
+
+void TForm1::UseAtmosphere(const std::string& key) { UseSource(session::AtmosphereSource{key}); }
 
 void TForm1::UseProfile(const Profile& profile, const ProfileSource& source)
 {

@@ -17,9 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QDialog;
+class QMenu;
 
 namespace atmosphere {
 
@@ -58,6 +60,8 @@ public:
     // "Entrée données".
     Profile ProfileInUse() const;
     const ProfileSource& Source() const { return column_.Source(); }
+    // Where the column came from: the profile in use at the last "Entrée données".
+    const ProfileSource& ColumnSource() const { return column_.ColumnSource(); }
 
     // The context menu's commands: the figures of the last click that painted
     // as tab-separated text with the picture, the picture alone, and files.
@@ -70,11 +74,16 @@ public:
     QAction* PlotAction;  // "Tracer la courbe…", Ctrl+T
     // The profile's commands, never greyed out: a file to fill the column
     // from, the profile in use changed in a table, the profile in use
-    // written to a file, the variant's own again.
-    QAction* OpenProfileAction;     // "Ouvrir un profil…", Ctrl+O
-    QAction* EditProfileAction;     // "Modifier le profil…", Ctrl+M
-    QAction* SaveProfileAction;     // "Enregistrer le profil…"
-    QAction* BuiltInProfileAction;  // "Profil intégré"
+    // written to a file, the variant's own again, a standard atmosphere's
+    // (one command each, named as the atmosphere, in the "Atmosphère type"
+    // submenu), a radiosonde sounding's read from its file.
+    QAction* OpenProfileAction;               // "Ouvrir un profil…", Ctrl+O
+    QAction* EditProfileAction;               // "Modifier le profil…", Ctrl+M
+    QAction* SaveProfileAction;               // "Enregistrer le profil…"
+    QAction* BuiltInProfileAction;            // "Profil intégré"
+    QMenu* AtmosphereMenu;                    // "Atmosphère type ▸"
+    std::vector<QAction*> AtmosphereActions;  // in the order of StandardAtmospheres()
+    QAction* OpenSoundingAction;              // "Ouvrir un radiosondage…"
 
     void CopyValues();
     void CopyImage();
@@ -86,6 +95,9 @@ public:
     // Asks for a profile file, then opens it. The file dialog starts where
     // the last profile was opened from, or in the example profiles' folder.
     void ChooseProfile();
+    // Asks for a sounding file, then opens it. The file dialog starts where
+    // the last sounding was opened from, or in the example soundings' folder.
+    void ChooseSounding();
     // The profile in use as a table in a dialog of its own (profile_editor.h),
     // returned; it lives until it is closed. Accepted, the table becomes the
     // profile in use as an opened file does, named after the file the profile
@@ -99,6 +111,15 @@ public:
     // file dropped on the window and one named on the program's command line
     // are opened here too.
     bool OpenProfile(const std::string& path);
+    // Reads the sounding file at `path` (either kind, told by its content),
+    // makes it a profile up to the column's default top and that profile the
+    // one in use, as OpenProfile does a profile file's. A sounding refused
+    // shows the reader's message in the error box and changes nothing.
+    // Returns whether the sounding was opened.
+    bool OpenSounding(const std::string& path);
+    // Makes the standard atmosphere of `key` the profile in use, named by
+    // the atmosphere in the title.
+    void UseAtmosphere(const std::string& key);
     // Makes a checked profile the one in use, named by its source in the title.
     void UseProfile(const Profile& profile, const ProfileSource& source);
     // The same for a profile read, whose implausible values are then said
@@ -124,6 +145,10 @@ public:
     std::string ValuesCsv() const;
 
 private:
+    // Resolves `choice` through the session and makes its profile the one in
+    // use; a refusal shows in the error box and changes nothing. Returns
+    // whether the profile is in use.
+    bool UseSource(const session::SourceChoice& choice);
     // Computes a click's figures and paints them as they come.
     void PaintFigures(Estimate estimate, const platform::TButton* button);
     // Keeps a click's figures, if it painted any, for the commands and the

@@ -8,13 +8,18 @@ PlotCurves::PlotCurves(const LayerColumn& column, const ProfileSource& columnSou
                        const std::optional<Profile>& opened, const ProfileSource& openedSource, char separator)
     : separator_(separator), sizes_(PlotSizes(separator))
 {
-    const std::vector<PlotSource> shown =
-        PlotSources(columnSource, opened ? std::optional<ProfileSource>(openedSource) : std::nullopt);
-    sources_.push_back({shown[0], session::GivenColumn{column, columnSource}, true});
-    for (int variant = 1; variant <= 3; ++variant)
-        sources_.push_back({shown[static_cast<std::size_t>(variant)], session::VariantSource{variant}, false});
-    if (opened)
-        sources_.push_back({shown[4], session::GivenProfile{*opened, openedSource}, false});
+    for (PlotSource& shown :
+         PlotSources(columnSource, opened ? std::optional<ProfileSource>(openedSource) : std::nullopt)) {
+        session::SourceChoice choice;
+        switch (shown.kind) {
+        case PlotSource::Kind::ColumnInUse: choice = session::GivenColumn{column, columnSource}; break;
+        case PlotSource::Kind::Variant: choice = session::VariantSource{shown.variant}; break;
+        case PlotSource::Kind::Opened: choice = session::GivenProfile{*opened, openedSource}; break;
+        case PlotSource::Kind::Atmosphere: choice = session::AtmosphereSource{shown.atmosphere}; break;
+        }
+        const bool visible = shown.kind == PlotSource::Kind::ColumnInUse;
+        sources_.push_back({std::move(shown), std::move(choice), visible});
+    }
 }
 
 void PlotCurves::ComputeMissing(Estimate estimate, std::function<void()> changed)

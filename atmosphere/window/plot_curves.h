@@ -1,6 +1,6 @@
 // The plot window's curves, without any widget: the sources a curve may come
-// from (the column in use, the three variants, the profile opened), which are
-// shown, and each source's figures of an estimate for the plot's sizes,
+// from (the column in use, the three variants, the profile opened, the
+// standard atmospheres), which are shown, and each source's figures of an estimate for the plot's sizes,
 // gathered through the session's request on its threads while the window
 // goes on.
 #pragma once

@@ -15,9 +15,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -98,17 +101,39 @@ PlotWindow::PlotWindow(PlotRequest request, QWidget* parent)
     choices->addWidget(logBox_);
     layout->addLayout(choices);
 
+    // The variants and the profile opened, a box each in their colour; the
+    // standard atmospheres, whose names are long, in a menu of their own,
+    // each with a patch of its colour.
     auto* overlay = new QHBoxLayout;
     overlay->addWidget(new QLabel(QStringLiteral("Superposer :"), this));
+    sourceBoxes_.assign(curves_.SourceCount(), nullptr);
+    sourceItems_.assign(curves_.SourceCount(), nullptr);
+    auto* atmospheres = new QMenu(this);
     for (std::size_t s = 1; s < curves_.SourceCount(); ++s) {
-        auto* box = new QCheckBox(platform::ToQString(SourceName(s)), this);
+        const PlotSource& shown = curves_.SourceAt(s).shown;
+        if (shown.kind == PlotSource::Kind::Atmosphere) {
+            QPixmap patch(12, 12);
+            patch.fill(QtColour(shown.colour));
+            QAction* item = atmospheres->addAction(QIcon(patch), platform::ToQString(shown.name));
+            item->setCheckable(true);
+            connect(item, &QAction::toggled, this, [this, s](bool on) { ShowSource(s, on); });
+            sourceItems_[s] = item;
+            continue;
+        }
+        auto* box = new QCheckBox(platform::ToQString(shown.name), this);
         QPalette palette = box->palette();
-        palette.setColor(QPalette::WindowText, QtColour(curves_.SourceAt(s).shown.colour));
+        palette.setColor(QPalette::WindowText, QtColour(shown.colour));
         box->setPalette(palette);
         connect(box, &QCheckBox::toggled, this, [this, s](bool on) { ShowSource(s, on); });
-        sourceBoxes_.push_back(box);
+        sourceBoxes_[s] = box;
         overlay->addWidget(box);
     }
+    // Made after the boxes, so that Tab reaches it after them, as it shows.
+    atmospheresButton_ = new QToolButton(this);
+    atmospheresButton_->setPopupMode(QToolButton::InstantPopup);
+    atmospheresButton_->setMenu(atmospheres);
+    overlay->addWidget(atmospheresButton_);
+    ShowAtmospheresCount();
     overlay->addStretch(1);
     progress_->setAccessibleName(QStringLiteral("calcul des courbes"));
     progress_->setFormat(QStringLiteral("calcul… %p %"));
@@ -201,12 +226,27 @@ void PlotWindow::ShowSource(std::size_t source, bool shown)
     if (source >= curves_.SourceCount() || curves_.SourceAt(source).visible == shown)
         return;
     curves_.Show(source, shown);
-    if (source >= 1 && source - 1 < sourceBoxes_.size()) {
-        const QSignalBlocker block(sourceBoxes_[source - 1]);
-        sourceBoxes_[source - 1]->setChecked(shown);
+    if (QCheckBox* box = sourceBoxes_[source]) {
+        const QSignalBlocker block(box);
+        box->setChecked(shown);
+    }
+    if (QAction* item = sourceItems_[source]) {
+        const QSignalBlocker block(item);
+        item->setChecked(shown);
+        ShowAtmospheresCount();
     }
     ComputeMissing();
     Update();
+}
+
+void PlotWindow::ShowAtmospheresCount()
+{
+    // The button says how many of its atmospheres are overlaid.
+    int shown = 0;
+    for (const QAction* item : sourceItems_)
+        shown += item != nullptr && item->isChecked();
+    atmospheresButton_->setText(shown == 0 ? QStringLiteral("&Atmosphères types")
+                                           : QStringLiteral("&Atmosphères types (%1)").arg(shown));
 }
 
 void PlotWindow::SetLogarithmic(bool log)

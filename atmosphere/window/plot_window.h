@@ -1,6 +1,7 @@
 // The plot window: an estimate's figure against the droplet size, 0.1 to
 // 2 mm, for the column in use and, on demand, the three variants' built-in
-// profiles and the profile file opened. Its widgets only: the curves are
+// profiles, the profile opened (a file's, a sounding's) and the standard
+// atmospheres. Its widgets only: the curves are
 // PlotCurves' (gathered through the session's request on its threads), what
 // leaves the window plot_exports', every name and title plot_figures'.
 #pragma once
@@ -20,10 +21,12 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QToolButton;
 
 namespace atmosphere {
 
@@ -33,7 +36,7 @@ struct PlotRequest {
     EstimateCaptions estimateCaptions;    // the buttons' captions: light, radio, sound
     LayerColumn column;                   // the column in use
     ProfileSource columnSource;           // where it was filled from
-    std::optional<Profile> file;          // the profile file opened, if any
+    std::optional<Profile> file;          // the profile opened, if any (a file's, a sounding's, an atmosphere's)
     ProfileSource fileSource;
     char separator = '.';
     std::optional<double> markMillimetres;  // the size read in the edit box, if it reads
@@ -49,9 +52,11 @@ public:
     ~PlotWindow() override;
 
     // The curves' sources: the column in use first, then variants 1 to 3,
-    // then the profile file opened (where there is one).
+    // the profile opened (where there is one), the standard atmospheres.
     std::size_t SourceCount() const { return curves_.SourceCount(); }
     const std::string& SourceName(std::size_t source) const { return curves_.SourceAt(source).shown.name; }
+    // The button whose menu overlays the standard atmospheres.
+    QToolButton* AtmospheresButton() const { return atmospheresButton_; }
 
     PlotChoice Choice() const { return choice_; }
     void Choose(const PlotChoice& choice);
@@ -91,6 +96,7 @@ private:
     void Collected();
     void Update();
     void FillChoices();
+    void ShowAtmospheresCount();
 
     PlotRequest request_;
     PlotCurves curves_;
@@ -100,7 +106,11 @@ private:
     QComboBox* figureBox_ = nullptr;
     QComboBox* layerBox_ = nullptr;
     QCheckBox* logBox_ = nullptr;
+    // Each source's control, by source: a box (the variants, the profile
+    // opened) or an item of the atmospheres' menu; none for the column in use.
     std::vector<QCheckBox*> sourceBoxes_;
+    std::vector<QAction*> sourceItems_;
+    QToolButton* atmospheresButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     View* view_ = nullptr;

@@ -244,7 +244,7 @@ expect_no_error_box() {
 
 # The context menu of program p (pid), opened by a right click: an
 # override-redirect window of the program is mapped, tall enough for its
-# nine commands, and painted with their texts (many colours, where an empty
+# eleven entries, and painted with their texts (many colours, where an empty
 # menu has one or two). Qt does not show its menus over AT-SPI.
 menu_shown() {
   local w colours MENU_HEIGHT
@@ -480,6 +480,25 @@ expect_title "$win" "Form1 — brouillard.csv"
 button "$win" 2
 expect_pixel "$win" 445 405 "$fog" "brouillard.csv: view band 2, layer 1"
 expect_copied_line "$win" "vue atmosphere ; profil brouillard.csv"
+expect_no_error_box "$pid" 1 "$win"
+
+step "a standard atmosphere and a sounding through the menu"
+# From the top, Up wraps round to the last entry, "Ouvrir un radiosondage…";
+# the one above it opens the atmospheres' submenu, on its first command.
+open_menu "$pid" "$win"
+xdotool key Up Up Right Return
+expect_title "$win" "Form1 — atmosphère type US 1976 (Entrée données pour l'appliquer)"
+button "$win" 1
+expect_title "$win" "Form1 — atmosphère type US 1976"
+button "$win" 2
+expect_copied_line "$win" "vue atmosphere ; atmosphère type US 1976"
+open_menu "$pid" "$win"
+xdotool key Up Return
+answer_file_dialog "$pid" skycalc1v1 "Ouvrir un radiosondage" "$win" "$profiles/sondages/inversion-hiver.txt"
+expect_title "$win" "Form1 — inversion-hiver.txt (Entrée données pour l'appliquer)"
+button "$win" 1
+button "$win" 2
+expect_copied_line "$win" "vue atmosphere ; radiosondage inversion-hiver.txt"
 expect_no_error_box "$pid" 1 "$win"
 close_with_alt_f4 "$pid" "$win" "profile run"
 

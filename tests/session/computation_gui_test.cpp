@@ -89,6 +89,12 @@ protected:
             act([&] { editor->OkButton()->click(); });
         }
         act([&] { form.Button1->Click(); });
+        // Real air: an atmosphere's command, a sounding opened, each filled.
+        act([&] { form.AtmosphereActions[2]->trigger(); });
+        act([&] { form.Button1->Click(); });
+        act([&] { form.Button2->Click(); });
+        act([&] { form.OpenSounding(kExamples + "/sondages/inversion-hiver.txt"); });
+        act([&] { form.Button1->Click(); });
         form.Edit1->SetText("0,7");
         for (platform::TButton* button : {form.Button2, form.Button3, form.Button4, form.Button5})
             act([&] { button->Click(); });

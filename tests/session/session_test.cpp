@@ -1,6 +1,7 @@
 #include "atmosphere/report/profile_write.h"
 #include "atmosphere/session/column_source.h"
 #include "atmosphere/session/limits.h"
+#include "atmosphere/session/opened_text.h"
 #include "atmosphere/sweep/droplet_sizes.h"
 
 #include "numeric/errors.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -115,6 +117,46 @@ TEST(ColumnSource, TheMessagesOfAWrongChoice)
     for (const bool variant : {false, true})
         EXPECT_NO_THROW(CheckOneSource({{"--variant", variant}, {"--profile", !variant}}));
     EXPECT_NO_THROW(CheckOneSource({{"--variant", false}, {"--profile", false}}));
+}
+
+// A file whose kind its content tells: a profile file, else a sounding;
+// refused, the refusal of the kind it begins as.
+TEST(ColumnSource, AnOpenedTextIsAProfileElseASounding)
+{
+    const std::string soundings = SKYCALC_EXAMPLE_PROFILES "/sondages/";
+    const std::string dewAbove =
+        "hauteur (m);pression (hPa);température (°C);point de rosée (°C)\r\n300;978;-3;-4,1\r\n531;950;1,8;6,2\r\n";
+    std::string listing = FileText(soundings + "inversion-hiver.txt");
+    listing.replace(listing.find("  965.0"), 7, "  985.0");  // a pressure that rises
+    const struct {
+        std::string name, text;
+        std::string source;   // its name once resolved; empty: refused
+        std::string refusal;  // the start of the refusal
+    } cases[] = {
+        {"brouillard.csv", FileText(kFog), "profil brouillard.csv", {}},
+        {"inversion-hiver.txt", FileText(soundings + "inversion-hiver.txt"), "radiosondage inversion-hiver.txt", {}},
+        {"annuelle.csv", FileText(soundings + "reference-annuelle.csv"), "radiosondage annuelle.csv", {}},
+        {"rosée.csv",
+         dewAbove,
+         {},
+         "Sondage « rosée.csv », ligne 3, colonne « point de rosée (°C) » : « 6,2 » dépasse"},
+        {"montée.txt", listing, {}, "Sondage « montée.txt », ligne 8, colonne « PRES » : « 985.0 » dépasse"},
+        {"court.csv", "couche,li\n1,2\n", {}, "Profil « court.csv »"},
+        {"texte.txt", "ni l'un ni l'autre\n", {}, "Profil « texte.txt », ligne 1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            const ResolvedSource resolved = ResolveOpenedText(c.name, c.text, ',');
+            EXPECT_EQ(SourceName(resolved.source), c.source) << c.name;
+            if (resolved.source.kind == ProfileSource::Kind::Sounding) {
+                EXPECT_EQ(Csv(resolved.profile),
+                          Csv(Resolve(SoundingSource{c.name, c.text, std::nullopt}, ',').profile));
+            }
+        } catch (const numeric::Exception& e) {
+            EXPECT_TRUE(c.source.empty()) << c.name << ": " << e.Message();
+            EXPECT_TRUE(e.Message().starts_with(c.refusal)) << c.name << ": " << e.Message();
+        }
+    }
 }
 
 TEST(DropletSizes, EachPolicyChoosesItsMark)

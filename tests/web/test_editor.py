@@ -50,7 +50,7 @@ const [variant, mark, variantText, opened, done] = arguments;
     sc, decimalMark: mark, variant,
     columnInUse: () => openedProfile ? { name: openedProfile.name, options: { profile: openedProfile } }
                                      : { name: `variante ${variant}`, options: { variant } },
-    openedProfile: () => openedProfile,
+    openedSource: () => openedProfile && { profile: openedProfile },
     lastEstimate: () => null,
     dropletText: () => (mark === ',' ? '0,5' : '0.5'),
     profileInUse: () => openedProfile ?? { name: `variante ${variant}`, text: variantText },

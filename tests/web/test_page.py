@@ -311,6 +311,95 @@ def test_a_bad_profile_is_said_as_the_command_line_says_it_and_changes_nothing(b
     assert title(driver) == before
 
 
+def table_equals_the_command_lines(driver, source, estimate, keys_count):
+    """Every figure of the table of `estimate` at 0,5 mm is the command
+    line's for `source`, to 15 significant digits."""
+    _, headers, rows = table(driver)
+    layers, records = cli_rows(*source, "--droplet", "0.5", estimate)
+    keys = [key for key in records[0] if key not in {"taille", "tgoutte", "couche", "variante", "profil"}]
+    assert len(headers) == len(keys) == keys_count
+    for layer in range(1, 21):
+        for (shown, _), key in zip(rows[f"couche {layer}"], keys):
+            if layers[layer][key] != "":
+                assert close_to_fifteen_digits(shown, layers[layer][key]), (source, layer, key, shown)
+
+
+ATMOSPHERES = {
+    "us1976": "atmosphère type US 1976",
+    "p835-annual": "atmosphère de référence annuelle (UIT-R P.835)",
+    "p835-low": "atmosphère de référence des basses latitudes (UIT-R P.835)",
+    "p835-mid-summer": "atmosphère de référence des latitudes moyennes, été (UIT-R P.835)",
+    "p835-mid-winter": "atmosphère de référence des latitudes moyennes, hiver (UIT-R P.835)",
+    "p835-high-summer": "atmosphère de référence des hautes latitudes, été (UIT-R P.835)",
+    "p835-high-winter": "atmosphère de référence des hautes latitudes, hiver (UIT-R P.835)",
+}
+
+
+@pytest.mark.parametrize("key", list(ATMOSPHERES))
+def test_an_atmosphere_chosen_in_the_list_gives_the_command_lines_figures(browser, key):
+    driver = open_form(browser, 2)
+    Select(driver.find_element(By.ID, "variante")).select_by_visible_text(ATMOSPHERES[key])
+    assert title(driver) == f"Form1 — {ATMOSPHERES[key]} (Entrée données pour l'appliquer)"
+    assert driver.execute_script("return location.search") == f"?variante=2&atmosphere={key}"
+    run_session(driver, ["click:1", "type:0,5", "click:4"])
+    assert title(driver) == f"Form1 — {ATMOSPHERES[key]}"
+    table_equals_the_command_lines(driver, ("--atmosphere", key), "radio", 6)
+
+
+SOUNDINGS = PROFILES / "sondages"
+
+
+@pytest.mark.parametrize("name", ["inversion-hiver.txt", "latitudes-moyennes-ete.txt", "reference-annuelle.csv"])
+def test_a_sounding_opened_from_a_file_fills_the_column_at_the_next_entry(browser, name):
+    driver = open_form(browser, 1)
+    open_profile(driver, SOUNDINGS / name)
+    WebDriverWait(driver, WAIT).until(lambda d: name in title(d))
+    assert title(driver) == f"Form1 — {name} (Entrée données pour l'appliquer)"
+    assert Select(driver.find_element(By.ID, "variante")).first_selected_option.text == f"radiosondage {name}"
+    assert driver.execute_script("return location.search") == f"?variante=1&sondage={name}"
+    run_session(driver, ["click:1", "type:0,5", "click:5"])
+    assert title(driver) == f"Form1 — {name}"
+    table_equals_the_command_lines(driver, ("--sounding", str(SOUNDINGS / name)), "sound", 3)
+
+
+# A file dropped on the form, as a file manager drops it.
+DROP = """
+const [name, text] = arguments;
+const files = new DataTransfer();
+files.items.add(new File([text], name, { type: 'text/plain' }));
+document.getElementById('form1').dispatchEvent(
+  new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+"""
+
+
+def test_a_file_is_a_profile_else_a_sounding_refused_in_the_words_of_its_kind(browser, tmp_path):
+    """A file's kind is told by its content: a profile file, else a sounding;
+    refused, the refusal is the sounding reader's when it begins as a sounding
+    (its header), the profile reader's otherwise, each the command line's."""
+    driver = open_form(browser, 3)
+    listing = (SOUNDINGS / "inversion-hiver.txt").read_text(encoding="utf-8")
+    bad = {
+        "rosée.csv": ("--sounding", "hauteur (m);pression (hPa);température (°C);point de rosée (°C)\r\n"
+                                    "300;978;-3;-4,1\r\n531;950;1,8;6,2\r\n"),
+        "montée.txt": ("--sounding", listing.replace("  965.0", "  985.0", 1)),
+        "notes.txt": ("--profile", "ni un profil, ni un radiosondage\n"),
+    }
+    for name, (option, text) in bad.items():
+        path = tmp_path / name
+        path.write_text(text, encoding="utf-8")
+        status, _, err = run_cli(option, str(path), "--decimal-separator", ",", "column")
+        assert status == 1, err
+        driver.execute_script("document.getElementById('fichier-profil').value = ''")
+        open_profile(driver, path)
+        assert message_box(driver) == err.strip().removeprefix("skycalc : "), name
+        assert title(driver) == "Form1"
+    # Dropped, a sounding is taken as one too.
+    driver.execute_script(DROP, "inversion-hiver.txt", listing)
+    WebDriverWait(driver, WAIT).until(lambda d: "inversion-hiver.txt" in title(d))
+    assert title(driver) == "Form1 — inversion-hiver.txt (Entrée données pour l'appliquer)"
+    assert not has_message(driver)
+
+
 def test_the_plot_opens_from_the_menu_on_the_pages_column(browser):
     driver = open_form(browser, 3)
     run_session(driver, ["click:1", "type:0,5", "click:5"])

@@ -51,7 +51,7 @@ const [column, opened, last, dropletText, done] = arguments;
     variant: column.variant ?? 1,
     columnInUse: () => ({ name: column.profile ? column.profile.name : `variante ${column.variant}`,
                           options: column }),
-    openedProfile: () => opened,
+    openedSource: () => opened,
     lastEstimate: () => last,
     dropletText: () => dropletText,
     profileInUse: () => null,
@@ -67,8 +67,9 @@ const [column, opened, last, dropletText, done] = arguments;
 
 
 def open_plot(driver, column, last="sound", opened=None, droplet="0,5"):
-    """Opens the dialog after an estimate `last` on `column` ({variant} or
-    {profile}), and waits until its curves are drawn."""
+    """Opens the dialog after an estimate `last` on `column` (the module's
+    options of a source) with `opened` ({profile} or {sounding}, or None),
+    and waits until its curves are drawn."""
     assert driver.execute_async_script(OPEN, column, opened, last, droplet) is None
     wait_ready(driver)
     return driver.find_element(By.CSS_SELECTOR, DIALOG)
@@ -162,7 +163,7 @@ def test_a_total_after_a_sound_estimate_equals_the_command_line(page):
 def test_an_overlaid_variant_and_a_layer_equal_their_command_lines(page):
     driver, _ = page
     profile = PROFILES / "nuage-chaud.csv"
-    opened = {"name": profile.name, "text": profile.read_text(encoding="utf-8")}
+    opened = {"profile": {"name": profile.name, "text": profile.read_text(encoding="utf-8")}}
     dialog = open_plot(driver, {"variant": 2}, last="radio", opened=opened)
     driver.execute_script("window.chartAtOpen = document.querySelector(arguments[0]).chart", DIALOG)
     # An overlay: the first variant, then the profile opened.
@@ -189,6 +190,79 @@ def test_an_overlaid_variant_and_a_layer_equal_their_command_lines(page):
     assert layers == [f"couche {layer}" for layer in range(20, 0, -1)]
     # Overlays, figures and layers changed the chart's data, never the chart.
     assert driver.execute_script("return document.querySelector(arguments[0]).chart === window.chartAtOpen", DIALOG)
+
+
+def overlay(dialog):
+    """The overlay's boxes: each label's text and colour ("rgb(r, g, b)"), the
+    atmospheres' list apart."""
+    return [(label.get_attribute("textContent").strip(), label.value_of_css_property("color"),
+             label.find_element(By.XPATH, "..").tag_name == "div")
+            for label in dialog.find_elements(By.CSS_SELECTOR, "fieldset label")]
+
+
+def rgb(hex_colour):
+    red, green, blue = (int(hex_colour[k:k + 2], 16) for k in (1, 3, 5))
+    return f"rgba({red}, {green}, {blue}, 1)"
+
+
+# The module's sources for a column in use and a profile opened.
+SOURCES = """
+const [column, opened, done] = arguments;
+import('./skycalc.mjs').then(async ({ load }) => {
+  window.plotTestModule ??= await load();
+  done(window.plotTestModule.plotSources(column, opened));
+});
+"""
+
+
+def test_the_sources_names_and_colours_are_the_modules(page):
+    """An atmosphere in use, a sounding opened: every box and every curve
+    named and coloured as the module (and so the window) names and colours
+    it; the column's curve and the sounding's the command line's."""
+    driver, _ = page
+    sounding = PROFILES / "sondages" / "inversion-hiver.txt"
+    column = {"atmosphere": "p835-low"}
+    opened = {"sounding": {"name": sounding.name, "text": sounding.read_text(encoding="utf-8")}}
+    dialog = open_plot(driver, column, opened=opened)
+    sources = driver.execute_async_script(SOURCES, column, opened)
+    assert [source["name"] for source in sources[:5]] == [
+        "colonne en usage (atmosphère de référence des basses latitudes (UIT-R P.835))",
+        "variante 1", "variante 2", "variante 3", f"radiosondage {sounding.name}"]
+    assert len(sources) == 5 + 7
+    assert overlay(dialog) == [(source["name"], rgb(source["colour"]), source["kind"] == "atmosphere")
+                               for source in sources[1:]]
+    dialog.find_element(By.XPATH, f".//fieldset//label[normalize-space(.)='radiosondage {sounding.name}']/input").click()
+    wait_ready(driver)
+    series = driver.execute_script(
+        "return document.querySelector(arguments[0]).chart.series.slice(1)"
+        ".map((s) => [s.label, s.stroke()])", DIALOG)
+    assert series == [[source["name"], source["colour"]] for source in sources]
+    drawn = dict(chart(driver)[1:])
+    check_curve(drawn[sources[0]["name"]], sweep_csv("--atmosphere", "p835-low", *SWEEP, "sound"), "son100hz",
+                "total")
+    check_curve(drawn[f"radiosondage {sounding.name}"], sweep_csv("--sounding", str(sounding), *SWEEP, "sound"),
+                "son100hz", "total")
+
+
+def test_an_overlaid_atmosphere_equals_its_command_line(page):
+    driver, _ = page
+    dialog = open_plot(driver, {"variant": 1}, last="light")
+    summary = dialog.find_element(By.CSS_SELECTOR, "details.atmospheres > summary")
+    assert summary.text == "Atmosphères types"
+    box = dialog.find_element(By.XPATH, ".//details//label[normalize-space(.)='atmosphère type US 1976']/input")
+    shown = "return arguments[0].checkVisibility()"
+    assert not driver.execute_script(shown, box), "the list opens on demand"
+    summary.click()
+    assert driver.execute_script(shown, box)
+    box.click()
+    wait_ready(driver)
+    assert summary.text == "Atmosphères types (1)"
+    choose(driver, layer="couche 12")
+    wait_ready(driver)
+    drawn = dict(chart(driver)[1:])
+    assert list(drawn) == ["colonne en usage (variante 1)", "atmosphère type US 1976"]
+    key = driver.execute_script("return document.querySelector(arguments[0]).dataset.figure", DIALOG).split("/")[0]
+    check_curve(drawn["atmosphère type US 1976"], sweep_csv("--atmosphere", "us1976", *SWEEP, "light"), key, 12)
 
 
 def cli_bytes(*args):

@@ -191,13 +191,28 @@ const done = arguments[arguments.length - 1];
   const sc = await load();
   const captions = { light: 'tr. ondes lumineuses', radio: 'tr. ondes élec.-méc.', sound: 'tr. ondes sonores' };
   const first = sc.plotFirstChoice('sound');
+  const refusal = (call) => {
+    try {
+      call();
+    } catch (error) {
+      return error.message;
+    }
+    return null;
+  };
   done({
     sources: sc.plotSources({ variant: 3 }, 'brouillard.csv'),
     opened: sc.plotSources({ profile: { name: 'brume.csv', text: '' } }).map((s) => s.name),
+    sounding: sc.plotSources({ atmosphere: 'us1976' }, { sounding: { name: 'sonde.txt', text: '' } })
+      .slice(0, 5).map((s) => [s.name, s.kind]),
+    atmosphereInUse: sc.plotSources({ atmosphere: 'p835-low' }, { atmosphere: 'p835-low' }).map((s) => s.kind),
     figures: sc.plotFigures(captions).figures.length,
+    keys: sc.plotFigures(captions).figures.filter((f) => f.estimate === 'sound').map((f) => f.key),
     first,
     texts: sc.plotChoiceTexts(captions, { ...first, layer: 7 }),
     name: sc.sourceName({ variant: 2 }),
+    names: [sc.sourceName({ atmosphere: 'p835-mid-winter' }), sc.sourceName({ sounding: { name: 'a.csv' } })],
+    unknown: refusal(() => sc.sourceName({ atmosphere: 'us1967' })),
+    atmospheres: sc.atmospheres(),
   });
 })();
 """
@@ -209,15 +224,38 @@ def test_the_plot_takes_its_names_and_colours_from_the_module(page):
     offered, a choice's title and axes."""
     driver, _ = page
     got = driver.execute_async_script(PLOT_TEXTS)
-    assert got["sources"] == [
-        {"name": "colonne en usage (variante 3)", "colour": "#000000"},
-        {"name": "variante 1", "colour": "#c81e1e"},
-        {"name": "variante 2", "colour": "#148228"},
-        {"name": "variante 3", "colour": "#1e46d2"},
-        {"name": "profil brouillard.csv", "colour": "#963caa"},
+    atmospheres = [(item["key"], item["name"]) for item in got["atmospheres"]]
+    assert atmospheres == [
+        ("us1976", "atmosphère type US 1976"),
+        ("p835-annual", "atmosphère de référence annuelle (UIT-R P.835)"),
+        ("p835-low", "atmosphère de référence des basses latitudes (UIT-R P.835)"),
+        ("p835-mid-summer", "atmosphère de référence des latitudes moyennes, été (UIT-R P.835)"),
+        ("p835-mid-winter", "atmosphère de référence des latitudes moyennes, hiver (UIT-R P.835)"),
+        ("p835-high-summer", "atmosphère de référence des hautes latitudes, été (UIT-R P.835)"),
+        ("p835-high-winter", "atmosphère de référence des hautes latitudes, hiver (UIT-R P.835)"),
     ]
-    assert got["opened"] == ["colonne en usage (profil brume.csv)", "variante 1", "variante 2", "variante 3"]
+    colours = ["#b45a00", "#007d7d", "#be0078", "#737300", "#0073b9", "#6e3c1e", "#6e6478"]
+    assert got["sources"] == [
+        {"name": "colonne en usage (variante 3)", "colour": "#000000", "kind": "column", "options": {}},
+        {"name": "variante 1", "colour": "#c81e1e", "kind": "variant", "options": {"variant": 1}},
+        {"name": "variante 2", "colour": "#148228", "kind": "variant", "options": {"variant": 2}},
+        {"name": "variante 3", "colour": "#1e46d2", "kind": "variant", "options": {"variant": 3}},
+        {"name": "profil brouillard.csv", "colour": "#963caa", "kind": "opened", "options": {}},
+    ] + [{"name": name, "colour": colour, "kind": "atmosphere", "options": {"atmosphere": key}}
+         for (key, name), colour in zip(atmospheres, colours)]
+    assert got["opened"] == ["colonne en usage (profil brume.csv)", "variante 1", "variante 2", "variante 3"] + \
+        [name for _, name in atmospheres]
+    # A sounding opened is a source of its own; an atmosphere in use is among
+    # the atmospheres, not again as the profile opened.
+    assert got["sounding"] == [["colonne en usage (atmosphère type US 1976)", "column"], ["variante 1", "variant"],
+                               ["variante 2", "variant"], ["variante 3", "variant"],
+                               ["radiosondage sonde.txt", "opened"]]
+    assert got["atmosphereInUse"] == ["column"] + ["variant"] * 3 + ["atmosphere"] * 7
+    assert got["names"] == ["atmosphère de référence des latitudes moyennes, hiver (UIT-R P.835)",
+                            "radiosondage a.csv"]
+    assert got["unknown"].startswith("atmosphère type inconnue « us1967 » : us1976, p835-annual, ")
     assert got["figures"] == 6 + 6 + 3
+    assert got["keys"] == ["son100hz", "son10000hz", "vitesseson"]
     assert got["first"] == {"estimate": "sound", "panel": 1, "layer": 0}
     texts = got["texts"]
     assert texts["choice"] == {"estimate": "sound", "panel": 1, "layer": 7}

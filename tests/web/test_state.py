@@ -1,5 +1,6 @@
 """The column changed in place, in headless Chromium in French: choosing
-another entry of the "Colonne" list (a variant, a profile opened) reloads
+another entry of the "Colonne" list (a variant, a standard atmosphere, a
+profile or a sounding opened) reloads
 nothing, keeps the size typed, the picture and the table, and puts the
 column in the address; the form behaves as the window after "Ouvrir un
 profil…": the title says "(Entrée données pour l'appliquer)", the clicks
@@ -163,7 +164,7 @@ def test_a_profile_opened_is_an_entry_of_the_list_kept_through_a_reload(site):
     assert chosen_column(driver) == "profil brouillard.csv"
     assert title(driver) == "Form1 — brouillard.csv" + PENDING
     options = [option.text for option in Select(driver.find_element(By.ID, "variante")).options]
-    assert options == ["variante 1", "variante 2", "variante 3", "profil brouillard.csv"]
+    assert options == ["variante 1", "variante 2", "variante 3", *ATMOSPHERES, "profil brouillard.csv"]
     click(driver, 1)
     type_size(driver, "0,5")
     click(driver, 5)
@@ -173,6 +174,73 @@ def test_a_profile_opened_is_an_entry_of_the_list_kept_through_a_reload(site):
     assert chosen_column(driver) == "variante 2"
     assert query(driver) == "?variante=2"
     assert title(driver) == "Form1" + PENDING
+
+
+ATMOSPHERES = ["atmosphère type US 1976", "atmosphère de référence annuelle (UIT-R P.835)",
+               "atmosphère de référence des basses latitudes (UIT-R P.835)",
+               "atmosphère de référence des latitudes moyennes, été (UIT-R P.835)",
+               "atmosphère de référence des latitudes moyennes, hiver (UIT-R P.835)",
+               "atmosphère de référence des hautes latitudes, été (UIT-R P.835)",
+               "atmosphère de référence des hautes latitudes, hiver (UIT-R P.835)"]
+
+
+def test_an_atmosphere_chosen_waits_for_entree_donnees_and_is_kept_in_the_address(site):
+    driver = opened(site, "index.html?variante=2")
+    click(driver, 1)
+    type_size(driver, "0,5")
+    click(driver, 5)
+    before = {"cells": cells(driver), "picture": picture(driver)}
+    choose_column(driver, "atmosphère type US 1976")
+    assert query(driver) == "?variante=2&atmosphere=us1976"
+    assert driver.execute_script("return window.sansRechargement === true")
+    assert {"cells": cells(driver), "picture": picture(driver)} == before
+    assert title(driver) == "Form1 — atmosphère type US 1976" + PENDING
+    click(driver, 5)
+    shows_the_figures_of(driver, "--variant", "2")
+    click(driver, 1)
+    assert title(driver) == "Form1 — atmosphère type US 1976"
+    click(driver, 5)
+    shows_the_figures_of(driver, "--atmosphere", "us1976")
+    context = driver.execute_script(
+        "const c = globalThis.skycalcPage; return [c.columnInUse(), c.openedSource(), c.profileInUse().name]")
+    assert context == [{"name": "atmosphère type US 1976", "options": {"atmosphere": "us1976"}},
+                       {"atmosphere": "us1976"}, "profil-us1976.csv"]
+    # Another atmosphere, then a variant: the address follows each.
+    choose_column(driver, ATMOSPHERES[4])
+    assert query(driver) == "?variante=2&atmosphere=p835-mid-winter"
+    choose_column(driver, "variante 3")
+    assert query(driver) == "?variante=3"
+    assert title(driver) == "Form1" + PENDING
+
+    # The address opens it again; a key no one knows leaves the variant.
+    web.open_page(driver, site[1], "index.html?variante=1&atmosphere=p835-high-summer")
+    assert chosen_column(driver) == ATMOSPHERES[5]
+    assert title(driver) == f"Form1 — {ATMOSPHERES[5]}" + PENDING
+    click(driver, 1)
+    type_size(driver, "0,5")
+    click(driver, 5)
+    shows_the_figures_of(driver, "--atmosphere", "p835-high-summer")
+    web.open_page(driver, site[1], "index.html?variante=3&atmosphere=us1967")
+    assert chosen_column(driver) == "variante 3"
+    assert query(driver) == "?variante=3"
+    assert title(driver) == "Form1"
+
+
+def test_a_sounding_opened_is_an_entry_of_the_list_kept_through_a_reload(site):
+    driver = opened(site)
+    sounding = PROFILES / "sondages" / "latitudes-moyennes-ete.txt"
+    open_profile(driver, sounding)
+    assert chosen_column(driver) == f"radiosondage {sounding.name}"
+    assert query(driver) == f"?variante=1&sondage={sounding.name}"
+    web.open_page(driver, site[1], f"index.html?variante=1&sondage={sounding.name}")
+    assert chosen_column(driver) == f"radiosondage {sounding.name}"
+    assert title(driver) == f"Form1 — {sounding.name}" + PENDING
+    click(driver, 1)
+    type_size(driver, "0,5")
+    click(driver, 5)
+    shows_the_figures_of(driver, "--sounding", str(sounding))
+    options = [option.text for option in Select(driver.find_element(By.ID, "variante")).options]
+    assert options.count(f"radiosondage {sounding.name}") == 1
 
 
 def test_a_profile_refused_leaves_the_list_and_the_column(site, tmp_path):

@@ -25,10 +25,12 @@ const CAPTIONS = {
   pression: 'pression, dans la seule couche de référence',
 };
 
-// The name an edited profile goes by, used or saved: the opened file's, or,
-// for a built-in variant, the one the window suggests when it saves it.
+// The name an edited profile goes by, used or saved: the one the module
+// suggests for the profile opened (a file's own, or as the window saves an
+// atmosphere's or a sounding's), or, for a built-in variant, the one the
+// window suggests when it saves it.
 function fileNameOf(ctx, profile) {
-  return ctx.openedProfile() === null ? `profil-variante-${ctx.variant}.csv` : profile.name;
+  return ctx.openedSource() === null ? `profil-variante-${ctx.variant}.csv` : profile.name;
 }
 
 export function openEditor(ctx) {

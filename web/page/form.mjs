@@ -31,7 +31,8 @@ class Page {
     this.core = core;
     this.sc = sc;
     this.decimalMark = decimalMarkOf(navigator.language);
-    this.columns = new ColumnList(byId('variante'), (entry) => this.chooseColumn(entry));
+    this.columns = new ColumnList(byId('variante'), sc.atmospheres(), (options) => sc.sourceName(options),
+      (entry) => this.chooseColumn(entry));
     this.form = new core.PageForm(this.columns.variant, this.decimalMark);
     this.canvas = byId('toile');
     this.measurer = textMeasurer(core.pixelsOfPoints);
@@ -40,9 +41,11 @@ class Page {
     this.box = byId('boite');
     this.tip = byId('bulle');
     this.edit = byId('Edit1');
-    // The texts of the profile opened, and of the one the column was filled from.
+    // The options (as the module's) of the profile in use when it is not a
+    // variant's: { profile }, { sounding } (their names and texts) or
+    // { atmosphere }; and of the one the column was filled from.
     this.opened = null;
-    this.columnProfile = null;
+    this.columnOptions = null;
     this.last = null;
     this.menu = new Menu(byId('menu'), byId('commandes'), (command) => this.run(command));
     this.zoom = new Zoom(byId('zoom'), byId('form1'), document.querySelector('main'), WIDTH);
@@ -80,8 +83,11 @@ class Page {
     for (const control of document.querySelectorAll('#surface .control, #commandes'))
       control.disabled = false;
     byId('chargement').remove();
-    if (this.columns.initialProfile !== null)
-      this.useProfile(this.columns.initialProfile);
+    const initial = this.columns.initial;
+    if (initial?.atmosphere !== undefined)
+      this.useAtmosphere(initial.atmosphere);
+    else if (initial?.file !== undefined)
+      this.useFile(initial.file);
     this.showTitle();
     this.menu.setEnabled({});
   }
@@ -95,20 +101,20 @@ class Page {
   // "Entrée données": the column filled from the profile in use.
   enter() {
     this.form.enter();
-    this.columnProfile = this.opened;
+    this.columnOptions = this.opened;
     this.showTitle();
   }
 
   // Another entry of the column list: the form takes it as a profile opened;
   // the size typed, the picture and the table stay.
-  chooseColumn({ variant, profile }) {
+  chooseColumn({ variant, atmosphere, file }) {
     if (variant !== undefined) {
       this.form.useVariant(variant);
       this.opened = null;
       this.showTitle();
       return;
     }
-    const refused = this.useProfile(profile);
+    const refused = atmosphere !== undefined ? this.useAtmosphere(atmosphere) : this.useFile(file);
     if (refused !== null)
       this.say(refused);
   }
@@ -241,28 +247,52 @@ class Page {
     }
   }
 
-  // A profile's text made the profile in use: null, or the message that
-  // refused it (nothing changed then). Implausible values are said once.
+  // A profile's text (the editor's table) made the profile in use: null, or
+  // the message that refused it (nothing changed then).
   useProfile({ name, text }) {
-    const answer = this.form.useProfileText(name, text);
+    return this.used(this.form.useProfileText(name, text), { kind: 'profil', name, text });
+  }
+
+  // A file's text made the profile in use, a profile file or else a
+  // sounding, as its content tells (the module's rule): null, or the
+  // message that refused it.
+  useFile({ name, text }) {
+    const answer = this.form.useFileText(name, text);
+    return this.used(answer, { kind: answer.kind, name, text });
+  }
+
+  // What the form answered of a file: in the list and in use, its
+  // implausible values said once; or its refusal.
+  used(answer, file) {
     if (answer.error !== undefined)
       return answer.error;
-    this.opened = { name, text };
-    this.columns.opened(this.opened);
+    this.opened = { [file.kind === 'sondage' ? 'sounding' : 'profile']: { name: file.name, text: file.text } };
+    this.columns.opened(file);
     this.showTitle();
     if (answer.warnings.length > 0)
       this.say(answer.warnings.join('\n'), document.activeElement, 'Avertissement');
     return null;
   }
 
+  // A standard atmosphere made the profile in use: null, or the refusal.
+  useAtmosphere(key) {
+    const answer = this.form.useAtmosphere(key);
+    if (answer.error !== undefined)
+      return answer.error;
+    this.opened = { atmosphere: key };
+    this.columns.atmosphere(key);
+    this.showTitle();
+    return null;
+  }
+
   async openFile(input) {
     const file = input.files?.[0];
     if (file !== undefined)
-      await this.openProfileFile(file);
+      await this.openDroppedFile(file);
   }
 
-  async openProfileFile(file) {
-    const refused = this.useProfile({ name: file.name, text: await file.text() });
+  async openDroppedFile(file) {
+    const refused = this.useFile({ name: file.name, text: await file.text() });
     if (refused !== null)
       this.say(refused);
   }
@@ -279,7 +309,7 @@ class Page {
       if (file === undefined)
         return;
       event.preventDefault();
-      this.openProfileFile(file);
+      this.openDroppedFile(file);
     });
   }
 
@@ -292,14 +322,15 @@ class Page {
       get variant() {
         return page.variant;
       },
+      // The column painted and the profile opened, as the module's options.
       columnInUse: () => {
         const sources = this.form.sources();
-        const options = sources.columnFile === '' || this.columnProfile === null
+        const options = sources.columnKind === 'variante' || this.columnOptions === null
           ? { variant: sources.columnVariant }
-          : { profile: { ...this.columnProfile } };
+          : structuredClone(this.columnOptions);
         return { name: sources.column, options };
       },
-      openedProfile: () => (this.opened === null ? null : { ...this.opened }),
+      openedSource: () => (this.opened === null ? null : structuredClone(this.opened)),
       lastEstimate: () => this.last?.estimate ?? null,
       dropletText: () => this.edit.value,
       profileInUse: () => this.form.profileFile(),

@@ -1,9 +1,11 @@
 // "Tracer la courbe…": a figure of an estimate against the droplet size,
 // 0.1 to 2 mm by 0.01 mm (the 191 sizes of `skycalc --droplet 0.1:2:0.01`),
-// for the column in use and, on demand, the three variants and the profile
-// opened, as the desktop window's plot draws it. The sweeps are computed by
-// the module in its worker, so that the page answers meanwhile; the chart is
-// uPlot, served from the site (vendor/uplot/).
+// for the column in use and, on demand, the three variants, the profile
+// opened and the standard atmospheres, as the desktop window's plot draws
+// it: every name, colour, title and file name is the module's, as the
+// window takes them from atmosphere/painting/plot_figures. The sweeps are
+// computed by the module in its worker, so that the page answers meanwhile;
+// the chart is uPlot, served from the site (vendor/uplot/).
 //
 //   import('./page/plot.mjs').then((m) => m.openPlot(ctx))
 //
@@ -14,12 +16,7 @@ import { load } from '../skycalc.mjs';
 import uPlot from '../vendor/uplot/uPlot.esm.js';
 import { download, element } from './dom.mjs';
 
-// The sweep of the abscissa, as the command line writes it.
-const SWEEP = '0.1:2:0.01';
 const ESTIMATES = ['light', 'radio', 'sound'];
-// The curves' colours: the column in use, variants 1 to 3, the profile opened.
-const COLOURS = ['rgb(0, 0, 0)', 'rgb(200, 30, 30)', 'rgb(20, 130, 40)', 'rgb(30, 70, 210)',
-                 'rgb(150, 60, 170)'];
 
 // The module in its worker, loaded once for every dialog.
 let computing = null;
@@ -46,29 +43,27 @@ class PlotDialog {
     this.number = (value) => this.sc.numberText(value, this.mark);
     this.id = `courbe-${++dialogs}`;
 
-    // The panels of each estimate, in the window's order.
-    this.panels = {};
-    for (const estimate of ESTIMATES)
-      this.panels[estimate] = this.sc.fields(estimate).filter((field) => field.panel > 0)
-        .sort((a, b) => a.panel - b.panel);
+    // The figures offered, in the window's order, the sweep of the abscissa
+    // and the names a saved plot is offered.
+    this.plot = this.sc.plotFigures(ctx.estimateCaptions);
     const last = ctx.lastEstimate();
-    this.choice = this.firstChoice(ESTIMATES.includes(last) ? last : 'light');
+    this.setChoice(this.sc.plotFirstChoice(ESTIMATES.includes(last) ? last : 'light'));
     this.log = false;
 
-    this.sizes = this.sc.sizes(SWEEP);
+    this.sizes = this.sc.sizes(this.plot.sweep);
     this.x = Array.from(this.sizes.taille);
     this.markMillimetres = this.boxSize();
 
-    // The curves' columns: the column in use first, shown always; then the
-    // variants and the profile opened, each shown on demand.
-    const inUse = ctx.columnInUse();
-    this.sources = [{ name: `colonne en usage (${sourceName(inUse.options)})`, options: inUse.options, shown: true }];
-    for (const variant of [1, 2, 3])
-      this.sources.push({ name: `variante ${variant}`, options: { variant }, shown: false });
-    const opened = ctx.openedProfile();
-    if (opened)
-      this.sources.push({ name: `profil ${opened.name}`, options: { profile: opened }, shown: false });
-    this.sources.forEach((source, s) => { source.colour = COLOURS[s]; });
+    // The curves' columns, as the module lists them: the column in use
+    // first, shown always; then the variants, the profile opened and the
+    // standard atmospheres, each shown on demand.
+    const inUse = ctx.columnInUse().options;
+    const opened = ctx.openedSource();
+    this.sources = this.sc.plotSources(inUse, opened).map(({ name, colour, kind, options }) => ({
+      name, colour, kind,
+      options: kind === 'column' ? inUse : kind === 'opened' ? opened : options,
+      shown: kind === 'column',
+    }));
     // Each source's figures of an estimate for every size, under
     // `${source}/${estimate}`: asked of the worker, then computed
     // ({ result } or { error }).
@@ -81,32 +76,13 @@ class PlotDialog {
     this.build();
   }
 
-  firstChoice(estimate) {
-    const panels = this.panels[estimate];
-    const withTotal = panels.find((field) => field.hasTotal);
-    return withTotal ? { estimate, panel: withTotal.panel, layer: 0 } : { estimate, panel: panels[0].panel, layer: 1 };
-  }
-
-  field(choice = this.choice) {
-    return this.panels[choice.estimate].find((field) => field.panel === choice.panel);
-  }
-
-  caption(estimate) {
-    return this.ctx.estimateCaptions[estimate];
-  }
-
-  // "total" or "couche 7".
-  where() {
-    return this.choice.layer === 0 ? 'total' : `couche ${this.choice.layer}`;
-  }
-
-  unit() {
-    const field = this.field();
-    return this.choice.layer === 0 ? field.totalUnit : field.unit;
-  }
-
-  title() {
-    return `${this.caption(this.choice.estimate)} — ${this.where()} — ${this.field().caption}`;
+  // The figure chosen, as the module keeps it (a layer where the figure has
+  // no total), and its texts: its layers, title, axes, unit and where it lies.
+  setChoice(choice) {
+    this.texts = this.sc.plotChoiceTexts(this.ctx.estimateCaptions, choice);
+    this.choice = this.texts.choice;
+    this.key = this.plot.figures.find((figure) => figure.estimate === this.choice.estimate
+      && figure.panel === this.choice.panel).key;
   }
 
   // The edit box's size in millimetres when its text reads, else null.
@@ -126,13 +102,8 @@ class PlotDialog {
     this.heading = element('h2', { id: id('titre') });
 
     this.figureBox = element('select', { id: id('figure') });
-    for (const estimate of ESTIMATES)
-      for (const field of this.panels[estimate]) {
-        let name = `${this.caption(estimate)} : ${field.caption}`;
-        if (field.unit && !field.caption.includes(field.unit))
-          name += ` (${field.unit})`;
-        this.figureBox.add(new Option(name, `${estimate}/${field.panel}`));
-      }
+    for (const figure of this.plot.figures)
+      this.figureBox.add(new Option(figure.name, `${figure.estimate}/${figure.panel}`));
     this.layerBox = element('select', {}, [], { 'aria-label': 'couche' });
     this.logBox = element('input', { type: 'checkbox' });
     const choices = element('div', { className: 'choix' }, [
@@ -142,18 +113,24 @@ class PlotDialog {
       element('label', {}, [this.logBox, ' échelle logarithmique']),
     ]);
 
+    // The variants and the profile opened, a box each in their colour; the
+    // standard atmospheres, whose names are long, in a list that opens over
+    // the chart, its summary counting those shown.
     const overlay = element('fieldset', {}, [element('legend', { textContent: 'Superposer :' })]);
-    this.sourceBoxes = [];
+    this.atmospheresSummary = element('summary');
+    const atmospheres = element('div', { className: 'atmospheres-liste' }, [], { role: 'group' });
+    this.atmospheres = element('details', { className: 'atmospheres' }, [this.atmospheresSummary, atmospheres]);
+    atmospheres.setAttribute('aria-label', 'Atmosphères types');
     this.sources.forEach((source, s) => {
-      if (s === 0)
+      if (source.kind === 'column')
         return;
       const box = element('input', { type: 'checkbox' });
       box.addEventListener('change', () => this.showSource(s, box.checked));
       const label = element('label', {}, [box, ` ${source.name}`]);
       label.style.color = source.colour;
-      overlay.append(label);
-      this.sourceBoxes.push(box);
+      (source.kind === 'atmosphere' ? atmospheres : overlay).append(label);
     });
+    overlay.append(this.atmospheres);
     this.progress = element('progress', {}, [], { 'aria-label': 'calcul des courbes' });
     overlay.append(this.progress);
 
@@ -173,10 +150,7 @@ class PlotDialog {
 
     this.figureBox.addEventListener('change', () => {
       const [estimate, panel] = this.figureBox.value.split('/');
-      const choice = { estimate, panel: Number(panel), layer: this.choice.layer };
-      if (choice.layer === 0 && !this.field(choice).hasTotal)
-        choice.layer = 1;
-      this.choose(choice);
+      this.choose({ estimate, panel: Number(panel), layer: this.choice.layer });
     });
     this.layerBox.addEventListener('change', () => {
       this.choose({ ...this.choice, layer: Number(this.layerBox.value) });
@@ -205,16 +179,12 @@ class PlotDialog {
 
   fillChoices() {
     this.figureBox.value = `${this.choice.estimate}/${this.choice.panel}`;
-    this.layerBox.replaceChildren();
-    if (this.field().hasTotal)
-      this.layerBox.add(new Option('total', '0'));
-    for (let layer = 20; layer >= 1; --layer)
-      this.layerBox.add(new Option(`couche ${layer}`, String(layer)));
+    this.layerBox.replaceChildren(...this.texts.layers.map(({ layer, name }) => new Option(name, String(layer))));
     this.layerBox.value = String(this.choice.layer);
   }
 
   choose(choice) {
-    this.choice = choice;
+    this.setChoice(choice);
     this.fillChoices();
     this.computeMissing();
     this.update();
@@ -226,7 +196,13 @@ class PlotDialog {
     this.update();
   }
 
-  key(s, estimate = this.choice.estimate) {
+  // "Atmosphères types", with the number of them shown.
+  countAtmospheres() {
+    const shown = this.sources.filter((source) => source.kind === 'atmosphere' && source.shown).length;
+    this.atmospheresSummary.textContent = shown === 0 ? 'Atmosphères types' : `Atmosphères types (${shown})`;
+  }
+
+  keyOf(s, estimate = this.choice.estimate) {
     return `${s}/${estimate}`;
   }
 
@@ -234,7 +210,7 @@ class PlotDialog {
   // in use always: the values saved are its).
   computeMissing() {
     this.sources.forEach((source, s) => {
-      const key = this.key(s);
+      const key = this.keyOf(s);
       if ((s !== 0 && !source.shown) || this.asked.has(key))
         return;
       const estimate = this.choice.estimate;
@@ -255,21 +231,20 @@ class PlotDialog {
   // The values of source s's curve for the figure chosen, one per size, or
   // null where not computed.
   curve(s) {
-    const answer = this.computed.get(this.key(s));
-    const field = this.field();
+    const answer = this.computed.get(this.keyOf(s));
     if (!answer?.result)
       return null;
     const r = answer.result;
     if (this.choice.layer === 0) {
-      const totals = r.total[field.key];
+      const totals = r.total[this.key];
       return totals ? Array.from(totals) : null;
     }
-    const layers = r[field.key];
+    const layers = r[this.key];
     return layers ? layers.map((values) => values[this.choice.layer - 1]) : null;
   }
 
   ready() {
-    return this.sources.every((source, s) => !source.shown || this.computed.has(this.key(s)));
+    return this.sources.every((source, s) => !source.shown || this.computed.has(this.keyOf(s)));
   }
 
   // The curves drawn: the sources shown, in order, with their values.
@@ -290,14 +265,13 @@ class PlotDialog {
     this.logBox.disabled = !canLog && ready;
     const log = this.log && canLog;
 
-    this.heading.textContent = `Courbe — ${this.title()}`;
-    const unit = this.unit();
-    this.yLabel = unit ? `${this.where()} (${unit})` : this.where();
-    this.plotArea.setAttribute('aria-label', `${this.title()}, selon la taille goutte (mm)`);
+    this.countAtmospheres();
+    this.heading.textContent = `Courbe — ${this.texts.title}`;
+    this.plotArea.setAttribute('aria-label', `${this.texts.title}, selon la ${this.texts.xLabel}`);
     this.status.textContent = this.errors.join('\n');
     this.progress.hidden = ready;
     this.element.dataset.pret = ready ? 'oui' : 'non';
-    this.element.dataset.figure = `${this.field().key}/${this.where()}`;
+    this.element.dataset.figure = `${this.key}/${this.texts.where}`;
     if (this.markMillimetres !== null)
       this.element.dataset.marque = this.number(this.markMillimetres);
 
@@ -331,8 +305,8 @@ class PlotDialog {
       ...this.plotSize(),
       scales: { x: { time: false }, y: log ? { distr: 3 } : {} },
       axes: [
-        { label: 'taille goutte (mm)', values: (u, splits) => splits.map(tick) },
-        { label: () => this.yLabel, size: 80, values: (u, splits) => splits.map((split) => (split === null ? '' : tick(split))) },
+        { label: this.texts.xLabel, values: (u, splits) => splits.map(tick) },
+        { label: () => this.texts.yLabel, size: 80, values: (u, splits) => splits.map((split) => (split === null ? '' : tick(split))) },
       ],
       series: [
         { label: 'taille (mm)', value },
@@ -419,7 +393,7 @@ class PlotDialog {
       this.hover.textContent = '';
       return;
     }
-    const unit = this.unit();
+    const { unit } = this.texts;
     this.hover.dataset.courbe = String(this.curves().findIndex((curve) => curve.source === this.sources[nearest.s - 1]));
     this.hover.dataset.indice = String(k);
     this.hover.textContent = `${u.series[nearest.s].label}\ntaille ${this.number(this.x[k])} mm\n` +
@@ -439,7 +413,7 @@ class PlotDialog {
     context.fillStyle = 'black';
     context.font = `bold ${14 * ratio}px sans-serif`;
     context.textBaseline = 'middle';
-    context.fillText(this.title(), 10 * ratio, line / 2);
+    context.fillText(this.texts.title, 10 * ratio, line / 2);
     context.drawImage(plot, 0, line);
     context.font = `${13 * ratio}px sans-serif`;
     curves.forEach((series, c) => {
@@ -456,7 +430,7 @@ class PlotDialog {
   }
 
   saveImage() {
-    this.picture().toBlob((blob) => download(blob, 'courbe.png', { where: this.element }), 'image/png');
+    this.picture().toBlob((blob) => download(blob, this.plot.imageName, { where: this.element }), 'image/png');
   }
 
   // The command line's CSV of the column in use for the estimate plotted,
@@ -468,10 +442,10 @@ class PlotDialog {
     this.valuesButton.setAttribute('aria-busy', 'true');
     this.status.textContent = 'écriture des valeurs…';
     try {
-      this.csvTexts[estimate] ??= (await worker()).csv(estimate, { ...this.sources[0].options, droplet: SWEEP });
+      this.csvTexts[estimate] ??= (await worker()).csv(estimate, { ...this.sources[0].options, droplet: this.plot.sweep });
       const text = await this.csvTexts[estimate];
       this.status.textContent = this.errors.join('\n');
-      download(text, 'courbe.csv', { where: this.element });
+      download(text, this.plot.valuesName, { where: this.element });
     } catch (error) {
       delete this.csvTexts[estimate];
       this.status.textContent = error.message;
@@ -481,11 +455,6 @@ class PlotDialog {
       this.valuesButton.removeAttribute('aria-busy');
     }
   }
-}
-
-// "variante 3" or "profil brouillard.csv", as the window names a source.
-function sourceName(options) {
-  return options.profile ? `profil ${options.profile.name}` : `variante ${options.variant ?? 1}`;
 }
 
 export function openPlot(ctx) {
