@@ -690,10 +690,10 @@ def example_commands(lines):
     return commands
 
 
-def readme_examples():
+def document_examples():
     """The `skycalc` commands of the command line's document: its sh blocks,
     and the commands of its console blocks."""
-    with open(ARGS.readme, encoding="utf-8") as f:
+    with open(ARGS.document, encoding="utf-8") as f:
         text = f.read()
     lines = []
     for language, body in re.findall(r"^```(\w*)[^\n]*\n(.*?)^```", text, re.S | re.M):
@@ -732,13 +732,13 @@ def plotted_picture(path):
 
 
 def french():
-    """The README's and the manual page's examples, unchanged, in a French
+    """The command line's document's and the manual page's examples, unchanged, in a French
     session without a display, one after the other in one folder: each runs
     without a word on standard error and gives what it says (a plot, its
     picture, with the points it plots; a profile written to a file, read by
     the next example; through jq, a figure for each size, each a different
     one; the estimates of a table, figures of droplets that are not all 0). A
-    sweep of more than 10 000 sizes (the README's measure of speed) runs
+    sweep of more than 10 000 sizes (the measure of speed of docs/performance.md) runs
     natively only: under an emulator it takes many minutes."""
     import tempfile
     with tempfile.TemporaryDirectory() as tmp:
@@ -750,7 +750,7 @@ def french():
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("LC_") and k not in ("DISPLAY", "WAYLAND_DISPLAY", "MPLBACKEND")}
         env.update(LANG="fr_FR.UTF-8", PATH=tmp + os.pathsep + env["PATH"])
-        examples = [("README", c) for c in readme_examples()] + [("skycalc.1", c) for c in manual_examples()]
+        examples = [("command-line.md", c) for c in document_examples()] + [("skycalc.1", c) for c in manual_examples()]
         check(len(examples) >= 7, f"examples found: {examples}")
         plotted = 0
         for where, command in examples:
@@ -1068,7 +1068,7 @@ def main():
     parser.add_argument("--manual", help="the manual page, packaging/man/skycalc.1")
     parser.add_argument("--model", help="the model's description, docs/model.md")
     parser.add_argument("--profiles", help="the folder of the example profiles")
-    parser.add_argument("--readme", help="the command line's document, whose examples the group french runs")
+    parser.add_argument("--document", help="the command line's document, whose examples the group french runs")
     parser.add_argument("group", choices=sorted(GROUPS))
     ARGS = parser.parse_args()
     ARGS.emulator = [part for part in ARGS.emulator.split("|") if part]
