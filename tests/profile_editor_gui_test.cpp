@@ -12,9 +12,10 @@
 #include "atmosphere/report/profile_write.h"
 #include "atmosphere/window/form.h"
 #include "atmosphere/window/profile_editor.h"
-#include "platform/forms.h"
 #include "platform/text_table.h"
 #include "platform/transfer.h"
+#include "same_profile.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -26,14 +27,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,37 +41,13 @@ namespace {
 
 const std::string kExamples = SKYCALC_EXAMPLE_PROFILES;
 
-bool SameColumn(const atmosphere::LayerColumn& a, const atmosphere::LayerColumn& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-void ExpectSameProfile(const atmosphere::Profile& actual, const atmosphere::Profile& expected)
-{
-    for (const atmosphere::ProfileInput& input : atmosphere::ProfileInputs()) {
-        for (int i = 1; i <= atmosphere::kLayers; ++i)
-            EXPECT_EQ(std::bit_cast<std::uint64_t>((actual.*input.array)[i]),
-                      std::bit_cast<std::uint64_t>((expected.*input.array)[i]))
-                << input.name << " of layer " << i;
-    }
-    EXPECT_EQ(actual.referenceLayer, expected.referenceLayer);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.referencePressure),
-              std::bit_cast<std::uint64_t>(expected.referencePressure));
-}
-
 // The window of variant 3 with a decimal comma, shown and active; the error
 // and warning boxes and the file choosers answered by the test.
-class Editor : public testing::Test {
+class Editor : public AnsweredWindow {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::SetErrorHandler([this](const std::string& m) { errors.push_back(m); });
-        platform::SetWarningHandler([this](const std::string& m) { warnings.push_back(m); });
-        platform::SetSaveFileChooser([this](const platform::SaveRequest& r) {
-            saves.push_back(r);
-            return std::optional<std::string>(saveAs);
-        });
+        AnsweredWindow::SetUp();
         form.show();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -85,9 +58,7 @@ protected:
             modal->close();
         QApplication::processEvents();
         EXPECT_TRUE(errors.empty()) << errors.front();
-        platform::SetErrorHandler({});
-        platform::SetWarningHandler({});
-        platform::SetSaveFileChooser({});
+        AnsweredWindow::TearDown();
     }
 
     // Opens the editor as a person does: Ctrl+M, here from the edit box. The
@@ -154,18 +125,10 @@ protected:
     // Whether an editor is closed: hidden, or gone already.
     static bool Closed(const QPointer<ProfileEditor>& editor) { return editor.isNull() || !editor->isVisible(); }
 
-    std::string Title() const { return form.windowTitle().toStdString(); }
     std::string Cell(ProfileEditor* editor, int layer, const std::string& field) const
     {
         return editor->Table()->item(editor->RowOf(layer), editor->ColumnOf(field))->text().toStdString();
     }
-
-    QTemporaryDir dir;
-    TForm1 form{3, ','};
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-    std::vector<platform::SaveRequest> saves;
-    std::string saveAs;
 };
 
 TEST_F(Editor, TheCommandComesAfterOpeningOnAKeyNothingElseUses)

@@ -6,8 +6,9 @@
 #include "atmosphere/report/profile_read.h"
 #include "atmosphere/report/profile_write.h"
 #include "atmosphere/window/form.h"
-#include "platform/forms.h"
 #include "platform/transfer.h"
+#include "same_profile.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,13 +17,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -36,8 +35,6 @@ namespace {
 
 const std::string kExamples = SKYCALC_EXAMPLE_PROFILES;
 
-bool SameColumn(const LayerColumn& a, const LayerColumn& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 LayerColumn ColumnOf(const atmosphere::Profile& profile)
 {
     LayerColumn column;
@@ -45,37 +42,20 @@ LayerColumn ColumnOf(const atmosphere::Profile& profile)
     return column;
 }
 
-class ProfileWindow : public testing::Test {
+class ProfileWindow : public AnsweredWindow {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::SetErrorHandler([this](const std::string& m) { errors.push_back(m); });
-        platform::SetWarningHandler([this](const std::string& m) { warnings.push_back(m); });
-        platform::SetOpenFileChooser([this](const platform::OpenRequest& r) {
-            asked.push_back(r.title);
-            startedIn.push_back(QFileInfo(QString::fromStdString(r.startFolder)).canonicalFilePath().toStdString());
-            return std::optional<std::string>(answer);
-        });
+        AnsweredWindow::SetUp();
         form.Canvas()->SetTrace([this](std::string_view line) { trace.emplace_back(line); });
     }
     void TearDown() override
     {
         // The example profiles and the built-in ones are opened without a word.
         EXPECT_TRUE(warnings.empty()) << warnings.front();
-        platform::SetErrorHandler({});
-        platform::SetWarningHandler({});
-        platform::SetOpenFileChooser({});
-        platform::SetSaveFileChooser({});
+        AnsweredWindow::TearDown();
     }
 
-    std::string Title() const { return form.windowTitle().toStdString(); }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
     // What the view paints, from the click on.
     std::vector<std::string> ViewTrace()
     {
@@ -85,13 +65,6 @@ protected:
     }
     bool Painted(const std::string& line) const { return std::find(trace.begin(), trace.end(), line) != trace.end(); }
 
-    QTemporaryDir dir;
-    TForm1 form{3, ','};
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-    std::vector<std::string> asked;
-    std::vector<std::string> startedIn;  // each dialog's start folder, canonical
-    std::string answer;
     std::vector<std::string> trace;
 };
 

@@ -168,21 +168,7 @@ TEST(Profile, AHandMadeProfileFillsTheColumnAsMpfrWorksItOut)
     FillColumn(column, profile);
     const LayerColumn expected = ReferenceColumn(profile);
 
-    const std::pair<const char*, LayerArray LayerColumn::*> arrays[] = {
-        {"li", &LayerColumn::li},
-        {"rhoi", &LayerColumn::rhoi},
-        {"pi", &LayerColumn::pi},
-        {"tempi", &LayerColumn::tempi},
-        {"Rchimi", &LayerColumn::Rchimi},
-        {"zetao2", &LayerColumn::zetao2},
-        {"zetan2", &LayerColumn::zetan2},
-        {"zetaco", &LayerColumn::zetaco},
-        {"zetaco2", &LayerColumn::zetaco2},
-        {"zetanox", &LayerColumn::zetanox},
-        {"zetah2ovap", &LayerColumn::zetah2ovap},
-        {"zetah2ols", &LayerColumn::zetah2ols},
-    };
-    for (const auto& [name, array] : arrays) {
+    for (const auto& [name, array] : kColumnArrays) {
         for (int i = 1; i <= kLayers; ++i)
             EXPECT_EQ(std::bit_cast<std::uint64_t>((column.*array)[i]),
                       std::bit_cast<std::uint64_t>((expected.*array)[i]))

@@ -6,29 +6,28 @@
 // source, bit for bit. A sounding refused says the reader's message and
 // changes nothing; "Enregistrer le profil…" and "Modifier le profil…" take
 // their profiles as any other; a dropped file stays a profile file.
+#include "atmosphere/air/standard_atmospheres.h"
 #include "atmosphere/model/column.h"
 #include "atmosphere/report/profile_read.h"
 #include "atmosphere/session/request.h"
 #include "atmosphere/window/form.h"
 #include "cli/cli.h"
-#include "platform/forms.h"
 #include "platform/transfer.h"
+#include "same_profile.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -69,41 +68,12 @@ std::string ColumnCsv(const TForm1& form)
     return csv;
 }
 
-bool SameColumn(const LayerColumn& a, const LayerColumn& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string Canonical(const std::string& path)
-{
-    return QFileInfo(QString::fromStdString(path)).canonicalFilePath().toStdString();
-}
-
-class RealAirWindow : public testing::Test {
+class RealAirWindow : public AnsweredWindow {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::SetErrorHandler([this](const std::string& m) { errors.push_back(m); });
-        platform::SetWarningHandler([this](const std::string& m) { warnings.push_back(m); });
-        platform::SetOpenFileChooser([this](const platform::OpenRequest& r) {
-            asked.push_back(r.title);
-            startedIn.push_back(Canonical(r.startFolder));
-            return std::optional<std::string>(answer);
-        });
+        AnsweredWindow::SetUp();
         form.show();
-    }
-    void TearDown() override
-    {
-        platform::SetErrorHandler({});
-        platform::SetWarningHandler({});
-        platform::SetOpenFileChooser({});
-        platform::SetSaveFileChooser({});
-    }
-
-    std::string Title() const { return form.windowTitle().toStdString(); }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
     }
 
     // Opens the context menu with a right click outside the controls, and
@@ -138,34 +108,23 @@ protected:
         QApplication::processEvents();
         return offered;
     }
-
-    QTemporaryDir dir;
-    TForm1 form{3, ','};
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-    std::vector<std::string> asked;
-    std::vector<std::string> startedIn;  // each dialog's start folder, canonical
-    std::string answer;
 };
 
 TEST_F(RealAirWindow, EachAtmosphereFillsTheCommandLinesColumn)
 {
+    // The submenu offers every standard atmosphere under its own name, in
+    // the atmospheres' order (their names are pinned by their own tests).
     struct Case {
-        const char* key;
-        const char* name;
+        std::string key;
+        std::string name;
     };
-    const Case cases[] = {
-        {"us1976", "atmosphère type US 1976"},
-        {"p835-annual", "atmosphère de référence annuelle (UIT-R P.835)"},
-        {"p835-low", "atmosphère de référence des basses latitudes (UIT-R P.835)"},
-        {"p835-mid-summer", "atmosphère de référence des latitudes moyennes, été (UIT-R P.835)"},
-        {"p835-mid-winter", "atmosphère de référence des latitudes moyennes, hiver (UIT-R P.835)"},
-        {"p835-high-summer", "atmosphère de référence des hautes latitudes, été (UIT-R P.835)"},
-        {"p835-high-winter", "atmosphère de référence des hautes latitudes, hiver (UIT-R P.835)"},
-    };
+    std::vector<Case> cases;
     std::vector<std::string> names;
-    for (const Case& c : cases)
-        names.emplace_back(c.name);
+    for (const atmosphere::StandardAtmosphere& a : atmosphere::StandardAtmospheres()) {
+        cases.push_back({std::string(a.key), std::string(a.name)});
+        names.emplace_back(a.name);
+    }
+    ASSERT_EQ(cases.size(), 7u);
     form.Button1->Click();
     for (const Case& c : cases) {
         const LayerColumn before = form.Column();

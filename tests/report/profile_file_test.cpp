@@ -9,11 +9,10 @@
 #include "atmosphere/report/rfc4180.h"
 #include "atmosphere/report/sweep_rows.h"
 #include "hand_made_profile.h"
+#include "same_profile.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,21 +26,6 @@ namespace {
 
 using namespace atmosphere;
 using namespace atmosphere::report;
-
-// Every value of two profiles, bit for bit.
-void ExpectSameProfile(const Profile& actual, const Profile& expected, const std::string& what)
-{
-    for (const ProfileInput& input : ProfileInputs()) {
-        for (int i = 1; i <= kLayers; ++i)
-            EXPECT_EQ(std::bit_cast<std::uint64_t>((actual.*input.array)[i]),
-                      std::bit_cast<std::uint64_t>((expected.*input.array)[i]))
-                << what << ": " << input.name << " of layer " << i;
-    }
-    EXPECT_EQ(actual.referenceLayer, expected.referenceLayer) << what;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.referencePressure),
-              std::bit_cast<std::uint64_t>(expected.referencePressure))
-        << what;
-}
 
 // The hand-made profile as a person would write it: "," between fields and
 // "." as the decimal mark, with a byte-order mark, CR LF, the fields in another

@@ -8,11 +8,10 @@
 #include "atmosphere/report/profile_write.h"
 #include "atmosphere/report/rfc4180.h"
 #include "atmosphere/session/profile_table.h"
+#include "same_profile.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -104,20 +103,6 @@ ProfileTable WithCell(ProfileTable table, int layer, const std::string& field, c
     const auto row = std::find(table.layers.begin(), table.layers.end(), layer) - table.layers.begin();
     table.cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = text;
     return table;
-}
-
-void ExpectSameProfile(const Profile& actual, const Profile& expected, const std::string& what)
-{
-    for (const ProfileInput& input : ProfileInputs()) {
-        for (int i = 1; i <= kLayers; ++i)
-            EXPECT_EQ(std::bit_cast<std::uint64_t>((actual.*input.array)[i]),
-                      std::bit_cast<std::uint64_t>((expected.*input.array)[i]))
-                << what << ": " << input.name << " of layer " << i;
-    }
-    EXPECT_EQ(actual.referenceLayer, expected.referenceLayer) << what;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.referencePressure),
-              std::bit_cast<std::uint64_t>(expected.referencePressure))
-        << what;
 }
 
 TEST(ProfileTable, IsTheFilesFieldsAndTextsLayerByLayer)
