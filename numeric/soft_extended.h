@@ -62,6 +62,79 @@ constexpr int Clz128(u128 v)
     return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
 }
 
+// (high 2^64 + low) / d for a divisor d with its top bit set and high < d, so
+// that the quotient has 64 bits: long division by 32-bit digits, each
+// quotient digit estimated from the divisor's top half and corrected (at most
+// twice). Only 64-bit operations: a 128-bit division is a library call on
+// every processor (and the slowest of them in WebAssembly).
+constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t d, std::uint64_t& remainder)
+{
+    constexpr std::uint64_t kHalf = 0xFFFFFFFFu;
+    const std::uint64_t dHigh = d >> 32;
+    const std::uint64_t dLow = d & kHalf;
+    // One quotient digit of (u 2^32 + next) / d, u < d: the digit and the
+    // remainder, which is below d.
+    const auto digit = [&](std::uint64_t u, std::uint64_t next, std::uint64_t& rest) {
+        std::uint64_t q = u / dHigh;
+        std::uint64_t r = u - q * dHigh;
+        while ((q >> 32) != 0 || q * dLow > ((r << 32) | next)) {
+            --q;
+            r += dHigh;
+            if ((r >> 32) != 0)
+                break;
+        }
+        // The true value is below d: computed modulo 2^64, it is exact.
+        rest = ((u << 32) | next) - q * d;
+        return q;
+    };
+    std::uint64_t middle = 0;
+    const std::uint64_t q1 = digit(high, low >> 32, middle);
+    const std::uint64_t q0 = digit(middle, low & kHalf, remainder);
+    return (q1 << 32) | q0;
+}
+
+// The integer square root of n, 2^126 <= n < 2^128 (64 bits), and n - root^2.
+constexpr std::uint64_t SquareRoot(u128 n, u128& remainder)
+{
+    std::uint64_t root = 0;
+    if (std::is_constant_evaluated()) {
+        // By bits, two at a time from the top.
+        u128 rest = 0;
+        for (int k = 126; k >= 0; k -= 2) {
+            rest = (rest << 2) | ((n >> k) & 3);
+            const u128 trial = (u128{root} << 2) | 1;
+            root <<= 1;
+            if (rest >= trial) {
+                rest -= trial;
+                root |= 1;
+            }
+        }
+        remainder = rest;
+        return root;
+    }
+    // The double square root of n's top 64 bits, times 2^32, is within 3100
+    // of the root (three roundings of 2^-53 each at most, and the bits of n
+    // below them); 2^13 more, rounded to the double's 2^11 steps, lies above
+    // the root by less than 2^14. From there one step of Newton's iteration in
+    // integers comes down to the root or one above it. The double operations
+    // are correctly rounded on every processor and cannot fault here; they
+    // only choose where the exact integer steps start.
+    const auto top = static_cast<std::uint64_t>(n >> 64);
+    const double estimate = __builtin_sqrt(static_cast<double>(top)) * 4294967296.0 + 8192.0;
+    root = estimate >= 18446744073709551616.0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+    // Unless it was held to 2^64 - 1 and n's top 64 bits are as large (then
+    // 2^64 - 1 is the root), n / root has 64 bits.
+    if (top < root) {
+        std::uint64_t unused = 0;
+        const std::uint64_t quotient = DivideWide(top, static_cast<std::uint64_t>(n), root, unused);
+        root = static_cast<std::uint64_t>((u128{root} + quotient) >> 1);
+    }
+    if (u128{root} * root > n)
+        --root;
+    remainder = n - u128{root} * root;
+    return root;
+}
+
 }  // namespace soft
 
 class SoftExtended {
@@ -189,6 +262,15 @@ private:
         }
         return {significand_, static_cast<int>(BiasedExponent()) - kExtendedBias - 63};
     }
+    // A finite normal value: nonzero, its integer bit set, no special case
+    // to look for (nearly every operand the model computes with).
+    constexpr bool IsOrdinary() const
+    {
+        return BiasedExponent() - 1u < kExtendedMaxBiased - 1u && (significand_ & soft::kIntegerBit) != 0;
+    }
+    // Its exponent as Normalised gives it.
+    constexpr int Unit() const { return static_cast<int>(BiasedExponent()) - kExtendedBias - 63; }
+
     // Encodings no arithmetic produces: unnormals, pseudo-NaNs and
     // pseudo-infinities. The x87 unit treats them as invalid operands.
     constexpr bool IsUnsupported() const { return BiasedExponent() != 0 && (significand_ & soft::kIntegerBit) == 0; }
@@ -372,20 +454,23 @@ constexpr SoftExtended SoftExtended::FromLongDouble(long double value)
 
 constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract)
 {
+    const bool ordinary = a.IsOrdinary() && b.IsOrdinary();
     SoftExtended special;
-    if (SpecialOperands(a, b, special))
+    if (!ordinary && SpecialOperands(a, b, special))
         return special;  // a NaN subtracted keeps its sign
     if (subtract)
         b = -b;
-    if (a.IsInf() || b.IsInf()) {
-        if (a.IsInf() && b.IsInf() && a.Negative() != b.Negative())
-            return Invalid();
-        return a.IsInf() ? a : b;
-    }
-    if (a.IsZero() || b.IsZero()) {
-        if (a.IsZero() && b.IsZero())
-            return Zero(a.Negative() && b.Negative());
-        return a.IsZero() ? b : a;
+    if (!ordinary) {
+        if (a.IsInf() || b.IsInf()) {
+            if (a.IsInf() && b.IsInf() && a.Negative() != b.Negative())
+                return Invalid();
+            return a.IsInf() ? a : b;
+        }
+        if (a.IsZero() || b.IsZero()) {
+            if (a.IsZero() && b.IsZero())
+                return Zero(a.Negative() && b.Negative());
+            return a.IsZero() ? b : a;
+        }
     }
     Unpacked x = a.Normalised();
     Unpacked y = b.Normalised();
@@ -417,6 +502,9 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool su
 
 constexpr SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b)
 {
+    if (a.IsOrdinary() && b.IsOrdinary())
+        return Round(a.Negative() != b.Negative(), a.Unit() + b.Unit(), soft::u128{a.significand_} * b.significand_,
+                     false);
     SoftExtended special;
     if (SpecialOperands(a, b, special))
         return special;
@@ -435,37 +523,40 @@ constexpr SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b)
 
 constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b)
 {
-    SoftExtended special;
-    if (SpecialOperands(a, b, special))
-        return special;
     const bool negative = a.Negative() != b.Negative();
-    if (a.IsInf()) {
+    if (!a.IsOrdinary() || !b.IsOrdinary()) {
+        SoftExtended special;
+        if (SpecialOperands(a, b, special))
+            return special;
+        if (a.IsInf()) {
+            if (b.IsInf())
+                return Invalid();
+            return Infinity(negative);
+        }
         if (b.IsInf())
-            return Invalid();
-        return Infinity(negative);
-    }
-    if (b.IsInf())
-        return Zero(negative);
-    if (b.IsZero()) {
+            return Zero(negative);
+        if (b.IsZero()) {
+            if (a.IsZero())
+                return Invalid();
+            soft::Raise(kFaultZeroDivide);
+            return Infinity(negative);
+        }
         if (a.IsZero())
-            return Invalid();
-        soft::Raise(kFaultZeroDivide);
-        return Infinity(negative);
+            return Zero(negative);
     }
-    if (a.IsZero())
-        return Zero(negative);
     const Unpacked x = a.Normalised();
     const Unpacked y = b.Normalised();
-    // 128 quotient bits in two long divisions: the first gives 63 or 64
-    // bits, the second the next 64 from the remainder.
-    const soft::u128 first = (soft::u128{x.s} << 63);
-    const auto q1 = static_cast<std::uint64_t>(first / y.s);
-    const auto r1 = static_cast<std::uint64_t>(first % y.s);
-    const soft::u128 second = soft::u128{r1} << 64;
-    const auto q2 = static_cast<std::uint64_t>(second / y.s);
-    const auto r2 = static_cast<std::uint64_t>(second % y.s);
-    const soft::u128 quotient = (soft::u128{q1} << 64) | q2;
-    return Round(negative, x.unit - y.unit - 127, quotient, r2 != 0);
+    // The quotient of x.s 2^63 by y.s has 63 or 64 bits; two more from the
+    // remainder, and whether anything remains, are all that rounding reads.
+    std::uint64_t remainder = 0;
+    soft::u128 quotient = soft::DivideWide(x.s >> 1, x.s << 63, y.s, remainder);
+    for (int bit = 0; bit < 2; ++bit) {
+        const soft::u128 twice = soft::u128{remainder} << 1;
+        const bool one = twice >= y.s;
+        quotient = (quotient << 1) | (one ? 1 : 0);
+        remainder = static_cast<std::uint64_t>(one ? twice - y.s : twice);
+    }
+    return Round(negative, x.unit - y.unit - 65, quotient, remainder != 0);
 }
 
 constexpr int SoftExtended::Compare(SoftExtended a, SoftExtended b, bool signalling)
@@ -641,18 +732,8 @@ constexpr SoftExtended Sqrt(SoftExtended x)
     // bits, so its integer square root has exactly 64.
     const int shift = ((u.unit - 64) & 1) ? 63 : 64;
     const soft::u128 n = soft::u128{u.s} << shift;
-    // Integer square root by bits, two at a time from the top.
     soft::u128 remainder = 0;
-    std::uint64_t root = 0;
-    for (int k = 126; k >= 0; k -= 2) {
-        remainder = (remainder << 2) | ((n >> k) & 3);
-        const soft::u128 trial = (soft::u128{root} << 2) | 1;
-        root <<= 1;
-        if (remainder >= trial) {
-            remainder -= trial;
-            root |= 1;
-        }
-    }
+    const std::uint64_t root = soft::SquareRoot(n, remainder);
     // The root is never halfway between two integers: n - root^2 > root
     // means the exact root lies above root + 1/2.
     const soft::u128 rounded = soft::u128{root} + (remainder > root ? 1 : 0);
