@@ -462,14 +462,21 @@ TEST(SoftExtended, MixedOperandsAreExtendedOperations)
     EXPECT_TRUE(0.33 < third);
 }
 
-// The integer steps under division and the square root, against 128-bit
-// integer arithmetic: the largest divisors and dividends, square roots at
-// perfect squares and one below them, at both ends of their range.
-TEST(SoftExtended, WideDivisionAndIntegerSquareRootAreExact)
+// The integer steps under the operations, against 128-bit integer
+// arithmetic: products by 32-bit halves (WebAssembly's), the largest
+// divisors and dividends, square roots at perfect squares and one below
+// them, at both ends of their range.
+TEST(SoftExtended, WideProductDivisionAndIntegerSquareRootAreExact)
 {
     using numeric::soft::u128;
     Random r(9);
     const std::uint64_t kAll = ~std::uint64_t{0};
+    for (int k = 0; k < kRandomPairs; ++k) {
+        const std::uint64_t a = k < 3 ? kAll - static_cast<std::uint64_t>(k) : Significand(r) >> r.Below(64);
+        const std::uint64_t b = k < 3 ? kAll : Significand(r) >> r.Below(64);
+        const numeric::soft::Wide product = numeric::soft::ProductByHalves(a, b);
+        ASSERT_TRUE(numeric::soft::ToU128(product) == u128{a} * b) << std::hex << a << " * " << b;
+    }
     for (int k = 0; k < kRandomPairs; ++k) {
         const std::uint64_t d = k < 4 ? (k % 2 == 0 ? kTop : kAll) : Significand(r) | (r.Below(2) ? 0 : r.Next() >> 1);
         const std::uint64_t high = k % 3 == 0 ? d - 1 : r.Next() % d;
