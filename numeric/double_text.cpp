@@ -1,6 +1,7 @@
 #include "numeric/double_text.h"
 
 #include "numeric/faults.h"
+#include "numeric/shortest_digits.h"
 
 #include <array>
 #include <cmath>
@@ -270,7 +271,17 @@ std::optional<double> ReadDecimal(std::string_view text)
 
 #else
 
-ScientificDigits ShortestScientific(double value) { return detail::ShortestScientificComputed(value); }
+ScientificDigits ShortestScientific(double value)
+{
+    ScientificDigits out;
+    out.negative = std::signbit(value);
+    const ShortestDecimal64 shortest = ShortestDecimalOf(std::fabs(value));
+    std::array<char, 24> buffer;
+    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), shortest.digits).ptr;
+    out.digits.assign(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    out.exponent = shortest.exponent + static_cast<int>(out.digits.size()) - 1;
+    return out;
+}
 
 std::optional<double> ReadDecimal(std::string_view text) { return detail::ReadDecimalComputed(text); }
 

@@ -1,9 +1,10 @@
 // A double's shortest decimal digits, and a double read from a decimal text,
 // correctly rounded: the standard library's std::to_chars and std::from_chars
 // where it has them for floating point (every native build), else computed
-// here with GMP and MPFR from exact integers and fractions rounded once (the
-// WebAssembly build, whose C++ library has neither). Both ways give the same
-// digits and the same doubles; the tests hold one against the other.
+// here (the WebAssembly build, whose C++ library has neither): the digits in
+// integers (shortest_digits.h), the reading with GMP and MPFR from exact
+// integers and fractions rounded once. Every way gives the same digits and
+// the same doubles; the tests hold each against the others.
 #pragma once
 
 #include <charconv>
@@ -54,8 +55,9 @@ struct DecimalNumber {
 DecimalNumber ReadDecimalNumber(std::string_view text, char mark);
 
 namespace detail {
-// The two computed with GMP and MPFR, on every build: what ShortestScientific
-// and ReadDecimal are without the standard library's conversions.
+// The two computed with GMP and MPFR, on every build: the exact reference of
+// the shortest digits, and what ReadDecimal is without the standard
+// library's conversions.
 ScientificDigits ShortestScientificComputed(double value);
 std::optional<double> ReadDecimalComputed(std::string_view text);
 }  // namespace detail

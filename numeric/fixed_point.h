@@ -3,6 +3,7 @@
 #pragma once
 
 #include "numeric/exp_ln_tables.h"
+#include "numeric/soft_extended.h"
 
 #include <cstdint>
 
@@ -10,13 +11,15 @@ namespace numeric::detail {
 
 // The high 128 bits of the 256-bit product a b, less 0 to 2 units: the
 // product of the low halves and the carries of the middle ones are dropped.
+// The three 64-bit products as the extended type makes them (soft::Product:
+// no library call in WebAssembly).
 constexpr u128 MulHigh(u128 a, u128 b)
 {
     const auto ah = static_cast<std::uint64_t>(a >> 64);
     const auto al = static_cast<std::uint64_t>(a);
     const auto bh = static_cast<std::uint64_t>(b >> 64);
     const auto bl = static_cast<std::uint64_t>(b);
-    return u128{ah} * bh + ((u128{ah} * bl) >> 64) + ((u128{al} * bh) >> 64);
+    return soft::ToU128(soft::Product(ah, bh)) + soft::Product(ah, bl).high + soft::Product(al, bh).high;
 }
 
 // The same for a signed a: -MulHigh(|a|, b) for a negative one, so the

@@ -1,7 +1,5 @@
 #include "web/field_values.h"
 
-#include "atmosphere/model/column.h"
-
 #include <vector>
 
 namespace report = atmosphere::report;
@@ -9,8 +7,6 @@ using emscripten::val;
 
 namespace skycalc_web {
 namespace {
-
-constexpr std::size_t kLayers = atmosphere::kLayers;
 
 val FloatArrayOf(const double* values, std::size_t count)
 {
@@ -26,9 +22,34 @@ val TextArrayOf(const std::string* texts, std::size_t count)
     return array;
 }
 
-// Values `first` to `first + count` of a column as one JavaScript array:
-// integers as the numbers they are.
-val ArrayOf(const Values& values, std::size_t first, std::size_t count)
+// Line feeds part a column's texts: the texts of figures and colours have none.
+constexpr char kTextSeparator = '\n';
+
+// The texts joined, one after a line feed after another: one string crosses
+// into JavaScript, which splits it, where filling an array crossed once for
+// each text. A text with a line feed of its own could not be split back:
+// such a column comes as an array.
+val JoinedTextsOf(const std::string* texts, std::size_t count)
+{
+    std::size_t length = count;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (texts[k].find(kTextSeparator) != std::string::npos)
+            return TextArrayOf(texts, count);
+        length += texts[k].size();
+    }
+    std::string joined;
+    joined.reserve(length);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0)
+            joined += kTextSeparator;
+        joined += texts[k];
+    }
+    return val(joined);
+}
+
+// A column's values `first` to `first + count` at once: numbers (integers as
+// the numbers they are) as one Float64Array, texts joined.
+val ColumnOf(const Values& values, std::size_t first, std::size_t count)
 {
     switch (values.kind) {
     case Values::Float: return FloatArrayOf(values.floats.data() + first, count);
@@ -39,7 +60,14 @@ val ArrayOf(const Values& values, std::size_t first, std::size_t count)
     }
     case Values::Text: break;
     }
-    return TextArrayOf(values.texts.data() + first, count);
+    return JoinedTextsOf(values.texts.data() + first, count);
+}
+
+std::size_t CountOf(const Values& values)
+{
+    return values.kind == Values::Float     ? values.floats.size()
+           : values.kind == Values::Integer ? values.integers.size()
+                                            : values.texts.size();
 }
 
 }  // namespace
@@ -47,30 +75,14 @@ val ArrayOf(const Values& values, std::size_t first, std::size_t count)
 val FloatArray(const std::vector<double>& values) { return FloatArrayOf(values.data(), values.size()); }
 val TextArray(const std::vector<std::string>& texts) { return TextArrayOf(texts.data(), texts.size()); }
 
-val ValuesArray(const Values& values)
-{
-    const std::size_t count = values.kind == Values::Float     ? values.floats.size()
-                              : values.kind == Values::Integer ? values.integers.size()
-                                                               : values.texts.size();
-    return ArrayOf(values, 0, count);
-}
+val ValuesColumn(const Values& values) { return ColumnOf(values, 0, CountOf(values)); }
 
 val FieldValues::Layers() const
 {
     val layers = val::object();
-    const std::optional<std::size_t> sizes = columns_.Sizes();
     for (const report::FieldColumns::Column& column : columns_.Columns()) {
-        if (!column.layers)
-            continue;
-        val arrays = val::undefined();
-        if (sizes) {
-            arrays = val::array();
-            for (std::size_t k = 0; k < *sizes; ++k)
-                arrays.call<void>("push", ArrayOf(*column.layers, k * kLayers, kLayers));
-        } else {
-            arrays = ArrayOf(*column.layers, 0, kLayers);
-        }
-        layers.set(std::string(column.field->key), arrays);
+        if (column.layers)
+            layers.set(std::string(column.field->key), ValuesColumn(*column.layers));
     }
     return layers;
 }
@@ -80,7 +92,7 @@ val FieldValues::Totals() const
     val totals = val::object();
     for (const report::FieldColumns::Column& column : columns_.Columns()) {
         if (column.total)
-            totals.set(std::string(column.field->key), ArrayOf(*column.total, 0, columns_.Sizes().value_or(0)));
+            totals.set(std::string(column.field->key), ValuesColumn(*column.total));
     }
     return totals;
 }

@@ -61,8 +61,9 @@ val EstimatesOf(const std::string& name, const val& options)
         result.set("layers", values.Layers());
         result.set("totals", values.Totals());
         result.set("warnings", TextArray(answer.warnings));
-        result.set("taille", ValuesArray(answer.taille));
-        result.set("tgoutte", ValuesArray(answer.tgoutte));
+        result.set("taille", ValuesColumn(answer.taille));
+        result.set("tgoutte", ValuesColumn(answer.tgoutte));
+        result.set("sizes", static_cast<double>(answer.sizes.size()));
         return result;
     });
 }

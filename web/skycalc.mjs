@@ -43,16 +43,38 @@
 // same results.
 import createSkycalcCore from './skycalc_core.mjs';
 
+const LAYERS = 20;
+
+// The core hands each column over whole, as a Float64Array or as its texts
+// in one string, a line each (one crossing out of WebAssembly rather than
+// one a value): `count` values, here as the answers' arrays.
+function columnOf(column, count) {
+  if (typeof column !== 'string')
+    return column;
+  return count === 0 ? [] : column.split('\n');
+}
+
+// Values `from` to `to` of a column: a view of a Float64Array, a copy of texts.
+const part = (values, from, to) => (ArrayBuffer.isView(values) ? values.subarray(from, to) : values.slice(from, to));
+
+function columnsOf(columns, count) {
+  return Object.fromEntries(Object.entries(columns).map(([key, column]) => [key, columnOf(column, count)]));
+}
+
 // The figures of an estimate for each droplet size: the per-layer keys are
 // its own enumerable properties (Object.keys(r) lists them), each an array
 // with one Float64Array of 20 per size.
 export class Estimates {
   constructor(value) {
-    Object.assign(this, value.layers);
+    const sizes = value.sizes;
+    for (const [key, column] of Object.entries(value.layers)) {
+      const values = columnOf(column, sizes * LAYERS);
+      this[key] = Array.from({ length: sizes }, (_, k) => part(values, k * LAYERS, (k + 1) * LAYERS));
+    }
     Object.defineProperties(this, {
-      total: { value: value.totals },
-      taille: { value: value.taille },
-      tgoutte: { value: value.tgoutte },
+      total: { value: columnsOf(value.totals, sizes) },
+      taille: { value: columnOf(value.taille, sizes) },
+      tgoutte: { value: columnOf(value.tgoutte, sizes) },
       source: { value: value.source },
       estimate: { value: value.estimate },
     });
@@ -106,7 +128,7 @@ export function answerOf(core, name, options) {
 
 function resultOf(name, answer) {
   const value = valueOf(answer);
-  return layerSections.includes(name) ? value.layers : new Estimates(value);
+  return layerSections.includes(name) ? columnsOf(value.layers, LAYERS) : new Estimates(value);
 }
 
 // What the page's dialogs read besides the figures, on the page's thread:

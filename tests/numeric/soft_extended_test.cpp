@@ -462,12 +462,66 @@ TEST(SoftExtended, MixedOperandsAreExtendedOperations)
     EXPECT_TRUE(0.33 < third);
 }
 
+// The integer steps under the operations, against 128-bit integer
+// arithmetic: products by 32-bit halves (WebAssembly's), the largest
+// divisors and dividends, square roots at perfect squares and one below
+// them, at both ends of their range.
+TEST(SoftExtended, WideProductDivisionAndIntegerSquareRootAreExact)
+{
+    using numeric::soft::u128;
+    Random r(9);
+    const std::uint64_t kAll = ~std::uint64_t{0};
+    for (int k = 0; k < kRandomPairs; ++k) {
+        const std::uint64_t a = k < 3 ? kAll - static_cast<std::uint64_t>(k) : Significand(r) >> r.Below(64);
+        const std::uint64_t b = k < 3 ? kAll : Significand(r) >> r.Below(64);
+        const numeric::soft::Wide product = numeric::soft::ProductByHalves(a, b);
+        ASSERT_TRUE(numeric::soft::ToU128(product) == u128{a} * b) << std::hex << a << " * " << b;
+    }
+    for (int k = 0; k < kRandomPairs; ++k) {
+        const std::uint64_t d = k < 4 ? (k % 2 == 0 ? kTop : kAll) : Significand(r) | (r.Below(2) ? 0 : r.Next() >> 1);
+        const std::uint64_t high = k % 3 == 0 ? d - 1 : r.Next() % d;
+        const std::uint64_t low = k % 5 == 0 ? kAll : r.Next();
+        const u128 n = (u128{high} << 64) | low;
+        std::uint64_t remainder = 0;
+        const std::uint64_t quotient = numeric::soft::DivideWide(high, low, d, remainder);
+        ASSERT_TRUE(quotient == n / d && remainder == n % d) << std::hex << high << ' ' << low << " / " << d;
+    }
+    for (int k = 0; k < kRandomPairs; ++k) {
+        u128 n = 0;
+        switch (k % 4) {
+        case 0: n = (u128{r.Next() | kTop} << 64) | r.Next(); break;
+        case 1: n = (u128{r.Next() >> 1 | (kTop >> 1)} << 64) | r.Next(); break;
+        default: {
+            // A perfect square, one below one, or the largest below the next.
+            const std::uint64_t root =
+                k < 12 ? (k % 3 == 0 ? kTop : kAll - static_cast<std::uint64_t>(k / 3)) : r.Next() | kTop;
+            const u128 square = u128{root} * root;
+            n = k % 4 == 2 ? square : (k % 8 == 3 ? square - 1 : square + 2 * u128{root});
+            if ((n >> 126) == 0)
+                n = square;
+        }
+        }
+        u128 remainder = 0;
+        const std::uint64_t root = numeric::soft::SquareRoot(n, remainder);
+        // root^2 <= n < (root + 1)^2, the remainder n - root^2.
+        ASSERT_TRUE(u128{root} * root <= n && n - u128{root} * root <= 2 * u128{root} &&
+                    remainder == n - u128{root} * root)
+            << std::hex << static_cast<std::uint64_t>(n >> 64) << ' ' << static_cast<std::uint64_t>(n);
+    }
+}
+
 TEST(SoftExtended, IsUsableInConstantExpressions)
 {
     constexpr SoftExtended volume = SoftExtended(3.107e-10L) * 3.107e-10L * 3.107e-10L;
     constexpr SoftExtended halfway = SoftExtended(1) + SoftExtended::FromBits(false, kExtendedBias - 64, kOne);
     static_assert(halfway.Significand() == kOne);
     static_assert(Sqrt(SoftExtended(4)) == 2);
+    // Computed by bits in a constant expression, from the double's estimate
+    // otherwise: the same bits.
+    constexpr SoftExtended root2 = Sqrt(SoftExtended(2));
+    EXPECT_EQ(BitsOf(root2), BitsOf(Sqrt(SoftExtended(2))));
+    constexpr SoftExtended rootLargest = Sqrt(SoftFromBits(numeric::kLargestBits));
+    EXPECT_EQ(BitsOf(rootLargest), BitsOf(Sqrt(SoftFromBits(numeric::kLargestBits))));
     EXPECT_EQ(BitsOf(volume), BitsOf(SoftExtended(3.107e-10L) * SoftExtended(3.107e-10L) * SoftExtended(3.107e-10L)));
 }
 

@@ -95,6 +95,17 @@ def test_column_and_view_equal_the_command_line(page, variant):
             assert values == texts[key], key
         else:
             same_bits(values, texts[key], model_double if key in UNSTORED else float)
+    # The exact texts, each layer's, as the command line writes them;
+    # integers stay numbers.
+    exact = {}
+    for name in ("column", "view"):
+        exact.update(web.call(driver, name, {"variant": variant, "exact": True})["layers"])
+    assert set(exact) == set(texts)
+    for key, values in exact.items():
+        if isinstance(values, list):
+            assert values == texts[key], key
+        else:
+            same_bits(values, texts[key], int)
 
 
 def test_a_profile_given_as_text_equals_skycalc_profile(page):
