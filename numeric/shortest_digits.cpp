@@ -200,26 +200,23 @@ ShortestDecimal64 ShortestDecimalOf(double magnitude)
     // whether those before it were zeros.
     int removed = 0;
     std::uint64_t last = 0;
-    while (vp / 10 > vm / 10) {
-        vmTrailingZeros = vmTrailingZeros && vm % 10 == 0;
+    const auto dropDigit = [&] {
         vrTrailingZeros = vrTrailingZeros && last == 0;
         last = vr % 10;
         vr /= 10;
         vp /= 10;
         vm /= 10;
         ++removed;
+    };
+    while (vp / 10 > vm / 10) {
+        vmTrailingZeros = vmTrailingZeros && vm % 10 == 0;
+        dropDigit();
     }
     if (vmTrailingZeros) {
         // The lower end is included and is itself a shorter number: the
         // interval's digits can go on dropping while vm's are zeros.
-        while (vm % 10 == 0) {
-            vrTrailingZeros = vrTrailingZeros && last == 0;
-            last = vr % 10;
-            vr /= 10;
-            vp /= 10;
-            vm /= 10;
-            ++removed;
-        }
+        while (vm % 10 == 0)
+            dropDigit();
     }
     if (vrTrailingZeros && last == 5 && vr % 2 == 0)
         last = 4;  // exactly half: to even
