@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace numeric {
@@ -58,16 +59,23 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
 // The same with, besides, a Scratch per thread, made once and used by every
 // job the thread computes: what a job needs while it computes, but not once
 // it is done, stays with the thread (in its caches) instead of going round
-// the slots.
+// the slots. Each thread makes its own on its first job, in its own memory:
+// side by side in memory the calling thread allocated, four threads' scratch
+// of a sweep (28 KB each) cost a fifth more processor time than their own.
 template <class Result, class Scratch>
 void RunInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t, Scratch&, Result&)>& work,
                 const std::function<void(std::size_t, Result&)>& finish)
 {
     std::vector<Result> results(SlotsFor(count, threads));
-    std::vector<Scratch> scratch(ThreadsFor(count, threads));
+    std::vector<std::unique_ptr<Scratch>> scratch(ThreadsFor(count, threads));
     RunInOrder(
         count, threads,
-        [&](std::size_t job, std::size_t slot, unsigned thread) { work(job, scratch[thread], results[slot]); },
+        [&](std::size_t job, std::size_t slot, unsigned thread) {
+            std::unique_ptr<Scratch>& own = scratch[thread];
+            if (!own)
+                own = std::make_unique<Scratch>();
+            work(job, *own, results[slot]);
+        },
         [&](std::size_t job, std::size_t slot) { finish(job, results[slot]); });
 }
 
