@@ -60,17 +60,23 @@ void WriteSource(const Layout& layout, const std::vector<Estimate>& estimates, c
     // the writer only writes the texts, in order. A size's figures and rows
     // stay with the thread that made them, reused for its next size (their
     // cells keep the texts of the figures that do not depend on the size):
-    // only the text goes to the writer. Without an estimate a size has no
+    // only the text goes to the writer. The text is made in the thread's
+    // own buffer, in its caches, and copied whole into the slot the writer
+    // reads: appended piece by piece straight into a slot another core read
+    // last, each of its lines was a miss (JSON's texts cost a fifth more
+    // processor time on four threads). Without an estimate a size has no
     // row.
     struct Made {
         atmosphere::SizeFigures figures;
         SizeRows rows;
+        std::string text;
     };
     numeric::RunInOrder<std::string, Made>(
         layout.HasSizes() ? sizes.size() : 0, jobs,
         [&](std::size_t k, Made& made, std::string& text) {
             made.figures.Compute(column, estimates, sizes[k].tgoutte);
-            rows.MakeSize(sizes[k], WithSize(common, made.figures), made.rows, text);
+            rows.MakeSize(sizes[k], WithSize(common, made.figures), made.rows, made.text);
+            text.assign(made.text);
         },
         [&](std::size_t, std::string& text) { rows.WriteSize(text); });
 }
