@@ -3,6 +3,8 @@
 #include "numeric/numtext.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace atmosphere::report {
 namespace {
@@ -27,14 +29,32 @@ std::size_t DisplayWidth(std::string_view text)
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// Cell K of ROW, right-aligned to its column's width (empty where the row
-// has fewer cells).
-void AppendCell(const std::vector<std::string>& row, const std::vector<std::size_t>& widths, std::size_t k,
-                std::string& text)
+// Cell K of a row, right-aligned to its column's width.
+void AppendCell(std::string_view cell, std::size_t width, std::string& text)
 {
-    const std::string_view cell = k < row.size() ? std::string_view(row[k]) : std::string_view();
-    text.append(widths[k] - DisplayWidth(cell), ' ');
+    text.append(width - DisplayWidth(cell), ' ');
     text += cell;
+}
+
+// A section's headings: the keys of its fields after the layer's, then
+// their units in brackets (none for the layer).
+const std::vector<std::string>& Headings(Section section)
+{
+    static const auto headings = [] {
+        std::array<std::vector<std::string>, kSectionCount> all;
+        for (std::size_t k = 0; k < kSectionCount; ++k) {
+            const std::span<const Field> fields = FieldsOf(static_cast<Section>(k));
+            std::vector<std::string>& texts = all[k];
+            texts.emplace_back(kLayerField.key);
+            for (const Field& field : fields)
+                texts.emplace_back(field.key);
+            texts.emplace_back();
+            for (const Field& field : fields)
+                texts.push_back(field.unit.empty() ? std::string() : '(' + std::string(field.unit) + ')');
+        }
+        return all;
+    }();
+    return headings[IndexOf(section)];
 }
 
 // Where each part of a block starts, for columns of these widths (the first
@@ -87,7 +107,7 @@ void TableWriter::OpenLayerBlocks()
 {
     for (const Section section : {Section::Column, Section::View, Section::Profile}) {
         if (layout_->Has(section))
-            blocks_.push_back(Open(section, ""));
+            blocks_.push_back(Open<std::string>(section, ""));
     }
 }
 
@@ -98,6 +118,8 @@ void TableWriter::NextSource(const ProfileSource& source)
     OpenLayerBlocks();
 }
 
+void TableWriter::LayerRow(const Row& row) { AddRow(blocks_, row); }
+
 void TableWriter::SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const
 {
     std::string about;
@@ -107,10 +129,10 @@ void TableWriter::SizeText(const std::optional<Size>& size, const SizeRows& rows
         about = ", taille goutte " + first[layout_->SizePosition()].text + " mm, tgoutte " +
                 first[layout_->DropletPosition()].text + " m";
     }
-    std::vector<Block> blocks;
+    std::vector<SizeBlock> blocks;
     for (const Section section : {Section::Light, Section::Radio, Section::Sound}) {
         if (layout_->Has(section))
-            blocks.push_back(Open(section, about));
+            blocks.push_back(Open<std::string_view>(section, about));
     }
     for (const Row& row : rows)
         AddRow(blocks, row);
@@ -124,53 +146,48 @@ void TableWriter::WriteSize(std::string_view text)
     Put(text);
 }
 
-// A block headed by the section's keys, then their units in brackets.
-TableWriter::Block TableWriter::Open(Section section, const std::string& about) const
+template <class Text>
+TableWriter::Block<Text> TableWriter::Open(Section section, const std::string& about) const
 {
-    const std::string title = std::string(TitleOf(section)) + " (" + source_ + ")" + about;
-    Block block{section, title, {}, {}};
-    std::vector<std::string> keys{std::string(kLayerField.key)};
-    std::vector<std::string> units{""};
-    for (const Field& field : FieldsOf(section)) {
-        keys.emplace_back(field.key);
-        units.push_back(field.unit.empty() ? std::string() : '(' + std::string(field.unit) + ')');
-    }
-    block.rows = {std::move(keys), std::move(units)};
+    const std::vector<std::string>& headings = Headings(section);
+    Block<Text> block{section, std::string(TitleOf(section)) + " (" + source_ + ")" + about, headings.size() / 2, {}};
+    block.texts.reserve(headings.size() + (kLayers + 1) * block.columns);
+    block.texts.assign(headings.begin(), headings.end());
     return block;
 }
 
-void TableWriter::AddRow(std::vector<Block>& blocks, const Row& row) const
+template <class Text>
+void TableWriter::AddRow(std::vector<Block<Text>>& blocks, const Row& row) const
 {
-    for (Block& block : blocks) {
-        std::vector<std::string> texts{row[layout_->LayerPosition()].text};
+    for (Block<Text>& block : blocks) {
+        block.texts.emplace_back(row[layout_->LayerPosition()].text);
         for (const std::size_t position : layout_->PositionsOf(block.section))
-            texts.push_back(row[position].text);
-        block.rows.push_back(std::move(texts));
+            block.texts.emplace_back(row[position].text);
     }
 }
 
-void TableWriter::AppendBlocks(std::vector<Block>& blocks, std::string& text)
+template <class Text>
+void TableWriter::AppendBlocks(const std::vector<Block<Text>>& blocks, std::string& text)
 {
     bool first = true;
-    for (Block& block : blocks) {
-        for (const std::vector<std::string>& row : block.rows) {
-            block.widths.resize(std::max(block.widths.size(), row.size()), 0);
-            for (std::size_t k = 0; k < row.size(); ++k)
-                block.widths[k] = std::max(block.widths[k], DisplayWidth(row[k]));
-        }
-        const std::vector<std::size_t> partStarts = PartStarts(block.widths);
+    for (const Block<Text>& block : blocks) {
+        const std::size_t columns = block.columns;
+        std::vector<std::size_t> widths(columns, 0);
+        for (std::size_t k = 0; k < block.texts.size(); ++k)
+            widths[k % columns] = std::max(widths[k % columns], DisplayWidth(block.texts[k]));
+        const std::vector<std::size_t> partStarts = PartStarts(widths);
         for (std::size_t part = 0; part + 1 < partStarts.size(); ++part) {
             if (!first)
                 text += '\n';
             first = false;
             text += block.title;
             text += '\n';
-            for (const std::vector<std::string>& row : block.rows) {
+            for (std::size_t row = 0; row < block.texts.size(); row += columns) {
                 const std::size_t start = text.size();
-                AppendCell(row, block.widths, 0, text);
+                AppendCell(block.texts[row], widths[0], text);
                 for (std::size_t k = partStarts[part]; k < partStarts[part + 1]; ++k) {
                     text += "  ";
-                    AppendCell(row, block.widths, k, text);
+                    AppendCell(block.texts[row + k], widths[k], text);
                 }
                 while (text.size() > start && text.back() == ' ')
                     text.pop_back();

@@ -30,7 +30,7 @@ public:
 
     NumberStyle Numbers() const override { return {NumberStyle::Window, separator_}; }
     void Begin(const Layout& layout) override;
-    void LayerRow(const Row& row) override { AddRow(blocks_, row); }
+    void LayerRow(const Row& row) override;
     // A size's blocks, one per estimate, complete: a report that stops
     // before the next size ends with them.
     void SizeText(const std::optional<Size>& size, const SizeRows& rows, std::string& text) const override;
@@ -39,20 +39,29 @@ public:
     void End() override { Flush(); }
 
 private:
-    // A section's block: its title and rows of texts, the first two its keys
-    // and units.
+    // A section's block: its title, then its rows of texts, `columns` to a
+    // row, the first two rows its keys and units. The layers' blocks keep
+    // their texts (each layer's row is written over by the next); a size's
+    // blocks only look at the texts of its rows and of the headings.
+    template <class Text>
     struct Block {
         Section section;
         std::string title;
-        std::vector<std::size_t> widths;
-        std::vector<std::vector<std::string>> rows;
+        std::size_t columns = 0;
+        std::vector<Text> texts;
     };
-    Block Open(Section section, const std::string& about) const;
+    using LayerBlock = Block<std::string>;
+    using SizeBlock = Block<std::string_view>;
+
+    template <class Text>
+    Block<Text> Open(Section section, const std::string& about) const;
     // The blocks of the column, its view and its profile, for the source's rows.
     void OpenLayerBlocks();
-    void AddRow(std::vector<Block>& blocks, const Row& row) const;
+    template <class Text>
+    void AddRow(std::vector<Block<Text>>& blocks, const Row& row) const;
     // Appends the blocks, aligned, a blank line between two.
-    static void AppendBlocks(std::vector<Block>& blocks, std::string& text);
+    template <class Text>
+    static void AppendBlocks(const std::vector<Block<Text>>& blocks, std::string& text);
     // Writes the blocks so far.
     void Flush();
     // Writes blocks' text, after a blank line unless it is the first.
@@ -62,7 +71,7 @@ private:
     std::string source_;
     const char separator_;
     const Layout* layout_ = nullptr;
-    std::vector<Block> blocks_;
+    std::vector<LayerBlock> blocks_;
     bool first_ = true;
 };
 
