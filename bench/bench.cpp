@@ -20,14 +20,16 @@
 //                         memory, on every core (real time); per_size is the
 //                         time of one droplet size; cli/sweep191/jobs1 the
 //                         same with --jobs 1
-//   cli/jobs/FORMAT/WHAT  a sweep of 1901 sizes (0.1:2:0.001) in each format
+//   cli/jobs/N/FORMAT/WHAT a sweep of 1901 sizes (0.1:2:0.001) in each format
 //                         for each WHAT (each estimate alone, the three, the
-//                         three with column, view and profile), on two
-//                         threads (real time), each run beside the same sweep
+//                         three with column, view and profile), on N = 2, 4
+//                         and 8 threads pinned to as many processors (where
+//                         the process may run on that many; real time), each
+//                         run beside the same sweep
 //                         with --jobs 1, its floor, run just before it:
-//                         wall_ratio and cpu_ratio are the two threads' wall
-//                         and CPU time (of the whole process) over the one
-//                         thread's, summed over the runs
+//                         wall_ratio and cpu_ratio are the threads' wall and
+//                         CPU time (of the whole process) over the one
+//                         thread's, the median of the pairs' ratios
 //   plot/first-paint/1    "Tracer la courbe…" after "tr. ondes sonores" until
 //                         the plot window has painted its one curve of 191
 //                         sizes (real time: the sweep runs off the window's
@@ -67,6 +69,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -290,6 +293,19 @@ private:
     cpu_set_t before_;
 };
 
+// The middle value (the mean of the two middle ones), 0 of none.
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    if (values.size() % 2 == 1)
+        return values[middle];
+    const double upper = values[middle];
+    return (*std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)) + upper) / 2;
+}
+
 // A sweep on `jobs` threads against the same on one, both on the same
 // `jobs` processors, each run timed on the wall clock and on the process's
 // CPU clock (every thread's time), the one thread's run just before the
@@ -314,19 +330,27 @@ void JobsSweep(benchmark::State& state, unsigned jobs, std::string_view format, 
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     };
-    double wallOne = 0, cpuOne = 0, wallSeveral = 0, cpuSeveral = 0;
+    // Each pair's ratios, of which the median is told: on a shared machine
+    // a burst of other work that falls on one run of a pair says nothing of
+    // the threads.
+    std::vector<double> wallRatios, cpuRatios;
     const Pinned pinned(jobs);
     for (auto _ : state) {
+        double wallOne = 0, cpuOne = 0, wallSeveral = 0, cpuSeveral = 0;
         state.PauseTiming();
         timed(one, wallOne, cpuOne);
         state.ResumeTiming();
         timed(several, wallSeveral, cpuSeveral);
+        if (wallOne > 0 && cpuOne > 0) {
+            wallRatios.push_back(wallSeveral / wallOne);
+            cpuRatios.push_back(cpuSeveral / cpuOne);
+        }
     }
     state.counters["sizes"] = static_cast<double>(several.prepared.sizes.size());
-    state.counters["wall_ratio"] = wallOne > 0 ? wallSeveral / wallOne : 0;
-    state.counters["cpu_ratio"] = cpuOne > 0 ? cpuSeveral / cpuOne : 0;
+    state.counters["wall_ratio"] = Median(wallRatios);
+    state.counters["cpu_ratio"] = Median(cpuRatios);
     // The goal: the wall time within 1.25/N of one thread's.
-    state.counters["wall_ratio_x_N"] = wallOne > 0 ? wallSeveral / wallOne * jobs : 0;
+    state.counters["wall_ratio_x_N"] = Median(wallRatios) * jobs;
 }
 
 // The command line's sweep of 191 droplet sizes, as CSV into memory: no
