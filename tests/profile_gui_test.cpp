@@ -283,25 +283,19 @@ TEST_F(ProfileWindow, TheTitleSaysWhetherTheColumnComesFromTheProfileInUse)
 
 TEST_F(ProfileWindow, SavingWritesTheProfileInUse)
 {
-    std::vector<platform::SaveRequest> requests;
-    std::string target;
-    platform::SetSaveFileChooser([&](const platform::SaveRequest& r) {
-        requests.push_back(r);
-        return std::optional<std::string>(target);
-    });
     // The built-in profile, then a file's.
     const std::string builtIn = dir.filePath("variante.csv").toStdString();
-    target = builtIn;
+    saveAs = builtIn;
     form.SaveProfileAction->trigger();
     ASSERT_TRUE(form.OpenProfile(kExamples + "/nuage-chaud.csv"));
     const std::string copy = dir.filePath("copie.csv").toStdString();
-    target = copy;
+    saveAs = copy;
     form.SaveProfileAction->trigger();
     EXPECT_TRUE(errors.empty());
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].title, "Enregistrer le profil");
-    EXPECT_EQ(requests[0].suggestedName, "profil-variante-3.csv");
-    EXPECT_EQ(requests[1].suggestedName, "nuage-chaud.csv");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[0].title, "Enregistrer le profil");
+    EXPECT_EQ(saves[0].suggestedName, "profil-variante-3.csv");
+    EXPECT_EQ(saves[1].suggestedName, "nuage-chaud.csv");
 
     // The window's decimal separator is a comma: saved as a French spreadsheet reads it.
     std::ifstream saved(builtIn, std::ios::binary);

@@ -228,12 +228,6 @@ TEST_F(RealAirWindow, ARefusedSoundingIsSaidAndChangesNothing)
 // "Modifier le profil…" names them in its title.
 TEST_F(RealAirWindow, AnAtmospheresOrASoundingsProfileIsSavedAndEditedAsAnyOther)
 {
-    std::vector<platform::SaveRequest> requests;
-    std::string target;
-    platform::SetSaveFileChooser([&](const platform::SaveRequest& r) {
-        requests.push_back(r);
-        return std::optional<std::string>(target);
-    });
     struct Case {
         std::function<void()> use;
         std::string suggested;
@@ -249,12 +243,12 @@ TEST_F(RealAirWindow, AnAtmospheresOrASoundingsProfileIsSavedAndEditedAsAnyOther
         c.use();
         form.Button1->Click();
         const LayerColumn filled = form.Column();
-        target = dir.filePath(QString::fromStdString(c.suggested)).toStdString();
+        saveAs = dir.filePath(QString::fromStdString(c.suggested)).toStdString();
         form.SaveProfileAction->trigger();
-        ASSERT_FALSE(requests.empty());
-        EXPECT_EQ(requests.back().suggestedName, c.suggested);
+        ASSERT_FALSE(saves.empty());
+        EXPECT_EQ(saves.back().suggestedName, c.suggested);
         LayerColumn read;
-        atmosphere::FillColumn(read, atmosphere::report::ReadProfileFile(target, ','));
+        atmosphere::FillColumn(read, atmosphere::report::ReadProfileFile(saveAs, ','));
         EXPECT_TRUE(SameColumn(read, filled)) << c.suggested;
 
         QDialog* editor = form.EditProfile();
